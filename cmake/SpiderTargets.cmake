@@ -1,0 +1,48 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+include(GoogleTest)
+
+# Adds every direct sub-folder that holds a CMakeLists.txt, in name order.
+function(spider_add_subdirectories)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# spider_library(NAME SOURCES a.cpp ... DEPS lib ...)
+# A static library of the project; the repository root is its include root.
+function(spider_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} spider_build_flags)
+endfunction()
+
+# spider_test(NAME SOURCES a_test.cpp ... DEPS lib ...)
+# A GoogleTest executable; every test case becomes one CTest test.
+function(spider_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main
+                                          spider_build_flags)
+    target_compile_definitions(${name} PRIVATE
+        SPIDER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        SPIDER_STREAMING_ASSETS_DIR="${SPIDER_STREAMING_ASSETS_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES TIMEOUT 300)
+endfunction()
+
+# spider_benchmark(NAME SOURCES a_bench.cpp ... DEPS lib ...)
+function(spider_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main
+                                          spider_build_flags)
+endfunction()

@@ -1,0 +1,61 @@
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEchoLevel(LogType::Exception);
+        handle_ = Log::Subscribe([this](const LogEntry& entry) { seen_.push_back(entry); });
+    }
+    void TearDown() override {
+        Log::Unsubscribe(handle_);
+        Log::SetEchoLevel(LogType::Warning);
+    }
+
+    int handle_ = 0;
+    std::vector<LogEntry> seen_;
+};
+
+TEST_F(LogTest, RaisesEveryLineWithItsType) {
+    Log::Info("a");
+    Log::Warning("b");
+    Log::Error("c");
+    Log::Exception("d", "trace");
+    ASSERT_EQ(seen_.size(), 4u);
+    EXPECT_EQ(seen_[0].type, LogType::Info);
+    EXPECT_EQ(seen_[1].type, LogType::Warning);
+    EXPECT_EQ(seen_[2].type, LogType::Error);
+    EXPECT_EQ(seen_[3].type, LogType::Exception);
+    EXPECT_EQ(seen_[3].message, "d");
+    EXPECT_EQ(seen_[3].stackTrace, "trace");
+}
+
+TEST_F(LogTest, ListenerThatLogsDoesNotRecurse) {
+    int calls = 0;
+    const int inner = Log::Subscribe([&calls](const LogEntry&) {
+        ++calls;
+        Log::Info("from a listener");
+    });
+    Log::Info("outer");
+    Log::Unsubscribe(inner);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LogTest, UnsubscribedListenerHearsNothing) {
+    Log::Unsubscribe(handle_);
+    Log::Error("x");
+    EXPECT_TRUE(seen_.empty());
+}
+
+TEST(LogStackTrace, HasFrames) {
+    EXPECT_FALSE(Log::CaptureStackTrace().empty());
+}
+
+}  // namespace
+}  // namespace engine
