@@ -2,6 +2,25 @@
 
 include(GoogleTest)
 
+# In a developer's tree other folders can be half-written; unless SPIDER_STRICT is on (as in
+# scripts/test), a target whose sources are not all there yet is skipped with a warning.
+function(spider_sources_present name out)
+    set(present TRUE)
+    if(NOT SPIDER_STRICT)
+        foreach(source IN LISTS ARGN)
+            if(NOT IS_ABSOLUTE ${source})
+                set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+            endif()
+            if(NOT EXISTS ${source})
+                message(WARNING "Skipping ${name}: ${source} does not exist yet")
+                set(present FALSE)
+                break()
+            endif()
+        endforeach()
+    endif()
+    set(${out} ${present} PARENT_SCOPE)
+endfunction()
+
 # Adds every direct sub-folder that holds a CMakeLists.txt, in name order.
 function(spider_add_subdirectories)
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -19,6 +38,10 @@ endfunction()
 # A static library of the project; the repository root is its include root.
 function(spider_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    spider_sources_present(${name} present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} spider_build_flags)
@@ -28,6 +51,10 @@ endfunction()
 # A GoogleTest executable; every test case becomes one CTest test.
 function(spider_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    spider_sources_present(${name} present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main
                                           spider_build_flags)
@@ -42,6 +69,10 @@ endfunction()
 # spider_benchmark(NAME SOURCES a_bench.cpp ... DEPS lib ...)
 function(spider_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    spider_sources_present(${name} present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main
                                           spider_build_flags)
