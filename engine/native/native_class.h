@@ -22,6 +22,9 @@ public:
     using Handler = std::function<NativeValue(std::span<const NativeValue>)>;
 
     explicit NativeClass(std::string name) : name_(std::move(name)) {}
+    virtual ~NativeClass() = default;
+    NativeClass(const NativeClass&) = delete;
+    NativeClass& operator=(const NativeClass&) = delete;
 
     const std::string& Name() const { return name_; }
 
@@ -38,8 +41,8 @@ public:
 
     // Calls the method that has this name, these argument types and this result type. Throws
     // NativeError: NoSuchMethod when there is none, NativeException when the method throws.
-    NativeValue Invoke(std::string_view method, std::span<const NativeValue> arguments,
-                       NativeType result) const;
+    virtual NativeValue Invoke(std::string_view method, std::span<const NativeValue> arguments,
+                               NativeType result) const;
 
 private:
     struct Method {

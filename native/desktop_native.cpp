@@ -1,0 +1,116 @@
+#include "native/desktop_native.h"
+
+#include <cstdint>
+
+#include "engine/core/log.h"
+#include "engine/native/native_messages.h"
+#include "native/device_facts.h"
+
+namespace native {
+namespace {
+
+using engine::NativeText;
+
+constexpr const char* kReceiver = "NexoMessenger";
+
+std::string Shown(const NativeText& text) {
+    return text.value_or("(null)");
+}
+
+}  // namespace
+
+DesktopNative::DesktopNative(Config config)
+    : config_(std::move(config)),
+      settings_(StandInSettings::Load(config_.dataFolder)),
+      deviceId_(LoadOrMakeDeviceId(config_.dataFolder)),
+      country_(CountryFromEnvironment()) {
+    for (auto made : {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd()}) {
+        registrations_.push_back(std::make_unique<engine::NativeClassRegistration>(made));
+    }
+}
+
+DesktopNative::~DesktopNative() = default;
+
+int DesktopNative::UserRotation() const {
+    if (!config_.windowSize) {
+        return 0;
+    }
+    const auto [width, height] = config_.windowSize();
+    return width > height ? 1 : 0;
+}
+
+std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
+    auto torJni = std::make_shared<engine::NativeClass>("com.pelago.velmo.template.TorJni");
+    torJni->Define("isTestOn", [this](const NativeText& key) {
+        const auto found = key ? settings_.testSwitches.find(*key) : settings_.testSwitches.end();
+        return found != settings_.testSwitches.end() && found->second;
+    });
+    torJni->Define("showAD", [](bool visible, bool top, std::int32_t tracker,
+                                const NativeText& token) {
+        engine::Log::Info("Native banner request: visible " + std::to_string(visible) + ", top " +
+                          std::to_string(top) + ", tracker " + std::to_string(tracker) +
+                          ", token " + Shown(token) + " (the desktop shows no banner)");
+    });
+    torJni->Define("getAdHeight", [] { return 0.0f; });
+    torJni->Define("gotoRateApp", [] { engine::Log::Info("Native: store rating page"); });
+    torJni->Define("doNotificationAuthorization",
+                   [] { engine::Log::Info("Native: notifications allowed"); });
+    torJni->Define("setNotificationNew", [](const NativeText& body, const NativeText& title,
+                                            std::int32_t seconds, std::int32_t nid) {
+        engine::Log::Info("Native notification " + std::to_string(nid) + " in " +
+                          std::to_string(seconds) + " s: " + Shown(title) + " " + Shown(body));
+    });
+    torJni->Define("cancelNotificationNew", [](std::int32_t nid) {
+        engine::Log::Info("Native notification " + std::to_string(nid) + " cancelled");
+    });
+    torJni->Define("cacheStartInterstitial", [] {});
+    torJni->Define(
+        "toast", [](const NativeText& message) { engine::Log::Info("Toast: " + Shown(message)); });
+    torJni->Define("getAppVersion", [] { return std::string(SPIDER_VERSION_NAME); });
+    torJni->Define("getAppVersionCode", [] { return std::int32_t{SPIDER_VERSION_CODE}; });
+    torJni->Define("getAppID", [] { return std::string("com.pelago.velmo.spider"); });
+    torJni->Define("getDeviceId", [this] { return deviceId_; });
+    torJni->Define("getCountryCode", [this] { return country_; });
+    torJni->Define("getBundleDisplayName", [] { return std::string("Spider Solitaire"); });
+    torJni->Define("getSafeAreaBottom", [] { return std::int32_t{0}; });
+    torJni->Define("showPrivacyPolicy", [] { engine::Log::Info("Native: privacy policy page"); });
+    torJni->Define("doInitSdk", [] {});
+    return torJni;
+}
+
+std::shared_ptr<engine::NativeClass> DesktopNative::MakeNexoSystem() const {
+    auto system = std::make_shared<engine::NativeClass>("com.nexo.velmo.NexoSystem");
+    system->Define("getOSSetting", [this](const NativeText& key) -> std::int32_t {
+        if (key == "user_rotation") {
+            return UserRotation();
+        }
+        const auto found =
+            key ? settings_.systemSettings.find(*key) : settings_.systemSettings.end();
+        return found == settings_.systemSettings.end() ? 0 : found->second;
+    });
+    system->Define("setEnableSlideBack", [](bool) {});
+    return system;
+}
+
+std::shared_ptr<engine::NativeClass> DesktopNative::MakeNexoIap() const {
+    auto billing = std::make_shared<engine::NativeClass>("com.velmo.billing.NexoIap");
+    billing->Define("isIAPNoAD", [] { return false; });
+    billing->Define("getSubscriptions", [] { return std::string(); });
+    // The desktop sells nothing: every purchase and restore fails at once.
+    billing->Define("purchase", [](const std::string& pid) {
+        engine::NativeMessages::Send(kReceiver, "productPurchaseFailed", pid);
+    });
+    billing->Define("restore", [] {
+        engine::NativeMessages::Send(kReceiver, "productRestoreFailed", "unsupported");
+    });
+    billing->Define("validate", [](const std::string&) {});
+    return billing;
+}
+
+std::shared_ptr<engine::NativeClass> DesktopNative::MakeNexoAd() const {
+    auto ad = std::make_shared<engine::NativeClass>("com.nexo.velmo.NexoAd");
+    ad->Define("deviceIsTablet", [this] { return settings_.tablet; });
+    return ad;
+}
+
+}  // namespace native

@@ -1,0 +1,69 @@
+#include "native/standin_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace native {
+namespace {
+
+using Json = nlohmann::json;
+
+void Warn(const std::filesystem::path& file, const std::string& what) {
+    engine::Log::Error("Native settings " + file.string() + ": " + what);
+}
+
+template <typename Value>
+void ReadMap(const std::filesystem::path& file, const Json& root, const char* key,
+             std::map<std::string, Value, std::less<>>& into) {
+    const auto found = root.find(key);
+    if (found == root.end()) {
+        return;
+    }
+    if (!found->is_object()) {
+        Warn(file, std::string("\"") + key + "\" is not an object");
+        return;
+    }
+    for (const auto& [name, value] : found->items()) {
+        const bool fits =
+            std::is_same_v<Value, bool> ? value.is_boolean() : value.is_number_integer();
+        if (!fits) {
+            Warn(file, std::string("\"") + key + "." + name + "\" has the wrong type");
+            continue;
+        }
+        into[name] = value.template get<Value>();
+    }
+}
+
+}  // namespace
+
+StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
+    StandInSettings settings;
+    const std::filesystem::path file = dataFolder / kFileName;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return settings;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json root = Json::parse(text.str(), nullptr, false, true);
+    if (root.is_discarded() || !root.is_object()) {
+        Warn(file, "not a JSON object; every switch is off");
+        return settings;
+    }
+    ReadMap(file, root, "testSwitches", settings.testSwitches);
+    ReadMap(file, root, "systemSettings", settings.systemSettings);
+    if (const auto tablet = root.find("tablet"); tablet != root.end()) {
+        if (tablet->is_boolean()) {
+            settings.tablet = tablet->get<bool>();
+        } else {
+            Warn(file, "\"tablet\" is not a boolean");
+        }
+    }
+    return settings;
+}
+
+}  // namespace native
