@@ -1,0 +1,186 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_core.h"
+
+namespace engine {
+namespace {
+
+using tween_detail::TweenCore;
+
+struct ManagerState {
+    std::vector<std::shared_ptr<TweenCore>> tweens;
+    bool updating = false;
+    std::mt19937 random{5489u};
+};
+
+ManagerState& State() {
+    static ManagerState state;
+    return state;
+}
+
+bool Runs(const TweenCore& tween) {
+    return !tween.killed && tween.parent == nullptr;
+}
+
+void Compact() {
+    auto& state = State();
+    if (state.updating) {
+        return;
+    }
+    std::erase_if(state.tweens, [](const auto& tween) { return !Runs(*tween); });
+}
+
+template <class Match>
+std::vector<std::shared_ptr<TweenCore>> Find(Match match) {
+    std::vector<std::shared_ptr<TweenCore>> found;
+    for (const auto& tween : State().tweens) {
+        if (Runs(*tween) && match(*tween)) {
+            found.push_back(tween);
+        }
+    }
+    return found;
+}
+
+template <class Match>
+int KillMatching(Match match, bool complete) {
+    const auto found = Find(match);
+    for (const auto& tween : found) {
+        TweenManager::KillTween(*tween, complete);
+    }
+    Compact();
+    return static_cast<int>(found.size());
+}
+
+auto ById(const TweenId& id) {
+    return [id](const TweenCore& tween) { return id.IsSet() && tween.id == id; };
+}
+
+auto ByTarget(const void* target) {
+    return [target](const TweenCore& tween) { return target != nullptr && tween.target == target; };
+}
+
+}  // namespace
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    auto& state = State();
+    state.updating = true;
+    const size_t count = state.tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<TweenCore> tween = state.tweens[i];
+        if (!Runs(*tween) || !tween->playing) {
+            continue;
+        }
+        if (tween->targetAlive && !tween->targetAlive()) {
+            KillTween(*tween, false);
+            continue;
+        }
+        const float step = tween->independentUpdate ? unscaledDeltaTime : deltaTime;
+        if (step <= 0.0f) {
+            continue;
+        }
+        tween->elapsed += step;
+        tween->Goto(tween->elapsed);
+        if (tween->completed() && !tween->killed) {
+            KillTween(*tween, false);
+        }
+    }
+    state.updating = false;
+    Compact();
+}
+
+void TweenManager::KillTween(TweenCore& tween, bool complete) {
+    if (tween.killed) {
+        return;
+    }
+    if (tween.parent != nullptr) {
+        Log::Warning("Tween: a tween inside a sequence is killed with its sequence only");
+        return;
+    }
+    if (complete && !tween.completed()) {
+        tween.CompleteNow();
+        if (tween.killed) {
+            return;
+        }
+    }
+    tween.MarkKilled();
+    auto onKill = std::move(tween.onKill);
+    tween.onKill = nullptr;
+    if (onKill) {
+        onKill();
+    }
+}
+
+int TweenManager::Kill(const TweenId& id, bool complete) {
+    return KillMatching(ById(id), complete);
+}
+
+int TweenManager::KillTarget(const void* target, bool complete) {
+    return KillMatching(ByTarget(target), complete);
+}
+
+int TweenManager::KillAll(bool complete) {
+    return KillMatching([](const TweenCore&) { return true; }, complete);
+}
+
+int TweenManager::Complete(const TweenId& id) {
+    return Kill(id, true);
+}
+
+int TweenManager::CompleteTarget(const void* target) {
+    return KillTarget(target, true);
+}
+
+int TweenManager::Pause(const TweenId& id) {
+    const auto found = Find(ById(id));
+    for (const auto& tween : found) {
+        tween->playing = false;
+    }
+    return static_cast<int>(found.size());
+}
+
+int TweenManager::Play(const TweenId& id) {
+    const auto found = Find(ById(id));
+    for (const auto& tween : found) {
+        tween->playing = true;
+    }
+    return static_cast<int>(found.size());
+}
+
+bool TweenManager::IsTweening(const TweenId& id) {
+    const auto match = ById(id);
+    return std::ranges::any_of(State().tweens, [&](const auto& tween) {
+        return Runs(*tween) && tween->playing && match(*tween);
+    });
+}
+
+bool TweenManager::IsTweeningTarget(const void* target) {
+    const auto match = ByTarget(target);
+    return std::ranges::any_of(State().tweens, [&](const auto& tween) {
+        return Runs(*tween) && tween->playing && match(*tween);
+    });
+}
+
+int TweenManager::ActiveCount() {
+    return static_cast<int>(
+        std::ranges::count_if(State().tweens, [](const auto& tween) { return Runs(*tween); }));
+}
+
+void TweenManager::SetRandomSeed(std::uint32_t seed) {
+    State().random.seed(seed);
+}
+
+std::mt19937& TweenManager::Random() {
+    return State().random;
+}
+
+std::shared_ptr<TweenCore> TweenManager::Add(std::shared_ptr<TweenCore> tween) {
+    State().tweens.push_back(tween);
+    return tween;
+}
+
+}  // namespace engine
