@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/transform.h"
+
+namespace engine {
+
+enum class RectAxis { Horizontal, Vertical };
+
+// A transform for UI: a rectangle placed by anchors in the parent's rectangle.
+//
+// The anchors (anchorMin, anchorMax, fractions of the parent rectangle) span an area; the
+// rectangle's size is that area's size plus sizeDelta, and its pivot (fractions of its own size)
+// sits at anchoredPosition from the reference point (the anchor area point at the pivot's
+// fractions). Without a RectTransform parent the anchor area is a point at the parent's origin.
+// The local x and y position follow from these; setting them sets anchoredPosition.
+class RectTransform final : public Transform {
+public:
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 value) { anchorMin_ = value; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 value) { anchorMax_ = value; }
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 value) { pivot_ = value; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vector2 value) { anchoredPosition_ = value; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 value) { sizeDelta_ = value; }
+
+    // Lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 value);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 value);
+
+    // In local space, relative to the pivot.
+    Rect rect() const;
+    // Sets sizeDelta so that the rectangle has this size along the axis.
+    void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+    // World corners: bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    std::array<Vector3, 4> GetLocalCorners() const;
+
+    Vector3 localPosition() const override;
+    void SetLocalPosition(Vector3 position) override;
+
+    static void Describe(TypeBuilder& type);
+
+protected:
+    void CopyLocalValuesFrom(const Transform& other) override;
+
+private:
+    // The parent rectangle (empty without a RectTransform parent).
+    Rect parentRect() const;
+    Vector2 referencePoint() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100, 100};
+    float localZ_ = 0;
+};
+
+}  // namespace engine

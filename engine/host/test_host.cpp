@@ -1,0 +1,112 @@
+#include "engine/host/test_host.h"
+
+#include <memory>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+EngineSettings TestHost::MakeSettings(TestHostSettings& settings, ManualRealClock*& realClock,
+                                      ManualWallClock*& wallClock) {
+    auto real = std::make_unique<ManualRealClock>();
+    auto wall = std::make_unique<ManualWallClock>();
+    wall->Set(settings.startTime);
+    wall->SetUtcOffset(settings.utcOffset);
+    realClock = real.get();
+    wallClock = wall.get();
+    EngineSettings engineSettings;
+    engineSettings.persistentDataPath = settings.persistentDataPath;
+    engineSettings.streamingAssetsPath = settings.streamingAssetsPath;
+    engineSettings.version = settings.version;
+    engineSettings.realClock = std::move(real);
+    engineSettings.wallClock = std::move(wall);
+    return engineSettings;
+}
+
+TestHost::TestHost(TestHostSettings settings)
+    : frameDelta_(settings.frameDelta), engine_(MakeSettings(settings, realClock_, wallClock_)) {}
+
+void TestHost::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        realClock_->Advance(frameDelta_);
+        wallClock_->Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(frameDelta_)));
+        engine_.RunFrame(frameDelta_);
+    }
+}
+
+void TestHost::StepSeconds(double seconds) {
+    const double end = realClock_->Seconds() + seconds - 1e-9;
+    while (realClock_->Seconds() < end) {
+        Step();
+    }
+}
+
+void TestHost::AdvanceRealTime(double seconds) {
+    realClock_->Advance(seconds);
+    wallClock_->Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds)));
+}
+
+void TestHost::SetLocalTime(std::chrono::local_seconds local) {
+    const auto offset = wallClock_->UtcOffset(wallClock_->Now());
+    wallClock_->Set(std::chrono::sys_seconds{local.time_since_epoch() - offset});
+}
+
+void TestHost::PointerDown(Vector2 position, int pointerId) {
+    PushInput({InputEventType::PointerDown, pointerId, position, {}, KeyCode::None, {}});
+}
+
+void TestHost::PointerMove(Vector2 position, int pointerId) {
+    PushInput({InputEventType::PointerMove, pointerId, position, {}, KeyCode::None, {}});
+}
+
+void TestHost::PointerUp(Vector2 position, int pointerId) {
+    PushInput({InputEventType::PointerUp, pointerId, position, {}, KeyCode::None, {}});
+}
+
+void TestHost::Tap(Vector2 position, int pointerId) {
+    PointerDown(position, pointerId);
+    PointerUp(position, pointerId);
+}
+
+void TestHost::KeyDown(KeyCode key) {
+    PushInput({InputEventType::KeyDown, 0, {}, {}, key, {}});
+}
+
+void TestHost::KeyUp(KeyCode key) {
+    PushInput({InputEventType::KeyUp, 0, {}, {}, key, {}});
+}
+
+void TestHost::PressKey(KeyCode key) {
+    KeyDown(key);
+    KeyUp(key);
+}
+
+void TestHost::TypeText(std::string text) {
+    PushInput({InputEventType::Text, 0, {}, {}, KeyCode::None, std::move(text)});
+}
+
+GameObject* TestHost::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    Engine& engine = const_cast<Engine&>(engine_);
+    for (Scene* scene : {&engine.activeScene(), &engine.keptScene()}) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name() != rootName) {
+                continue;
+            }
+            if (rest.empty()) {
+                return root;
+            }
+            if (Transform* found = root->transform()->Find(rest)) {
+                return found->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine
