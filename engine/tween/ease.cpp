@@ -10,20 +10,27 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 
+float Power(float t, int power) {
+    float result = t;
+    for (int i = 1; i < power; ++i) {
+        result *= t;
+    }
+    return result;
+}
+
 float InPower(float t, int power) {
-    return std::pow(t, static_cast<float>(power));
+    return Power(t, power);
 }
 
 float OutPower(float t, int power) {
-    return 1.0f - std::pow(1.0f - t, static_cast<float>(power));
+    return 1.0f - Power(1.0f - t, power);
 }
 
 float InOutPower(float t, int power) {
-    const float p = static_cast<float>(power);
     if (t < 0.5f) {
-        return std::pow(2.0f, p - 1.0f) * std::pow(t, p);
+        return Power(2.0f, power - 1) * Power(t, power);
     }
-    return 1.0f - std::pow(-2.0f * t + 2.0f, p) / 2.0f;
+    return 1.0f - Power(-2.0f * t + 2.0f, power) / 2.0f;
 }
 
 float OutBounce(float t) {

@@ -44,15 +44,15 @@ public:
         });
     }
     Self& SetId(TweenId id) {
-        return Change([&id](auto& core) { core.id = std::move(id); });
+        return Change([&id](auto& core) { core.Extras().id = std::move(id); });
     }
     // The object the tween belongs to, for TweenManager::KillTarget.
     Self& SetTarget(const void* target) {
-        return Change([target](auto& core) { core.target = target; });
+        return Change([target](auto& core) { core.Extras().target = target; });
     }
     // Kills the tween, without completing it, once `alive` answers false.
     Self& SetAliveCheck(std::function<bool()> alive) {
-        return Change([&alive](auto& core) { core.targetAlive = std::move(alive); });
+        return Change([&alive](auto& core) { core.Extras().targetAlive = std::move(alive); });
     }
     // true: runs on unscaled time, independent of the time scale.
     Self& SetUpdate(bool independentUpdate) {
@@ -60,16 +60,16 @@ public:
             [independentUpdate](auto& core) { core.independentUpdate = independentUpdate; });
     }
     Self& OnStart(std::function<void()> callback) {
-        return Change([&callback](auto& core) { core.onStart = std::move(callback); });
+        return Change([&callback](auto& core) { core.Extras().onStart = std::move(callback); });
     }
     Self& OnUpdate(std::function<void()> callback) {
-        return Change([&callback](auto& core) { core.onUpdate = std::move(callback); });
+        return Change([&callback](auto& core) { core.Extras().onUpdate = std::move(callback); });
     }
     Self& OnComplete(std::function<void()> callback) {
-        return Change([&callback](auto& core) { core.onComplete = std::move(callback); });
+        return Change([&callback](auto& core) { core.Extras().onComplete = std::move(callback); });
     }
     Self& OnKill(std::function<void()> callback) {
-        return Change([&callback](auto& core) { core.onKill = std::move(callback); });
+        return Change([&callback](auto& core) { core.Extras().onKill = std::move(callback); });
     }
 
     void Pause() {

@@ -60,6 +60,13 @@ float Distance(const TweenComponents& a, const TweenComponents& b, int size) {
 
 }  // namespace
 
+TweenExtras& TweenCore::Extras() {
+    if (!extras_) {
+        extras_ = std::make_unique<TweenExtras>();
+    }
+    return *extras_;
+}
+
 int TweenCore::EffectiveLoops() const {
     return LoopDuration() <= kTimeEpsilon ? 1 : (loops == 0 ? 1 : loops);
 }
@@ -108,7 +115,9 @@ void TweenCore::Goto(double time) {
     if (!started_) {
         started_ = true;
         Start();
-        Fire(onStart);
+        if (extras_) {
+            Fire(extras_->onStart);
+        }
         if (killed) {
             return;
         }
@@ -119,14 +128,18 @@ void TweenCore::Goto(double time) {
     if (killed) {
         return;
     }
-    Fire(onUpdate);
-    if (killed) {
-        return;
+    if (extras_) {
+        Fire(extras_->onUpdate);
+        if (killed) {
+            return;
+        }
     }
     const bool atEnd = time == end && EffectiveLoops() > 0;
     if (atEnd && !completed_) {
         completed_ = true;
-        Fire(onComplete);
+        if (extras_) {
+            Fire(extras_->onComplete);
+        }
     } else if (!atEnd) {
         completed_ = false;
     }
@@ -141,10 +154,10 @@ void TweenCore::CompleteNow() {
 }
 
 ComponentTween::ComponentTween(Getter getter, Setter setter, int size, float duration)
-    : getter_(std::move(getter)),
-      setter_(std::move(setter)),
+    : setter_(std::move(setter)),
+      duration_(std::max(duration, 0.0f)),
       size_(size),
-      duration_(std::max(duration, 0.0f)) {}
+      getter_(std::move(getter)) {}
 
 void ComponentTween::Start() {
     start_ = getter_();

@@ -23,15 +23,8 @@ namespace tween_detail {
 inline constexpr double kTimeEpsilon = 1e-5;
 
 // One tween or sequence: its settings, callbacks and position on its own timeline.
-class TweenCore {
-public:
-    virtual ~TweenCore() = default;
-
-    Ease ease = kDefaultEase;
-    float delay = 0.0f;
-    int loops = 1;  // -1 for ever
-    LoopType loopType = LoopType::Restart;
-    bool independentUpdate = false;
+// What most tweens never set, kept apart so that the state read every frame stays small.
+struct TweenExtras {
     TweenId id;
     const void* target = nullptr;
     std::function<bool()> targetAlive;  // when set and false, the tween is killed
@@ -39,11 +32,33 @@ public:
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     std::function<void()> onKill;
+};
 
+// One tween or sequence: its settings, callbacks and position on its own timeline.
+class TweenCore {
+public:
+    virtual ~TweenCore() = default;
+
+    double elapsed = 0.0;               // time fed by the manager, delay included
+    const TweenCore* parent = nullptr;  // the sequence that owns it
+    float delay = 0.0f;
+    int loops = 1;  // -1 for ever
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool independentUpdate = false;
     bool playing = true;
     bool killed = false;
-    const TweenCore* parent = nullptr;  // the sequence that owns it
-    double elapsed = 0.0;               // time fed by the manager, delay included
+
+private:
+    bool started_ = false;
+    bool completed_ = false;
+    double position_ = -1.0;
+    std::unique_ptr<TweenExtras> extras_;
+
+public:
+    // Made on first use.
+    TweenExtras& Extras();
+    const TweenExtras* extras() const { return extras_.get(); }
 
     virtual double LoopDuration() const = 0;
     // Loops as they run: a tween of no length runs once.
@@ -71,11 +86,6 @@ protected:
 
     // Splits a time after the delay into a loop index and the time inside that loop.
     void SplitLoops(double active, int& loop, double& inLoop) const;
-
-private:
-    double position_ = -1.0;
-    bool started_ = false;
-    bool completed_ = false;
 };
 
 // A tween of a value seen as float components, read and written through a getter and setter.
@@ -97,11 +107,11 @@ protected:
     const TweenComponents& startValue() const { return start_; }
 
 private:
-    Getter getter_;
     Setter setter_;
-    int size_;
     float duration_;
+    int size_;
     TweenComponents start_{};
+    Getter getter_;
 };
 
 // From the start value to an end value; rotations along the shortest arc.

@@ -15,6 +15,7 @@ using tween_detail::TweenCore;
 struct ManagerState {
     std::vector<std::shared_ptr<TweenCore>> tweens;
     bool updating = false;
+    bool dirty = false;  // some tween left the list
     std::mt19937 random{5489u};
 };
 
@@ -29,9 +30,10 @@ bool Runs(const TweenCore& tween) {
 
 void Compact() {
     auto& state = State();
-    if (state.updating) {
+    if (state.updating || !state.dirty) {
         return;
     }
+    state.dirty = false;
     std::erase_if(state.tweens, [](const auto& tween) { return !Runs(*tween); });
 }
 
@@ -57,11 +59,15 @@ int KillMatching(Match match, bool complete) {
 }
 
 auto ById(const TweenId& id) {
-    return [id](const TweenCore& tween) { return id.IsSet() && tween.id == id; };
+    return [id](const TweenCore& tween) {
+        return id.IsSet() && tween.extras() != nullptr && tween.extras()->id == id;
+    };
 }
 
 auto ByTarget(const void* target) {
-    return [target](const TweenCore& tween) { return target != nullptr && tween.target == target; };
+    return [target](const TweenCore& tween) {
+        return target != nullptr && tween.extras() != nullptr && tween.extras()->target == target;
+    };
 }
 
 }  // namespace
@@ -71,11 +77,17 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     state.updating = true;
     const size_t count = state.tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenCore> tween = state.tweens[i];
-        if (!Runs(*tween) || !tween->playing) {
+        // Stays owned by the list: nothing is removed from it while updating.
+        TweenCore* const tween = state.tweens[i].get();
+        if (!Runs(*tween)) {
+            state.dirty = true;  // killed, or taken into a sequence
             continue;
         }
-        if (tween->targetAlive && !tween->targetAlive()) {
+        if (!tween->playing) {
+            continue;
+        }
+        const tween_detail::TweenExtras* extras = tween->extras();
+        if (extras && extras->targetAlive && !extras->targetAlive()) {
             KillTween(*tween, false);
             continue;
         }
@@ -108,10 +120,13 @@ void TweenManager::KillTween(TweenCore& tween, bool complete) {
         }
     }
     tween.MarkKilled();
-    auto onKill = std::move(tween.onKill);
-    tween.onKill = nullptr;
-    if (onKill) {
-        onKill();
+    State().dirty = true;
+    if (tween.extras() != nullptr) {
+        auto onKill = std::move(tween.Extras().onKill);
+        tween.Extras().onKill = nullptr;
+        if (onKill) {
+            onKill();
+        }
     }
 }
 
