@@ -1,0 +1,121 @@
+#include "engine/render/image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace
+
+Image::Image(int width, int height, Rgba8 fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+    bytes_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    Fill(fill);
+}
+
+Rgba8 Image::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return {};
+    }
+    const std::uint8_t* p = &bytes_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::SetPixel(int x, int y, Rgba8 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    std::uint8_t* p = &bytes_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+void Image::Fill(Rgba8 color) {
+    for (std::size_t i = 0; i < bytes_.size(); i += 4) {
+        bytes_[i] = color.r;
+        bytes_[i + 1] = color.g;
+        bytes_[i + 2] = color.b;
+        bytes_[i + 3] = color.a;
+    }
+}
+
+Image Image::Grey() const {
+    Image grey = *this;
+    for (std::size_t i = 0; i < grey.bytes_.size(); i += 4) {
+        const std::uint8_t l = Luminance(bytes_[i], bytes_[i + 1], bytes_[i + 2]);
+        grey.bytes_[i] = l;
+        grey.bytes_[i + 1] = l;
+        grey.bytes_[i + 2] = l;
+    }
+    return grey;
+}
+
+std::optional<Image> Image::DecodePng(std::span<const std::uint8_t> bytes, const char* what) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr loaded(stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr);
+    if (!loaded) {
+        Log::Error(std::string("Cannot read PNG ") + what + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        Log::Error(std::string("Cannot convert PNG ") + what + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + image.pitch(), image.data() + y * image.pitch());
+    }
+    SDL_UnlockSurface(rgba.get());
+    return image;
+}
+
+std::optional<Image> Image::LoadPngFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Log::Error("Cannot open PNG file " + path.string());
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    return DecodePng(bytes, path.string().c_str());
+}
+
+bool Image::SavePng(const std::filesystem::path& path) const {
+    if (empty()) {
+        Log::Error("Cannot save an empty picture as " + path.string());
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(data()), width_, height_, 32, pitch(), SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
+        Log::Error("Cannot save PNG " + path.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t Luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
+}
+
+}  // namespace engine::render
