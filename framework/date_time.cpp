@@ -2,24 +2,30 @@
 
 #include <ctime>
 
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+
 namespace Vorn {
 namespace {
 
 using Seconds = std::chrono::seconds;
 
-// Local offset from UTC, in seconds, at the UTC moment of `utcSeconds`.
-Seconds LocalOffsetAt(std::time_t utcSeconds) {
-    std::tm local{};
-    localtime_r(&utcSeconds, &local);
-    return Seconds(timegm(&local) - utcSeconds);
+// The engine's wall clock when an engine runs (tests drive it), else the system's.
+DateTime::Clock::time_point UtcInstantNow() {
+    if (engine::Engine::HasCurrent()) {
+        return engine::Time::Now();
+    }
+    return DateTime::Clock::now();
 }
 
-// The UTC moment of a local wall-clock reading (whole seconds).
-std::time_t UtcOfLocalWall(std::time_t wallSeconds) {
-    std::tm wall{};
-    gmtime_r(&wallSeconds, &wall);
-    wall.tm_isdst = -1;
-    return std::mktime(&wall);
+Seconds LocalOffsetAt(DateTime::Clock::time_point at) {
+    if (engine::Engine::HasCurrent()) {
+        return engine::Engine::Current().wallClock().UtcOffset(at);
+    }
+    const std::time_t seconds = DateTime::Clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return Seconds(timegm(&local) - seconds);
 }
 
 }  // namespace
@@ -29,28 +35,26 @@ DateTime DateTime::Now() {
 }
 
 DateTime DateTime::UtcNow() {
-    return {std::chrono::time_point_cast<Duration>(Clock::now()), DateTimeKind::Utc};
+    return {std::chrono::time_point_cast<Duration>(UtcInstantNow()), DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) {
         return *this;
     }
-    const auto whole = std::chrono::floor<Seconds>(wallClock);
-    const auto fraction = wallClock - whole;
-    const std::time_t utc =
-        UtcOfLocalWall(static_cast<std::time_t>(whole.time_since_epoch().count()));
-    return {std::chrono::sys_time<Duration>(Seconds(utc)) + fraction, DateTimeKind::Utc};
+    // The offset at the guessed moment, refined once so a reading near a zone change lands on
+    // the offset in force at the result.
+    const Clock::time_point asUtc = wallClock;
+    const Clock::time_point guess = asUtc - LocalOffsetAt(asUtc);
+    const Clock::time_point utc = asUtc - LocalOffsetAt(guess);
+    return {std::chrono::time_point_cast<Duration>(utc), DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) {
         return *this;
     }
-    const auto whole = std::chrono::floor<Seconds>(wallClock);
-    const Seconds offset =
-        LocalOffsetAt(static_cast<std::time_t>(whole.time_since_epoch().count()));
-    return {wallClock + offset, DateTimeKind::Local};
+    return {wallClock + LocalOffsetAt(wallClock), DateTimeKind::Local};
 }
 
 DateTime::Clock::time_point DateTime::Instant() const {
