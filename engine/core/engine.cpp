@@ -14,6 +14,9 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
+// Delays are given as floats: a call due at 0.2f is due at a frame time of 0.2.
+constexpr double kTimeTolerance = 1e-6;
+
 enum ApplicationEvent { kPause, kFocus, kQuit };
 
 void LogCaught(std::string_view where, const char* message) {
@@ -231,7 +234,7 @@ void Engine::ScheduleDestroy(Object& object, float delay) {
 
 void Engine::RunDestroys() {
     for (size_t i = 0; i < destroys_.size(); ++i) {
-        if (destroys_[i].due > time_.time) {
+        if (destroys_[i].due > time_.time + kTimeTolerance) {
             continue;
         }
         const Ref<Object> object = destroys_[i].object;
@@ -268,9 +271,9 @@ bool Ready(const detail::Wait& wait, bool endOfFrame, long long frame, double ga
     }
     switch (wait.kind) {
         case WaitKind::GameTime:
-            return gameTime >= wait.until;
+            return gameTime + kTimeTolerance >= wait.until;
         case WaitKind::RealTime:
-            return realTime >= wait.until;
+            return realTime + kTimeTolerance >= wait.until;
         case WaitKind::Until:
             return wait.condition();
         case WaitKind::While:
@@ -412,7 +415,7 @@ bool Engine::HasInvoke(const Component& owner, std::string_view method, bool any
 void Engine::RunInvokes() {
     const size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > time_.time) {
+        if (invokes_[i].cancelled || invokes_[i].due > time_.time + kTimeTolerance) {
             continue;
         }
         Component* owner = invokes_[i].owner.get();
