@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween_core.h"
 
 namespace engine {
@@ -103,6 +105,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     state.updating = false;
     Compact();
+}
+
+int TweenManager::InstallFrameStage(Engine& engine) {
+    return engine.AddFrameStage(FrameStage::AfterLateUpdate, kTweenStageOrder, "tweens",
+                                [] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 void TweenManager::KillTween(TweenCore& tween, bool complete) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Engine;
+
 namespace tween_detail {
 class TweenCore;
 }
@@ -17,6 +19,9 @@ class TweenCore;
 class TweenManager {
 public:
     static void Update(float deltaTime, float unscaledDeltaTime);
+    // Makes the engine call Update every frame after LateUpdate with Time's scaled and
+    // unscaled deltas; answers the stage handle.
+    static int InstallFrameStage(Engine& engine);
 
     // Each returns how many tweens it touched. `complete` jumps a tween to its end value and
     // fires its completion before it is killed.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <array>
-#include <type_traits>
+
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -116,5 +117,8 @@ struct TweenQuaternionTraits {
         return q;
     }
 };
+
+template <>
+struct TweenTraits<Quaternion> : TweenQuaternionTraits<Quaternion> {};
 
 }  // namespace engine
