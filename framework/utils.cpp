@@ -4,9 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
 
 namespace {
 
@@ -55,6 +60,47 @@ bool ParseDecimal(std::string_view text, int& value) {
 }
 
 }  // namespace
+
+engine::Vector2 Utils::GetCanvasSize() {
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    if (canvas == nullptr) {
+        return engine::Vector2::zero();
+    }
+    const auto* rect = canvas->GetComponent<engine::RectTransform>();
+    return rect == nullptr ? engine::Vector2::zero() : rect->sizeDelta();
+}
+
+float Utils::GetCanvasScaleY() {
+    return static_cast<float>(engine::Screen::height()) / GetCanvasSize().y;
+}
+
+engine::Vector3 Utils::CalculateBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                            engine::Vector3 p2, engine::Vector3 p3) {
+    const float u = 1 - t;
+    return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+}
+
+int Utils::RandomIndex(std::span<const int> prs) {
+    std::int64_t sum = 0;
+    for (const int weight : prs) {
+        sum += weight;
+    }
+    if (sum <= 0) {
+        return 0;
+    }
+    const std::int64_t top = std::min<std::int64_t>(sum, std::numeric_limits<int>::max() - 1);
+    const int r = engine::Random::Range(1, static_cast<int>(top) + 1);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < prs.size(); ++i) {
+        if (prs[i] > 0) {
+            total += prs[i];
+        }
+        if (total >= r) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
 
 Vorn::DateTime Utils::ConvertFromUnixTimestamp(double timestamp) {
     return {EpochPlus(timestamp), Vorn::DateTimeKind::Utc};

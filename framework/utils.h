@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "framework/date_time.h"
 
 // Static helpers used throughout the game.
@@ -12,6 +13,20 @@ public:
     // Kept for the screens that still call it; does nothing.
     template <class T>
     static void Log(const T& /*message*/) {}
+
+    // The size delta of the rectangle of the object named "Canvas" (the root canvas size); zero
+    // when there is none.
+    static engine::Vector2 GetCanvasSize();
+    // Screen height in pixels over the canvas height.
+    static float GetCanvasScaleY();
+    // The cubic Bezier point at t of the four control points.
+    static engine::Vector3 CalculateBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                                engine::Vector3 p2, engine::Vector3 p3);
+
+    // A random index, weighted by `prs`: r is drawn from 1 to the sum of the weights and the
+    // first index whose running total of positive weights reaches r is taken. Zero and negative
+    // weights are never picked; 0 when nothing is reached or the total is 0 or less.
+    static int RandomIndex(std::span<const int> prs);
 
     // 1970-01-01 00:00:00 UTC plus `timestamp` seconds, marked UTC.
     static Vorn::DateTime ConvertFromUnixTimestamp(double timestamp);

@@ -2,55 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
-#include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "engine/host/test_host.h"
 #include "framework/singleton.h"
 
-// A wall clock the test sets; the local zone is UTC.
-class ManualWallClock final : public engine::WallClock {
-public:
-    std::chrono::system_clock::time_point Now() const override { return now; }
-    std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point) const override {
-        return std::chrono::seconds(0);
-    }
-    std::chrono::system_clock::time_point now =
-        std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
-};
-
-// A fresh engine and fresh singletons for every test; Step runs frames and moves the wall clock
-// along.
+// A fresh test host (engine, clocks moved by hand) and fresh singletons for every test.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Vorn::Singletons::ResetAll();
-        auto wall = std::make_unique<ManualWallClock>();
-        m_wall = wall.get();
-        engine::EngineSettings settings;
-        settings.wallClock = std::move(wall);
+        engine::TestHostSettings settings;
         settings.persistentDataPath = ::testing::TempDir();
-        m_engine = std::make_unique<engine::Engine>(std::move(settings));
+        m_host = std::make_unique<engine::TestHost>(settings);
     }
 
     void TearDown() override {
-        m_engine.reset();
+        m_host.reset();
         Vorn::Singletons::ResetAll();
     }
 
+    // Runs frames of `seconds` each; the real and wall clocks move along.
     void Step(double seconds = 0.25, int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            m_wall->now += std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::duration<double>(seconds));
-            m_engine->RunFrame(seconds);
-        }
+        m_host->SetFrameDelta(seconds);
+        m_host->Step(frames);
     }
 
-    engine::Engine& engine() { return *m_engine; }
-    ManualWallClock& wall() { return *m_wall; }
+    engine::Engine& engine() { return m_host->engine(); }
+    engine::TestHost& host() { return *m_host; }
 
 private:
-    std::unique_ptr<engine::Engine> m_engine;
-    ManualWallClock* m_wall = nullptr;
+    std::unique_ptr<engine::TestHost> m_host;
 };

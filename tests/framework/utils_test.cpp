@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
 #include "framework/list_extension.h"
+#include "tests/framework/engine_fixture.h"
 #include "tests/framework/log_capture.h"
 
 namespace {
@@ -166,6 +172,55 @@ TEST_F(TimestampTest, NowReadsTheSameMomentInBothZones) {
     const double local = Utils::ConvertToLocalTimestamp(now);
     const double unix = Utils::ConvertToUnixTimestamp(now);
     EXPECT_EQ(local - unix, kOffset);
+}
+
+}  // namespace
+
+namespace {
+
+class EngineUtilsTest : public EngineTest {};
+
+TEST_F(EngineUtilsTest, RandomIndexPicksOnlyPositiveWeights) {
+    engine::Random::InitState(7);
+    const struct {
+        std::vector<int> weights;
+        int only;
+    } cases[] = {
+        {{0, 5, 0}, 1}, {{0, 0}, 0}, {{}, 0}, {{-3, -1}, 0}, {{3, -5}, 0}, {{-2, 0, 4}, 2},
+    };
+    for (const auto& test : cases) {
+        for (int draw = 0; draw < 50; ++draw) {
+            ASSERT_EQ(Utils::RandomIndex(test.weights), test.only);
+        }
+    }
+}
+
+TEST_F(EngineUtilsTest, RandomIndexFollowsTheWeights) {
+    engine::Random::InitState(11);
+    const std::vector<int> weights = {1, 0, 3};
+    std::array<int, 3> counts{};
+    for (int draw = 0; draw < 4000; ++draw) {
+        ++counts[static_cast<std::size_t>(Utils::RandomIndex(weights))];
+    }
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_NEAR(counts[0], 1000, 150);
+    EXPECT_NEAR(counts[2], 3000, 150);
+}
+
+TEST_F(EngineUtilsTest, CanvasSizeAndScale) {
+    EXPECT_EQ(Utils::GetCanvasSize(), engine::Vector2::zero());
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    EXPECT_EQ(Utils::GetCanvasSize(), engine::Vector2::zero());  // no rectangle yet
+    canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({540, 960});
+    EXPECT_EQ(Utils::GetCanvasSize(), engine::Vector2(540, 960));
+    EXPECT_FLOAT_EQ(Utils::GetCanvasScaleY(), engine::Screen::height() / 960.0f);
+}
+
+TEST(BezierTest, EndsAndMiddle) {
+    const engine::Vector3 p0{0, 0, 0}, p1{0, 4, 0}, p2{4, 4, 0}, p3{4, 0, 8};
+    EXPECT_EQ(Utils::CalculateBezierPoint(0, p0, p1, p2, p3), p0);
+    EXPECT_EQ(Utils::CalculateBezierPoint(1, p0, p1, p2, p3), p3);
+    EXPECT_EQ(Utils::CalculateBezierPoint(0.5f, p0, p1, p2, p3), engine::Vector3(2, 3, 1));
 }
 
 }  // namespace
