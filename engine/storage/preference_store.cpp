@@ -110,13 +110,19 @@ void PreferenceStore::Open() {
 
 void PreferenceStore::Load() {
     m_database = std::make_unique<SqliteDatabase>(m_filePath);
-    m_database->Execute("PRAGMA synchronous = FULL");
     CheckIntegrity(*m_database);
-    if (!HasTables(*m_database)) {
+    const bool fresh = !HasTables(*m_database);
+    if (!fresh) {
+        CheckLayout(*m_database);
+    }
+    // A commit in write-ahead mode needs no sync of its own and stays all-or-nothing; a power
+    // cut may only undo the latest saves.
+    m_database->Execute("PRAGMA journal_mode = WAL");
+    m_database->Execute("PRAGMA synchronous = NORMAL");
+    if (fresh) {
         m_database->Execute(kCreateTable);
         return;
     }
-    CheckLayout(*m_database);
 
     auto rows = m_database->Prepare("SELECT key, kind, value FROM prefs");
     using Column = SqliteStatement::ColumnType;

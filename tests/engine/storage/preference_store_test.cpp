@@ -261,7 +261,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         }
         const auto aside = SetAsideFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(aside.front()), damagedBytes);
+        EXPECT_TRUE(ReadFile(aside.front()) == damagedBytes);
         LogCapture log;
         PreferenceStore store(m_folder);
         EXPECT_EQ(store.GetString("name"), "fresh");
