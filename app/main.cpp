@@ -1,0 +1,71 @@
+// The Spider executable: reads the command line, prepares the data folder and runs the engine,
+// in a window or headless.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/sdl_platform.h"
+#include "engine/core/log.h"
+#include "engine/host/host.h"
+
+namespace {
+
+std::optional<std::string> GetEnvironment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using spider_app::CommandLine;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const spider_app::ParseResult parsed = CommandLine::Parse(args, GetEnvironment);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "spider: %s\n%s", parsed.error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    const spider_app::AppOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("spider %s (%d)\n", SPIDER_VERSION_NAME, SPIDER_VERSION_CODE);
+        return 0;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    if (error) {
+        std::fprintf(stderr, "spider: cannot create the data folder %s: %s\n",
+                     options.dataDir.c_str(), error.message().c_str());
+        return 1;
+    }
+
+    engine::EngineSettings settings;
+    settings.persistentDataPath = options.dataDir;
+    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+    settings.version = SPIDER_VERSION_NAME;
+    settings.screenWidth = 540;
+    settings.screenHeight = 960;
+    engine::Host host(std::move(settings));
+
+    if (options.headless) {
+        host.Run(nullptr, options.frames);
+        return 0;
+    }
+    spider_app::SdlPlatform platform;
+    if (!platform.Open(host.engine(), 540, 960)) {
+        return 1;
+    }
+    host.Run(&platform, options.frames);
+    return 0;
+}
