@@ -30,12 +30,13 @@ struct HeaderListDeleter {
 struct Transfer {
     WebClient::Completion done;
     Url url;
-    std::unique_ptr<CURL, EasyDeleter> easy;
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     std::string body;
     std::string reply;
     std::string statusLine;
     char errorText[CURL_ERROR_SIZE] = {};
+    // Declared after everything it points to, so it is cleaned up first.
+    std::unique_ptr<CURL, EasyDeleter> easy;
     bool running = false;
     // Set once the transfer ended, until the completion is called.
     std::optional<WebResult> result;
