@@ -14,12 +14,13 @@ public:
     virtual void Revert() = 0;
 };
 
-// One undo unit: its operations are applied in order and reverted in reverse order.
+// One undo unit: its operations are applied in order and reverted in reverse order. An
+// operation may be shared with another step that reports it (for example to a view).
 class Step {
 public:
     virtual ~Step() = default;
 
-    std::vector<std::unique_ptr<Operation>> operations;
+    std::vector<std::shared_ptr<Operation>> operations;
 
     void Apply();
     void Revert();
