@@ -167,7 +167,7 @@ void Renderer::Blit(const std::shared_ptr<Texture>& target, const Texture* sourc
     auto savedTarget = std::exchange(target_, target);
     auto savedClips = std::exchange(clips_, {});
     scratch_.Clear();
-    AppendQuad(scratch_, ImageQuad{CornersOf(dest), {}, color, 1});
+    AppendQuad(scratch_, ImageQuad{CornersOf(dest), {0, 0, 1, 1}, color, 1});
     DrawMesh(source, scratch_, Material::Normal, BlendMode::Replace);
     target_ = std::move(savedTarget);
     clips_ = std::move(savedClips);

@@ -51,17 +51,18 @@ SdlRenderer::~SdlRenderer() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The window's drawable size (the renderer's output size would be the target's while one is set).
 int SdlRenderer::width() const {
     int w = 0;
     int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return w;
 }
 
 int SdlRenderer::height() const {
     int w = 0;
     int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return h;
 }
 

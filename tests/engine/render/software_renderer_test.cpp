@@ -303,6 +303,10 @@ TEST_F(SoftwareRendererTest, RenderTargetsTakeBlitsAndDraws) {
     EXPECT_EQ(pixels.Pixel(5, 5), (Rgba8{10, 20, 30, 128}));
     EXPECT_EQ(pixels.Pixel(1, 1), (Rgba8{0, 0, 0, 0}));
     EXPECT_EQ(pixels.Pixel(6, 6), (Rgba8{0, 0, 0, 0}));
+    // The whole source lands in the rectangle.
+    renderer_.Blit(page, HalvesTexture().get(), {0, 7, 8, 1});
+    EXPECT_EQ(renderer_.ReadPixels(page.get()).Pixel(0, 7), kRed);
+    EXPECT_EQ(renderer_.ReadPixels(page.get()).Pixel(7, 7), kBlue);
 
     // A blit without a source clears to the colour.
     renderer_.Blit(page, nullptr, {2, 2, 2, 2}, {0, 0, 0, 0});
