@@ -1,10 +1,13 @@
 #include "engine/native/native_messages.h"
 
+#include <any>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <utility>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -22,13 +25,12 @@ MessageState& State() {
 }
 
 void Deliver(const NativeMessages::Deliverer& deliverer, const NativeMessage& message) {
-    if (!deliverer) {
-        Log::Error("Native message " + message.methodName + " for " + message.objectName +
-                   " dropped: nothing receives native messages");
-        return;
-    }
     try {
-        deliverer(message);
+        if (deliverer) {
+            deliverer(message);
+        } else {
+            NativeMessages::DeliverToScene(message);
+        }
     } catch (const std::exception& error) {
         Log::Exception("Native message " + message.methodName + " for " + message.objectName +
                            " failed: " + error.what(),
@@ -57,6 +59,21 @@ std::size_t NativeMessages::DeliverPending() {
         Deliver(deliverer, message);
     }
     return batch.size();
+}
+
+int NativeMessages::InstallFrameStage(Engine& engine) {
+    return engine.AddFrameStage(FrameStage::AfterLateUpdate, kNativeMessageStageOrder,
+                                "native messages", [] { DeliverPending(); });
+}
+
+void NativeMessages::DeliverToScene(const NativeMessage& message) {
+    GameObject* target = Engine::HasCurrent() ? GameObject::Find(message.objectName) : nullptr;
+    if (target == nullptr) {
+        Log::Error("Native message " + message.methodName + " dropped: no object " +
+                   message.objectName);
+        return;
+    }
+    target->SendMessage(message.methodName, std::any(message.text));
 }
 
 void NativeMessages::SetDeliverer(Deliverer deliverer) {

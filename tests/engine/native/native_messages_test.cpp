@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -80,7 +83,7 @@ TEST_F(NativeMessagesTest, FailingDeliveryIsLoggedAndTheRestStillArrive) {
     EXPECT_NE(log_[0].message.find("parse error"), std::string::npos);
 }
 
-TEST_F(NativeMessagesTest, WithoutDelivererMessagesAreDroppedWithAnError) {
+TEST_F(NativeMessagesTest, WithoutAnEngineMessagesAreDroppedWithAnError) {
     NativeMessages::SetDeliverer(nullptr);
     NativeMessages::Send("A", "m", "x");
     EXPECT_EQ(NativeMessages::DeliverPending(), 1u);
@@ -109,6 +112,35 @@ TEST_F(NativeMessagesTest, SendsFromOtherThreadsAllArrive) {
         const int t = std::stoi(message.methodName);
         EXPECT_EQ(std::stoi(message.text), next[t]++) << "order within one sender";
     }
+}
+
+class Listener : public Component {
+public:
+    static inline std::vector<std::string> heard;
+    void OnNative(const std::string& text) { heard.push_back(name() + ":" + text); }
+    static void Describe(TypeBuilder& type) {
+        Component::Describe(type);
+        type.Method("OnNative", &Listener::OnNative);
+    }
+};
+
+TEST_F(NativeMessagesTest, FrameStageDeliversToTheNamedSceneObjectBetweenFrames) {
+    NativeMessages::SetDeliverer(nullptr);
+    Listener::heard.clear();
+    Engine engine;
+    NativeMessages::InstallFrameStage(engine);
+    GameObject::Create("Receiver")->AddComponent<Listener>();
+    GameObject::Create("Other")->AddComponent<Listener>();
+
+    NativeMessages::Send("Receiver", "OnNative", "one");
+    NativeMessages::Send("Missing", "OnNative", "lost");
+    NativeMessages::Send("Receiver", "OnNative", "");
+    EXPECT_TRUE(Listener::heard.empty());
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"Receiver:one", "Receiver:"}));
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].type, LogType::Error);
+    EXPECT_NE(log_[0].message.find("Missing"), std::string::npos);
 }
 
 }  // namespace

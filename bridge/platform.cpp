@@ -1,0 +1,34 @@
+#include "bridge/platform.h"
+
+#include "bridge/tor_jni.h"
+#include "bridge/vel_iap.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+void Platform::Init(const std::string& /*packageName*/) {
+    if (isInited) {
+        return;
+    }
+    isInited = true;
+    if (NexoMessenger() == nullptr) {
+        engine::Log::Error("NexoMessenger Init Failed!");
+    }
+    VelIAP::Instance().Init();
+}
+
+ZoNexoMessenger* Platform::NexoMessenger() {
+    if (nexoMessenger == nullptr && !ZoNexoMessenger::applicationIsQuitting) {
+        if (engine::GameObject* found = engine::GameObject::Find("NexoMessenger")) {
+            nexoMessenger = found->AddComponent<ZoNexoMessenger>();
+        } else {
+            engine::GameObject* created = engine::GameObject::Create("NexoMessenger");
+            nexoMessenger = created->AddComponent<ZoNexoMessenger>();
+            engine::Object::DontDestroyOnLoad(created);
+        }
+    }
+    return nexoMessenger.get();
+}
+
+bool Platform::IsNoADs() {
+    return TorJni::IsIAPNoAD();
+}
