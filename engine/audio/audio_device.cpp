@@ -105,7 +105,11 @@ double AudioDevice::Now() {
 }
 
 void AudioDevice::Record(RecordedPlay play) {
-    State().plays.push_back(std::move(play));
+    auto& plays = State().plays;
+    if (plays.size() >= kMaxRecordedPlays) {
+        plays.erase(plays.begin());
+    }
+    plays.push_back(std::move(play));
 }
 
 void AudioDevice::AddClip(AudioClip* clip) {

@@ -9,7 +9,7 @@ namespace engine {
 
 class AudioClip;
 
-// One sound started while the device records instead of playing.
+// One sound started, as the device's record of plays keeps it.
 struct RecordedPlay {
     std::string clip;
     float volume = 1;  // the source's volume times the one-shot scale
@@ -18,16 +18,19 @@ struct RecordedPlay {
 };
 
 // The mixer device, opened on first need. When it cannot be opened (no sound card), or when
-// headless is asked for, nothing is heard and every sound started is recorded instead.
+// headless is asked for, nothing is heard and sources only pretend to play for the clip's
+// length. Either way the last sounds started are kept in a record of plays for tests.
 class AudioDevice {
 public:
     // True: record instead of playing, from now on (closes an open device).
     static void SetHeadless(bool headless);
     // Opens the device when needed; true when sounds are really played.
     static bool EnsureOpen();
-    // True while sounds are recorded rather than played (after EnsureOpen failed or headless).
+    // True while sounds are only recorded, not played (after EnsureOpen failed or headless).
     static bool recording();
 
+    // The last kMaxRecordedPlays sounds started, oldest first.
+    static constexpr size_t kMaxRecordedPlays = 1000;
     static const std::vector<RecordedPlay>& recordedPlays();
     static void ClearRecordedPlays();
 

@@ -54,9 +54,9 @@ void AudioSource::Start(AudioClip* clip, float volumeScale, bool oneShot, bool l
         ApplyVolume(voice);
     } else {
         voice.end = looping ? std::numeric_limits<double>::infinity() : now + clip->length();
-        AudioDevice::Record(
-            {clip->name(), std::clamp(volume_ * volumeScale, 0.0f, 1.0f), now, oneShot});
     }
+    AudioDevice::Record(
+        {clip->name(), std::clamp(volume_ * volumeScale, 0.0f, 1.0f), now, oneShot});
     std::erase_if(voices_, [this](const Voice& v) { return !Owns(v); });
     voices_.push_back(voice);
 }

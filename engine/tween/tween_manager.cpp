@@ -108,8 +108,18 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 int TweenManager::InstallFrameStage(Engine& engine) {
+    Clear();
     return engine.AddFrameStage(FrameStage::AfterLateUpdate, kTweenStageOrder, "tweens",
                                 [] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+}
+
+void TweenManager::Clear() {
+    auto& state = State();
+    for (const auto& tween : state.tweens) {
+        tween->MarkKilled();
+    }
+    state.dirty = true;
+    Compact();
 }
 
 void TweenManager::KillTween(TweenCore& tween, bool complete) {

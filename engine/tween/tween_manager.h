@@ -20,8 +20,11 @@ class TweenManager {
 public:
     static void Update(float deltaTime, float unscaledDeltaTime);
     // Makes the engine call Update every frame after LateUpdate with Time's scaled and
-    // unscaled deltas; answers the stage handle.
+    // unscaled deltas; answers the stage handle. Tweens left from an earlier engine are
+    // dropped (Clear): a new engine starts with none.
     static int InstallFrameStage(Engine& engine);
+    // Drops every tween without running any callback; their handles read as dead.
+    static void Clear();
 
     // Each returns how many tweens it touched. `complete` jumps a tween to its end value and
     // fires its completion before it is killed.

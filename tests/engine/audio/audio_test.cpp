@@ -186,7 +186,9 @@ TEST_F(AudioTest, OnTheDummyDeviceSoundsReallyPlay) {
     source->PlayOneShot(clip.get(), 0.5f);
     other->PlayOneShot(clip.get());
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_TRUE(AudioDevice::recordedPlays().empty());
+    EXPECT_FALSE(AudioDevice::recording());
+    ASSERT_EQ(AudioDevice::recordedPlays().size(), 3u);
+    EXPECT_FLOAT_EQ(AudioDevice::recordedPlays()[1].volume, 0.5f);
     source->Pause();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(other->isPlaying());

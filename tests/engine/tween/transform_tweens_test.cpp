@@ -138,6 +138,19 @@ TEST_F(TransformTweenTest, PathsPunchesAndShakesEndWhereTheyShould) {
     ExpectNear(logo->localPosition(), {5, 5, 0});
 }
 
+TEST(TweenFrameStageTest, ANewEngineStartsWithNoTweens) {
+    float value = 0.0f;
+    Tween leftOver =
+        Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).OnKill([] {
+            FAIL() << "no callback runs when an engine starts";
+        });
+    TestHost next;
+    TweenManager::InstallFrameStage(next.engine());
+    next.Step(10);
+    EXPECT_FALSE(leftOver.IsAlive());
+    EXPECT_EQ(value, 0.0f);
+}
+
 TEST_F(TransformTweenTest, TweenPropertyWritesAnyPropertyOfALiveObject) {
     Transform* card = Make("Card");
     Tween tween = TweenProperty<float>(
