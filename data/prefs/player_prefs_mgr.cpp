@@ -1,0 +1,360 @@
+#include "data/prefs/player_prefs_mgr.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "framework/native_queries.h"
+#include "framework/stored_prefs.h"
+
+namespace {
+
+using ValueType = PlayerPrefsMgr::ValueType;
+
+constexpr const char* kSystemPushOpenKey = "isSystemPushOpen";
+// The start-up migration's guard; a restore must not make it run again.
+constexpr const char* kUpdateFlagKey = "14.0.0UpdateFlag";
+
+// The manager's process state: the map (absent until first use) and the two dirty flags.
+class PrefsState : public Vorn::TSingleton<PrefsState> {
+public:
+    std::optional<PlayerPrefsMgr::BackupKeyMap> backupKeyMap;
+    bool isSaveDirty = false;
+    bool isKeysBackupDirty = false;
+};
+
+engine::PreferenceStore& Store() {
+    return Vorn::StoredPrefs::Store();
+}
+
+bool ParseTypeNumber(std::string_view text, int& number) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    return !text.empty() && error == std::errc() && ptr == end;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) {
+            return pieces;
+        }
+        start = at + 1;
+    }
+}
+
+// A stored value of whatever type it has, to be written back after the store is wiped.
+using StoredValue = std::variant<std::monostate, int, float, std::string>;
+
+StoredValue ReadAnyType(std::string_view key) {
+    const engine::PreferenceStore& store = Store();
+    if (!store.HasKey(key)) {
+        return {};
+    }
+    if (store.GetInt(key, 0) == store.GetInt(key, 1)) {
+        return store.GetInt(key);
+    }
+    if (store.GetFloat(key, 0) == store.GetFloat(key, 1)) {
+        return store.GetFloat(key);
+    }
+    return store.GetString(key);
+}
+
+void WriteBack(const std::string& key, const StoredValue& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        PlayerPrefsMgr::SetInt(key, *number, false);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        PlayerPrefsMgr::SetFloat(key, *real, false);
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+        PlayerPrefsMgr::SetString(key, *text, false);
+    }
+}
+
+}  // namespace
+
+// ---- BackupKeyMap ----
+
+bool PlayerPrefsMgr::BackupKeyMap::contains(std::string_view key) const {
+    return find(key).has_value();
+}
+
+std::optional<ValueType> PlayerPrefsMgr::BackupKeyMap::find(std::string_view key) const {
+    const auto it = m_index.find(std::string(key));
+    if (it == m_index.end()) {
+        return std::nullopt;
+    }
+    return m_entries[it->second].second;
+}
+
+void PlayerPrefsMgr::BackupKeyMap::set(const std::string& key, ValueType type) {
+    const auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        m_entries[it->second].second = type;
+        return;
+    }
+    m_index.emplace(key, m_entries.size());
+    m_entries.emplace_back(key, type);
+}
+
+bool PlayerPrefsMgr::BackupKeyMap::erase(std::string_view key) {
+    const auto it = m_index.find(std::string(key));
+    if (it == m_index.end()) {
+        return false;
+    }
+    const std::size_t slot = it->second;
+    m_index.erase(it);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(slot));
+    for (auto& [name, index] : m_index) {
+        if (index > slot) {
+            --index;
+        }
+    }
+    return true;
+}
+
+// ---- reads and writes ----
+
+int PlayerPrefsMgr::GetInt(std::string_view key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+
+float PlayerPrefsMgr::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+
+std::string PlayerPrefsMgr::GetString(std::string_view key, std::string defaultValue) {
+    return Store().GetString(key, std::move(defaultValue));
+}
+
+bool PlayerPrefsMgr::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+
+void PlayerPrefsMgr::Record(const std::string& key, ValueType type) {
+    BackupKeyMap& map = backupKeyMap();
+    const std::size_t before = map.size();
+    map.set(key, type);
+    if (map.size() != before) {
+        PrefsState::S().isKeysBackupDirty = true;
+    }
+}
+
+void PlayerPrefsMgr::SetInt(const std::string& key, int value, bool backup) {
+    Store().SetInt(key, value);
+    if (backup) {
+        Record(key, ValueType::Int);
+    }
+}
+
+void PlayerPrefsMgr::SetFloat(const std::string& key, float value, bool backup) {
+    Store().SetFloat(key, value);
+    if (backup) {
+        Record(key, ValueType::Float);
+    }
+}
+
+void PlayerPrefsMgr::SetString(const std::string& key, std::string_view value, bool backup) {
+    Store().SetString(key, value);
+    if (backup) {
+        Record(key, ValueType::String);
+    }
+}
+
+void PlayerPrefsMgr::DeleteKey(const std::string& key, bool backup) {
+    Store().DeleteKey(key);
+    if (backup && backupKeyMap().erase(key)) {
+        PrefsState::S().isKeysBackupDirty = true;
+    }
+}
+
+void PlayerPrefsMgr::SetStringArray(const std::string& key,
+                                    std::span<const std::string> stringArray, char separator,
+                                    bool backup) {
+    if (stringArray.empty()) {
+        return;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < stringArray.size(); ++i) {
+        if (i > 0) {
+            text += separator;
+        }
+        text += stringArray[i];
+    }
+    SetString(key, text, backup);
+    PrefsState::S().isSaveDirty = true;
+}
+
+std::vector<std::string> PlayerPrefsMgr::GetStringArray(std::string_view key, char separator) {
+    const std::string text = GetString(key);
+    std::vector<std::string> pieces;
+    if (text.empty()) {
+        return pieces;
+    }
+    for (const std::string_view piece : Split(text, separator)) {
+        pieces.emplace_back(piece);
+    }
+    return pieces;
+}
+
+void PlayerPrefsMgr::Save(bool directly) {
+    if (directly) {
+        Store().Save();
+    } else {
+        PrefsState::S().isSaveDirty = true;
+    }
+}
+
+void PlayerPrefsMgr::AddBackupKey(const std::string& key, ValueType valueType) {
+    if (HasKey(key)) {
+        Record(key, valueType);
+    }
+}
+
+void PlayerPrefsMgr::AddBackupKeys(std::span<const std::pair<std::string, ValueType>> keys) {
+    BackupKeyMap& map = backupKeyMap();
+    const std::size_t before = map.size();
+    for (const auto& [key, type] : keys) {
+        if (HasKey(key)) {
+            map.set(key, type);
+        }
+    }
+    if (map.size() != before) {
+        PrefsState::S().isKeysBackupDirty = true;
+    }
+}
+
+// ---- the key map ----
+
+PlayerPrefsMgr::BackupKeyMap& PlayerPrefsMgr::backupKeyMap() {
+    PrefsState& state = PrefsState::S();
+    if (state.backupKeyMap) {
+        return *state.backupKeyMap;
+    }
+    if (PlayerPrefsMgr* component = S()) {
+        component->Init();
+    }
+    BackupKeyMap& map = state.backupKeyMap.emplace();
+    const std::string text = Store().GetString(kCachedKeysKey);
+    if (text.empty()) {
+        return map;
+    }
+    const std::vector<std::string_view> pieces = Split(text, ',');
+    for (std::size_t pair = 0; pair < pieces.size() / 2; ++pair) {
+        int number = 0;
+        if (ParseTypeNumber(pieces[2 * pair + 1], number)) {
+            map.set(std::string(pieces[2 * pair]), static_cast<ValueType>(number));
+        }
+    }
+    return map;
+}
+
+std::string PlayerPrefsMgr::KeyListText(const BackupKeyMap& map) {
+    std::string text;
+    for (const auto& [key, type] : map.entries()) {
+        text += key;
+        text += ',';
+        text += std::to_string(static_cast<int>(type));
+        text += ',';
+    }
+    return text;
+}
+
+// ---- flush, tick and quit ----
+
+void PlayerPrefsMgr::DataBackupProcess() {
+    PrefsState& state = PrefsState::S();
+    const bool saveWanted = state.isSaveDirty;
+    state.isSaveDirty = false;
+    if (state.isKeysBackupDirty) {
+        state.isKeysBackupDirty = false;
+        Store().SetString(kCachedKeysKey, KeyListText(backupKeyMap()));
+        Store().Save();
+    } else if (saveWanted) {
+        Store().Save();
+    }
+}
+
+void PlayerPrefsMgr::Update() {
+    m_timer += engine::Time::deltaTime();
+    if (m_timer >= 1) {
+        m_timer = 0;
+        DataBackupProcess();
+    }
+}
+
+void PlayerPrefsMgr::OnApplicationQuit() {
+    DataBackupProcess();
+}
+
+// ---- the envelope ----
+
+std::string PlayerPrefsMgr::Backup() {
+    engine::Json envelope = engine::Json::object();
+    for (const auto& [key, type] : backupKeyMap().entries()) {
+        switch (type) {
+            case ValueType::Int:
+                envelope[key] = GetInt(key);
+                break;
+            case ValueType::Float:
+                envelope[key] = engine::json::FromFloat(GetFloat(key));
+                break;
+            case ValueType::String:
+                envelope[key] = GetString(key);
+                break;
+        }
+    }
+    const std::string keyList = GetString(kCachedKeysKey);
+    if (!keyList.empty()) {
+        envelope[kCachedKeysKey] = keyList;
+    }
+    const std::string deviceId = Vorn::NativeQueries::GetDeviceId();
+    if (!deviceId.empty()) {
+        envelope[kDeviceIdKey] = deviceId;
+    }
+    return engine::json::Write(envelope);
+}
+
+void PlayerPrefsMgr::Recover(const engine::Json& jsonData) {
+    if (!jsonData.is_object()) {
+        return;
+    }
+    const int systemPushOpen = GetInt(kSystemPushOpenKey, 0);
+    const StoredValue updateFlag = ReadAnyType(kUpdateFlagKey);
+    Store().DeleteAll();
+    for (const auto& member : jsonData.items()) {
+        const std::string& key = member.key();
+        const engine::Json& value = member.value();
+        const engine::JsonKind kind = engine::json::KindOf(value);
+        if (kind == engine::JsonKind::Int) {
+            SetInt(key, value.get<int>(), true);
+        } else if (kind == engine::JsonKind::Double) {
+            const double number = value.get<double>();
+            if (std::fabs(number) <= std::numeric_limits<float>::max()) {
+                SetFloat(key, static_cast<float>(number), true);
+            } else {
+                engine::Log::Error("PlayerPrefsMgr.Recover: " + key + " is out of float range");
+            }
+        }
+        if (kind == engine::JsonKind::String) {
+            SetString(key, value.get<std::string>(), true);
+        }
+    }
+    SetInt(kSystemPushOpenKey, systemPushOpen, true);
+    WriteBack(kUpdateFlagKey, updateFlag);
+    Store().Save();
+    PrefsState::S().backupKeyMap.reset();
+}
