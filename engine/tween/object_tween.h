@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Ties a tween to a scene object: the object becomes its target (TweenManager::KillTarget)
-// and the tween is killed, without completing, once the object is destroyed.
+// Ties a tween or sequence to a scene object: the object becomes its target
+// (TweenManager::KillTarget) and the tween dies silently, without completing and without
+// callbacks, once the object is destroyed.
 template <class Handle>
 Handle& LinkTween(Handle& tween, const Object* object) {
     Ref<const Object> ref(object);

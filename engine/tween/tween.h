@@ -50,7 +50,8 @@ public:
     Self& SetTarget(const void* target) {
         return Change([target](auto& core) { core.Extras().target = target; });
     }
-    // Kills the tween, without completing it, once `alive` answers false.
+    // Kills the tween once `alive` answers false, without completing it and without any
+    // callback (they may belong to the object that is gone).
     Self& SetAliveCheck(std::function<bool()> alive) {
         return Change([&alive](auto& core) { core.Extras().targetAlive = std::move(alive); });
     }

@@ -27,7 +27,7 @@ inline constexpr double kTimeEpsilon = 1e-5;
 struct TweenExtras {
     TweenId id;
     const void* target = nullptr;
-    std::function<bool()> targetAlive;  // when set and false, the tween is killed
+    std::function<bool()> targetAlive;  // when set and false, the tween dies silently
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;

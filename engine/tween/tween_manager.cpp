@@ -85,12 +85,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             state.dirty = true;  // killed, or taken into a sequence
             continue;
         }
-        if (!tween->playing) {
-            continue;
-        }
         const tween_detail::TweenExtras* extras = tween->extras();
         if (extras && extras->targetAlive && !extras->targetAlive()) {
-            KillTween(*tween, false);
+            // Silently: its callbacks may belong to the object that is gone.
+            tween->MarkKilled();
+            state.dirty = true;
+            continue;
+        }
+        if (!tween->playing) {
             continue;
         }
         const float step = tween->independentUpdate ? unscaledDeltaTime : deltaTime;

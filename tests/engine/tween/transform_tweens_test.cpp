@@ -57,13 +57,16 @@ TEST_F(TransformTweenTest, ADestroyedObjectsTweensDieWithoutTouchingIt) {
     Transform* other = Make("Other");
     bool killed = false;
     Tween move = TweenLocalMove(card, {10, 0, 0}, 1.0f).OnKill([&] { killed = true; });
+    Tween paused = TweenScale(card, 5.0f, 1.0f);
+    paused.Pause();
     Sequence sequence = Sequence::Create();
     sequence.Append(TweenScale(card, 2.0f, 0.2f)).Append(TweenScale(other, 2.0f, 0.2f));
     host.Step(1);
     Object::DestroyImmediate(card->gameObject());
     host.Step(5);
     EXPECT_FALSE(move.IsAlive());
-    EXPECT_TRUE(killed);
+    EXPECT_FALSE(killed);  // the callback may belong to the dead object
+    EXPECT_FALSE(paused.IsAlive());
     // The sequence goes on for the objects that live.
     EXPECT_EQ(other->localScale(), Vector3(2, 2, 2));
     EXPECT_FALSE(sequence.IsAlive());
