@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,11 +49,15 @@ void Image::SetPixel(int x, int y, Rgba8 color) {
 }
 
 void Image::Fill(Rgba8 color) {
-    for (std::size_t i = 0; i < bytes_.size(); i += 4) {
-        bytes_[i] = color.r;
-        bytes_[i + 1] = color.g;
-        bytes_[i + 2] = color.b;
-        bytes_[i + 3] = color.a;
+    if (bytes_.empty()) {
+        return;
+    }
+    const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    for (int x = 0; x < width_; ++x) {
+        std::memcpy(&bytes_[static_cast<std::size_t>(x) * 4], pixel, 4);
+    }
+    for (int y = 1; y < height_; ++y) {
+        std::memcpy(&bytes_[static_cast<std::size_t>(y) * pitch()], bytes_.data(), pitch());
     }
 }
 

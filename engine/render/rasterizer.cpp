@@ -1,8 +1,10 @@
 #include "engine/render/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine::render {
@@ -89,61 +91,97 @@ struct Edge {
     }
 };
 
-struct Texel {
-    int r, g, b, a;
-};
+static_assert(std::endian::native == std::endian::little,
+              "pixels are packed as little-endian words");
 
-inline Texel SampleBilinear(const Image& texture, float u, float v) {
-    const int width = texture.width();
-    const int height = texture.height();
-    const float fu = std::clamp(u * width * 256 - 128, -65536.0f, 65536.0f * 4096);
-    const float fv = std::clamp(v * height * 256 - 128, -65536.0f, 65536.0f * 4096);
-    const int iu = static_cast<int>(std::floor(fu));
-    const int iv = static_cast<int>(std::floor(fv));
-    const int wx = iu & 255;
-    const int wy = iv & 255;
-    const int x0 = std::clamp(iu >> 8, 0, width - 1);
-    const int x1 = std::clamp((iu >> 8) + 1, 0, width - 1);
-    const int y0 = std::clamp(iv >> 8, 0, height - 1);
-    const int y1 = std::clamp((iv >> 8) + 1, 0, height - 1);
-    const std::uint8_t* row0 = texture.data() + static_cast<std::size_t>(y0) * texture.pitch();
-    const std::uint8_t* row1 = texture.data() + static_cast<std::size_t>(y1) * texture.pitch();
-    const std::uint8_t* p00 = row0 + x0 * 4;
-    const std::uint8_t* p10 = row0 + x1 * 4;
-    const std::uint8_t* p01 = row1 + x0 * 4;
-    const std::uint8_t* p11 = row1 + x1 * 4;
-    int out[4];
-    for (int k = 0; k < 4; ++k) {
-        const int top = p00[k] * (256 - wx) + p10[k] * wx;
-        const int bottom = p01[k] * (256 - wx) + p11[k] * wx;
-        out[k] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+// A pixel as one word: r in bits 0-7, g 8-15, b 16-23, a 24-31.
+inline std::uint32_t Load(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void Store(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+inline std::uint32_t Pack(int r, int g, int b, int a) {
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(a) << 24;
+}
+
+// Div255 on both 16-bit lanes of a word.
+inline std::uint32_t Div255Lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// (a * (256 - w) + b * w) / 256 per channel, w in 0..256.
+inline std::uint32_t LerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t keep = 256 - w;
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ga =
+        (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) &
+        0xFF00FF00u;
+    return rb | ga;
+}
+
+// Texel coordinates in 16.16 fixed point, already offset by half a texel. Without kClamp the
+// caller has made sure that all four texels are inside the texture.
+template <bool kClamp>
+inline std::uint32_t SampleBilinear(const std::uint8_t* pixels, int pitch, int width, int height,
+                                    std::int64_t u, std::int64_t v) {
+    const std::int64_t tu = u >> 16;
+    const std::int64_t tv = v >> 16;
+    const auto wx = static_cast<std::uint32_t>((u >> 8) & 255);
+    const auto wy = static_cast<std::uint32_t>((v >> 8) & 255);
+    int x0 = static_cast<int>(tu);
+    int x1 = x0 + 1;
+    int y0 = static_cast<int>(tv);
+    int y1 = y0 + 1;
+    if constexpr (kClamp) {
+        x0 = static_cast<int>(std::clamp<std::int64_t>(tu, 0, width - 1));
+        x1 = static_cast<int>(std::clamp<std::int64_t>(tu + 1, 0, width - 1));
+        y0 = static_cast<int>(std::clamp<std::int64_t>(tv, 0, height - 1));
+        y1 = static_cast<int>(std::clamp<std::int64_t>(tv + 1, 0, height - 1));
     }
-    return {out[0], out[1], out[2], out[3]};
+    const std::uint8_t* row0 = pixels + static_cast<std::ptrdiff_t>(y0) * pitch;
+    const std::uint8_t* row1 = pixels + static_cast<std::ptrdiff_t>(y1) * pitch;
+    const std::uint32_t top = LerpPixel(Load(row0 + x0 * 4), Load(row0 + x1 * 4), wx);
+    const std::uint32_t bottom = LerpPixel(Load(row1 + x0 * 4), Load(row1 + x1 * 4), wx);
+    return LerpPixel(top, bottom, wy);
+}
+
+// Texel times colour, channel by channel, rounded.
+inline std::uint32_t Modulate(std::uint32_t texel, std::uint32_t color) {
+    return Pack(Div255((texel & 255) * (color & 255)),
+                Div255(((texel >> 8) & 255) * ((color >> 8) & 255)),
+                Div255(((texel >> 16) & 255) * ((color >> 16) & 255)),
+                Div255((texel >> 24) * (color >> 24)));
 }
 
 template <BlendMode kBlend>
-inline void Write(std::uint8_t* d, int r, int g, int b, int a) {
+inline void Write(std::uint8_t* d, std::uint32_t source) {
     if constexpr (kBlend == BlendMode::Replace) {
-        d[0] = static_cast<std::uint8_t>(r);
-        d[1] = static_cast<std::uint8_t>(g);
-        d[2] = static_cast<std::uint8_t>(b);
-        d[3] = static_cast<std::uint8_t>(a);
+        Store(d, source);
     } else {
+        const std::uint32_t a = source >> 24;
         if (a == 0) {
             return;
         }
         if (a == 255) {
-            d[0] = static_cast<std::uint8_t>(r);
-            d[1] = static_cast<std::uint8_t>(g);
-            d[2] = static_cast<std::uint8_t>(b);
-            d[3] = 255;
+            Store(d, source);
             return;
         }
-        const int keep = 255 - a;
-        d[0] = static_cast<std::uint8_t>(Div255(r * a + d[0] * keep));
-        d[1] = static_cast<std::uint8_t>(Div255(g * a + d[1] * keep));
-        d[2] = static_cast<std::uint8_t>(Div255(b * a + d[2] * keep));
-        d[3] = static_cast<std::uint8_t>(a + Div255(d[3] * keep));
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t dest = Load(d);
+        // Colour: source * a + dest * (1 - a); alpha: a + dest alpha * (1 - a), which is the
+        // same sum with the source alpha read as 255.
+        const std::uint32_t rb = (source & 0x00FF00FFu) * a + (dest & 0x00FF00FFu) * keep;
+        const std::uint32_t ga =
+            (((source >> 8) & 0xFFu) | 0x00FF0000u) * a + ((dest >> 8) & 0x00FF00FFu) * keep;
+        Store(d, Div255Lanes(rb) | Div255Lanes(ga) << 8);
     }
 }
 
@@ -154,13 +192,26 @@ struct Triangle {
     bool flat = false;  // one colour for the whole triangle
 };
 
+inline std::int64_t ToFixed(double value) {
+    constexpr double kLimit = 1e15;
+    return static_cast<std::int64_t>(std::clamp(value * 65536.0, -kLimit, kLimit));
+}
+
 template <bool kTextured, bool kFlat, BlendMode kBlend>
 void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangle& tri,
                const Edge (&edges)[3]) {
-    const int flatR = static_cast<int>(tri.v[0].color[0]);
-    const int flatG = static_cast<int>(tri.v[0].color[1]);
-    const int flatB = static_cast<int>(tri.v[0].color[2]);
-    const int flatA = static_cast<int>(tri.v[0].color[3]);
+    const std::uint32_t flat =
+        Pack(static_cast<int>(tri.v[0].color[0]), static_cast<int>(tri.v[0].color[1]),
+             static_cast<int>(tri.v[0].color[2]), static_cast<int>(tri.v[0].color[3]));
+    const bool white = flat == 0xFFFFFFFFu;
+    const std::uint8_t* texels = kTextured ? texture->data() : nullptr;
+    const int texturePitch = kTextured ? texture->pitch() : 0;
+    const int textureWidth = kTextured ? texture->width() : 0;
+    const int textureHeight = kTextured ? texture->height() : 0;
+    const double du = static_cast<double>(tri.u.dx) * textureWidth;
+    const double dv = static_cast<double>(tri.v_.dx) * textureHeight;
+    const std::int64_t stepU = ToFixed(du);
+    const std::int64_t stepV = ToFixed(dv);
     for (int row = box.y; row < box.yMax(); ++row) {
         std::int64_t first = box.x;
         std::int64_t last = box.xMax() - 1;
@@ -177,10 +228,12 @@ void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangl
         const float cx = static_cast<float>(first) + 0.5f;
         std::uint8_t* d = target.data() + static_cast<std::size_t>(row) * target.pitch() +
                           static_cast<std::size_t>(first) * 4;
-        float u = 0, v = 0;
+        std::int64_t u = 0, v = 0;
         if constexpr (kTextured) {
-            u = tri.u.base + tri.u.dx * cx + tri.u.dy * cy;
-            v = tri.v_.base + tri.v_.dx * cx + tri.v_.dy * cy;
+            const double uc = tri.u.base + static_cast<double>(tri.u.dx) * cx + tri.u.dy * cy;
+            const double vc = tri.v_.base + static_cast<double>(tri.v_.dx) * cx + tri.v_.dy * cy;
+            u = ToFixed(uc * textureWidth - 0.5);
+            v = ToFixed(vc * textureHeight - 0.5);
         }
         float c[4] = {};
         if constexpr (!kFlat) {
@@ -188,24 +241,44 @@ void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangl
                 c[k] = tri.color[k].base + tri.color[k].dx * cx + tri.color[k].dy * cy;
             }
         }
-        for (std::int64_t i = 0, n = last - first + 1; i < n; ++i, d += 4) {
-            int r = flatR, g = flatG, b = flatB, a = flatA;
-            if constexpr (!kFlat) {
-                const float fi = static_cast<float>(i);
-                r = std::clamp(static_cast<int>(c[0] + tri.color[0].dx * fi + 0.5f), 0, 255);
-                g = std::clamp(static_cast<int>(c[1] + tri.color[1].dx * fi + 0.5f), 0, 255);
-                b = std::clamp(static_cast<int>(c[2] + tri.color[2].dx * fi + 0.5f), 0, 255);
-                a = std::clamp(static_cast<int>(c[3] + tri.color[3].dx * fi + 0.5f), 0, 255);
+        const std::int64_t n = last - first + 1;
+        auto span = [&]<bool kClamp>() {
+            for (std::int64_t i = 0; i < n; ++i, d += 4) {
+                std::uint32_t color = flat;
+                if constexpr (!kFlat) {
+                    const float fi = static_cast<float>(i);
+                    auto channel = [&](int k) {
+                        return std::clamp(static_cast<int>(c[k] + tri.color[k].dx * fi + 0.5f), 0,
+                                          255);
+                    };
+                    color = Pack(channel(0), channel(1), channel(2), channel(3));
+                }
+                std::uint32_t source = color;
+                if constexpr (kTextured) {
+                    source = SampleBilinear<kClamp>(texels, texturePitch, textureWidth,
+                                                    textureHeight, u, v);
+                    u += stepU;
+                    v += stepV;
+                    if (!kFlat || !white) {
+                        source = Modulate(source, color);
+                    }
+                }
+                Write<kBlend>(d, source);
             }
-            if constexpr (kTextured) {
-                const float fi = static_cast<float>(i);
-                const Texel t = SampleBilinear(*texture, u + tri.u.dx * fi, v + tri.v_.dx * fi);
-                r = Div255(t.r * r);
-                g = Div255(t.g * g);
-                b = Div255(t.b * b);
-                a = Div255(t.a * a);
-            }
-            Write<kBlend>(d, r, g, b, a);
+        };
+        // Spans whose texels all lie inside the texture skip the edge clamps.
+        bool inside = false;
+        if constexpr (kTextured) {
+            auto within = [](std::int64_t a, std::int64_t b, int size) {
+                return std::min(a, b) >= 0 && (std::max(a, b) >> 16) <= size - 2;
+            };
+            inside = within(u, u + stepU * (n - 1), textureWidth) &&
+                     within(v, v + stepV * (n - 1), textureHeight);
+        }
+        if (inside) {
+            span.template operator()<false>();
+        } else {
+            span.template operator()<true>();
         }
     }
 }
