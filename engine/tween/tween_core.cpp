@@ -67,16 +67,25 @@ TweenExtras& TweenCore::Extras() {
     return *extras_;
 }
 
+namespace {
+
+int LoopsFor(double duration, int loops) {
+    return duration <= kTimeEpsilon || loops == 0 ? 1 : loops;
+}
+
+double FootprintFor(double duration, int loops, float delay) {
+    const int count = LoopsFor(duration, loops);
+    return count < 0 ? std::numeric_limits<double>::infinity() : delay + duration * count;
+}
+
+}  // namespace
+
 int TweenCore::EffectiveLoops() const {
-    return LoopDuration() <= kTimeEpsilon ? 1 : (loops == 0 ? 1 : loops);
+    return LoopsFor(LoopDuration(), loops);
 }
 
 double TweenCore::Footprint() const {
-    const int count = EffectiveLoops();
-    if (count < 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    return delay + LoopDuration() * count;
+    return FootprintFor(LoopDuration(), loops, delay);
 }
 
 void TweenCore::SplitLoops(double active, int& loop, double& inLoop) const {
@@ -96,7 +105,8 @@ void TweenCore::SplitLoops(double active, int& loop, double& inLoop) const {
 }
 
 void TweenCore::Goto(double time) {
-    const double end = Footprint();
+    const double duration = LoopDuration();
+    const double end = FootprintFor(duration, loops, delay);
     time = std::max(time, 0.0);
     if (time >= end - kTimeEpsilon) {
         time = end;
@@ -134,7 +144,7 @@ void TweenCore::Goto(double time) {
             return;
         }
     }
-    const bool atEnd = time == end && EffectiveLoops() > 0;
+    const bool atEnd = time == end && LoopsFor(duration, loops) > 0;
     if (atEnd && !completed_) {
         completed_ = true;
         if (extras_) {
@@ -164,11 +174,18 @@ void ComponentTween::Start() {
 }
 
 void ComponentTween::Render(double /*previous*/, double active) {
+    const int count = LoopsFor(duration_, loops);
     int loop = 0;
-    double inLoop = 0.0;
-    SplitLoops(active, loop, inLoop);
-    float progress = duration_ > 0.0f ? static_cast<float>(inLoop / duration_) : 1.0f;
-    progress = std::clamp(progress, 0.0f, 1.0f);
+    float progress = 1.0f;
+    if (duration_ > kTimeEpsilon) {
+        const double loopsDone = active / duration_;
+        loop = static_cast<int>(loopsDone);  // active is never negative
+        progress = static_cast<float>(loopsDone - loop);
+        if (count > 0 && loop >= count) {
+            loop = count - 1;
+            progress = 1.0f;
+        }
+    }
     if (loopType == LoopType::Yoyo && loop % 2 != 0) {
         progress = 1.0f - progress;
     }
