@@ -23,7 +23,7 @@ enum class DeviceState { Closed, Open, Recording };
 
 struct AudioState {
     DeviceState state = DeviceState::Closed;
-    bool headless = false;
+    AudioMode mode = AudioMode::Auto;
     std::vector<RecordedPlay> plays;
     std::vector<AudioClip*> clips;
     std::vector<int> owners;  // per mixer channel
@@ -37,37 +37,40 @@ AudioState& State() {
 
 }  // namespace
 
-void AudioDevice::SetHeadless(bool headless) {
-    auto& state = State();
-    state.headless = headless;
-    if (headless) {
-        Close();
-        state.state = DeviceState::Recording;
-    } else if (state.state == DeviceState::Recording) {
-        state.state = DeviceState::Closed;
-    }
+void AudioDevice::SetMode(AudioMode mode) {
+    Close();
+    State().mode = mode;
 }
 
 bool AudioDevice::EnsureOpen() {
     auto& state = State();
-    if (state.state == DeviceState::Closed) {
-        if (state.headless) {
-            state.state = DeviceState::Recording;
-        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
-                         "); sounds are recorded, not played");
-            state.state = DeviceState::Recording;
-        } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-            Log::Warning(std::string("Audio: the sound device cannot be opened (") +
-                         Mix_GetError() + "); sounds are recorded, not played");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            state.state = DeviceState::Recording;
-        } else {
-            state.owners.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
-            state.state = DeviceState::Open;
-        }
+    if (state.state != DeviceState::Closed) {
+        return state.state == DeviceState::Open;
     }
-    return state.state == DeviceState::Open;
+    state.state = DeviceState::Recording;
+    if (state.mode == AudioMode::Headless) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
+                     "); sounds are recorded, not played");
+        return false;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (state.mode == AudioMode::Auto && driver != nullptr && std::string(driver) == "dummy") {
+        Log::Info("Audio: the dummy sound driver is in use; sounds are recorded, not played");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        Log::Warning(std::string("Audio: the sound device cannot be opened (") + Mix_GetError() +
+                     "); sounds are recorded, not played");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    state.owners.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    state.state = DeviceState::Open;
+    return true;
 }
 
 bool AudioDevice::recording() {

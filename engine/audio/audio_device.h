@@ -17,16 +17,23 @@ struct RecordedPlay {
     bool oneShot = true;
 };
 
-// The mixer device, opened on first need. When it cannot be opened (no sound card), or when
-// headless is asked for, nothing is heard and sources only pretend to play for the clip's
-// length. Either way the last sounds started are kept in a record of plays for tests.
+enum class AudioMode {
+    Auto,      // the sound device; recorded only without one or on SDL's dummy driver
+    Headless,  // recorded only
+    Device,    // the sound device, the dummy driver too; recorded only without one
+};
+
+// The mixer device, opened on first need. Without a device (no sound card: one warning), on
+// SDL's dummy driver in Auto mode, or when headless, nothing is mixed and sources only
+// pretend to play for the clip's length, on the engine's real-time clock. Either way the last
+// sounds started are kept in a record of plays for tests.
 class AudioDevice {
 public:
-    // True: record instead of playing, from now on (closes an open device).
-    static void SetHeadless(bool headless);
-    // Opens the device when needed; true when sounds are really played.
+    // Closes an open device; the next sound opens it in the new mode.
+    static void SetMode(AudioMode mode);
+    // Opens the device when needed; true when sounds are really mixed.
     static bool EnsureOpen();
-    // True while sounds are only recorded, not played (after EnsureOpen failed or headless).
+    // True while sounds are only recorded, not mixed (after EnsureOpen).
     static bool recording();
 
     // The last kMaxRecordedPlays sounds started, oldest first.

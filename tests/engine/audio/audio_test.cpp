@@ -49,18 +49,39 @@ std::vector<std::uint8_t> Wav(float seconds, int frequency = 8000) {
     return bytes;
 }
 
+// Sets SDL_AUDIODRIVER while it lives.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* driver) {
+        const char* previous = std::getenv("SDL_AUDIODRIVER");
+        had_ = previous != nullptr;
+        saved_ = had_ ? previous : "";
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriver() {
+        if (had_) {
+            setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() {
         Log::SetEchoLevel(LogType::Exception);
         listener_ = Log::Subscribe([this](const LogEntry& entry) { logged.push_back(entry); });
-        AudioDevice::Close();
+        AudioDevice::SetMode(AudioMode::Auto);
         AudioDevice::ClearRecordedPlays();
         source = GameObject::Create("Canvas")->AddComponent<AudioSource>();
     }
     ~AudioTest() override {
-        AudioDevice::Close();
-        AudioDevice::SetHeadless(false);
+        AudioDevice::SetMode(AudioMode::Auto);
         Log::Unsubscribe(listener_);
         Log::SetEchoLevel(LogType::Warning);
     }
@@ -97,7 +118,7 @@ TEST_F(AudioTest, ClipsReadTheirLengthAndRefuseBadFiles) {
 }
 
 TEST_F(AudioTest, HeadlessRecordsEveryPlayWithItsVolumeAndTime) {
-    AudioDevice::SetHeadless(true);
+    AudioDevice::SetMode(AudioMode::Headless);
     const auto tap = AudioClip::FromWav("Tap", Wav(0.5f));
     const auto deal = AudioClip::FromWav("DealCards", Wav(1.0f));
     source->SetVolume(0.8f);
@@ -122,7 +143,7 @@ TEST_F(AudioTest, HeadlessRecordsEveryPlayWithItsVolumeAndTime) {
 }
 
 TEST_F(AudioTest, HeadlessPlaybackEndsStopsPausesAndResumes) {
-    AudioDevice::SetHeadless(true);
+    AudioDevice::SetMode(AudioMode::Headless);
     const auto clip = AudioClip::FromWav("Move", Wav(0.5f));
     source->PlayOneShot(clip.get());
     EXPECT_TRUE(source->isPlaying());
@@ -152,34 +173,31 @@ TEST_F(AudioTest, HeadlessPlaybackEndsStopsPausesAndResumes) {
 }
 
 TEST_F(AudioTest, WithoutADeviceItWarnsOnceAndRecords) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    const AudioDriver missing("no_such_driver");
+    AudioDevice::SetMode(AudioMode::Device);
     const auto clip = AudioClip::FromWav("Error", Wav(0.2f));
     source->PlayOneShot(clip.get());
     source->PlayOneShot(clip.get());
-    if (previous != nullptr) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
     EXPECT_TRUE(AudioDevice::recording());
     EXPECT_EQ(Count(LogType::Warning), 1);
     EXPECT_EQ(AudioDevice::recordedPlays().size(), 2u);
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(AudioTest, TheDummyDriverRecordsUnlessTheDeviceIsAskedFor) {
+    const AudioDriver dummy("dummy");
+    EXPECT_FALSE(AudioDevice::EnsureOpen());
+    EXPECT_TRUE(AudioDevice::recording());
+    AudioDevice::SetMode(AudioMode::Device);
+    EXPECT_TRUE(AudioDevice::EnsureOpen());
+    EXPECT_FALSE(AudioDevice::recording());
+    EXPECT_EQ(Count(LogType::Warning), 0);
+}
+
 TEST_F(AudioTest, OnTheDummyDeviceSoundsReallyPlay) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const bool open = AudioDevice::EnsureOpen();
-    if (previous != nullptr) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
-    ASSERT_TRUE(open);
+    const AudioDriver dummy("dummy");
+    AudioDevice::SetMode(AudioMode::Device);
+    ASSERT_TRUE(AudioDevice::EnsureOpen());
     const auto clip = AudioClip::FromWav("WinAnimation", Wav(5.0f));
     AudioSource* other = GameObject::Create("Other")->AddComponent<AudioSource>();
     source->PlayOneShot(clip.get());
