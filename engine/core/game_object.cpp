@@ -172,7 +172,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     }
     std::unique_ptr<Component> component = type.create();
     if (auto* transform = dynamic_cast<Transform*>(component.get())) {
-        if (typeid(*transform_) == typeid(*transform)) {
+        // A plain Transform asked for is the one every object has.
+        if (typeid(*transform) == typeid(Transform) || typeid(*transform_) == typeid(*transform)) {
             return transform_;
         }
         component.release();
