@@ -62,7 +62,7 @@ Tween EulerTween(Transform* transform, Get get, Set set, Vector3 end, float dura
                             [turn, get, end, mode](Transform& t) {
                                 turn->from = get(t);
                                 turn->to = end;
-                                if (mode == RotateMode::Fast) {
+                                if (mode == RotateMode::Shortest) {
                                     turn->to = turn->from + Vector3(ShortTurn(turn->from.x, end.x),
                                                                     ShortTurn(turn->from.y, end.y),
                                                                     ShortTurn(turn->from.z, end.z));

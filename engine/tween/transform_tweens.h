@@ -11,8 +11,8 @@ namespace engine {
 
 // How a rotation to Euler angles turns.
 enum class RotateMode {
-    Fast,           // each angle the short way round (at most 180 degrees)
-    FastBeyond360,  // from the current angles to the given ones, whole turns included
+    Shortest,    // each angle the short way round (at most 180 degrees)
+    WholeTurns,  // from the current angles to the given ones, whole turns included
 };
 
 // Tweens of transforms. Each one's target is the transform (TweenManager::KillTarget), it is
@@ -39,9 +39,9 @@ Tween TweenLocalPath(Transform* transform, std::vector<Vector3> points, float du
 
 // Rotation to Euler angles in degrees.
 Tween TweenRotate(Transform* transform, Vector3 end, float duration,
-                  RotateMode mode = RotateMode::Fast);
+                  RotateMode mode = RotateMode::Shortest);
 Tween TweenLocalRotate(Transform* transform, Vector3 end, float duration,
-                       RotateMode mode = RotateMode::Fast);
+                       RotateMode mode = RotateMode::Shortest);
 // Rotation to a quaternion along the shortest arc.
 Tween TweenRotateQuaternion(Transform* transform, Quaternion end, float duration);
 Tween TweenLocalRotateQuaternion(Transform* transform, Quaternion end, float duration);

@@ -11,6 +11,24 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_value.h"
 
+// The value-animation library.
+//
+//   float alpha = 1;
+//   Tween fade = Tween::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.3f)
+//                    .SetEase(Ease::InQuad).SetDelay(0.1f).SetId("fade")
+//                    .OnComplete([] { ... });
+//   Sequence deal = Sequence::Create();
+//   deal.Append(TweenMove(card, target, 0.3f)).Join(TweenScale(card, 1.0f, 0.3f))
+//       .InsertCallback(0.2f, [] { ... }).AppendInterval(0.1f).SetLoops(2, LoopType::Yoyo);
+//   TweenManager::Kill("fade", true);       // complete, then kill
+//   TweenManager::KillTarget(card);          // every tween of that transform
+//
+// Tweens run from the next TweenManager::Update (TweenManager::InstallFrameStage makes the
+// engine call it after LateUpdate); a tween of 0.3 s ends in the frame that crosses 0.3 s, on
+// its end value. Start values are read when a tween starts, after its delay. Shortcuts for
+// transforms are in transform_tweens.h; object_tween.h makes tweens of any property of a scene
+// object (TweenProperty).
+
 namespace engine {
 
 // Settings and control shared by tween and sequence handles. A handle never owns its tween:

@@ -99,6 +99,37 @@ TEST_F(SequenceTest, TweensReadTheirStartValueWhenTheyStart) {
     EXPECT_EQ(x, 20.0f);
 }
 
+// A card flip: turn to the edge, swap the face half way, turn back from the edge.
+TEST_F(SequenceTest, AHalfThatStartsWhenTheFirstEndsStartsFromItsEnd) {
+    float angle = 0.0f;
+    bool faceUp = false;
+    std::vector<float> atSwap;
+    auto turn = [&](float to) {
+        return Tween::To([&] { return angle; }, [&](float v) { angle = v; }, to, 0.15f)
+            .SetEase(Ease::Linear);
+    };
+    Sequence::Create()
+        .Insert(0.1f, turn(85.0f))
+        .InsertCallback(0.25f,
+                        [&] {
+                            faceUp = true;
+                            atSwap.push_back(angle);
+                            Record("swap")();
+                        })
+        .Insert(0.25f, turn(0.0f))
+        .OnComplete(Record("done"));
+    RunFrames(14);
+    EXPECT_FALSE(faceUp);
+    EXPECT_GT(angle, 75.0f);
+    RunFrames(1);
+    EXPECT_TRUE(faceUp);
+    EXPECT_EQ(atSwap, std::vector<float>{85.0f});
+    EXPECT_NEAR(angle, 85.0f, 1e-3f);
+    RunFrames(9);
+    EXPECT_EQ(angle, 0.0f);
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{"swap", 15}, {"done", 24}}));
+}
+
 TEST_F(SequenceTest, NestedSequencesRunOnTheirParentsTimeline) {
     float x = 0.0f;
     Sequence inner = Sequence::Create();

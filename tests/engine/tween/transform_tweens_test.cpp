@@ -110,7 +110,7 @@ TEST_F(TransformTweenTest, RotationsTurnTheShortWayOrAsFarAsAsked) {
     Transform* slerped = Make("Slerped");
     fast->SetLocalEulerAngles({0, 0, 10});
     TweenLocalRotate(fast, {0, 0, 350}, 0.2f).SetEase(Ease::Linear);
-    TweenLocalRotate(far, {0, 0, 720 + 90}, 0.2f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    TweenLocalRotate(far, {0, 0, 720 + 90}, 0.2f, RotateMode::WholeTurns).SetEase(Ease::Linear);
     TweenRotateQuaternion(slerped, Quaternion::Euler(0, 0, 90), 0.2f).SetEase(Ease::Linear);
     host.Step(1);
     // Half way: 10 -> 0 the short way, 0 -> 405 (45) the long way.
