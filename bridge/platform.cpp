@@ -4,12 +4,21 @@
 #include "bridge/vel_iap.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "framework/native_queries.h"
+
+void Platform::InstallNativeQueries() {
+    Vorn::NativeQueries::S().Install({
+        .isTestOn = [](std::string_view key) { return TorJni::IsTestOn(std::string(key)); },
+        .deviceId = [] { return TorJni::GetDeviceId(); },
+    });
+}
 
 void Platform::Init(const std::string& /*packageName*/) {
     if (isInited) {
         return;
     }
     isInited = true;
+    InstallNativeQueries();
     if (NexoMessenger() == nullptr) {
         engine::Log::Error("NexoMessenger Init Failed!");
     }

@@ -11,8 +11,12 @@ public:
     // Set by the first Init; never cleared.
     static inline bool isInited = false;
 
-    // Creates the receiver and starts the billing wrapper, once per process. The package name
-    // is not read.
+    // Gives the framework and data layers their answers to the native questions (test
+    // switches, device id); the start-up may call it before Init.
+    static void InstallNativeQueries();
+
+    // Installs the native answers, creates the receiver and starts the billing wrapper, once per
+    // process. The package name is not read.
     static void Init(const std::string& packageName);
 
     // The receiver on the scene object "NexoMessenger", created on first use (on a new object
