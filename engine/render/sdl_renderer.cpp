@@ -124,7 +124,7 @@ SDL_Texture* SdlRenderer::Upload(const Image& pixels, bool target) {
 
 SDL_Texture* SdlRenderer::NormalCopy(const Texture& texture) {
     Copy& copy = CopyOf(texture);
-    if (copy.normal && copy.normalVersion == texture.pixelsVersion()) {
+    if ((copy.normal || copy.normalFailed) && copy.normalVersion == texture.pixelsVersion()) {
         return copy.normal;
     }
     if (copy.normal) {
@@ -133,18 +133,21 @@ SDL_Texture* SdlRenderer::NormalCopy(const Texture& texture) {
         copy.normal = Upload(texture.pixels(), texture.isTarget());
     }
     copy.normalVersion = texture.pixelsVersion();
+    copy.normalFailed = !copy.normal;
     return copy.normal;
 }
 
 SDL_Texture* SdlRenderer::GreyCopy(const Texture& texture) {
     SDL_Texture* normal = NormalCopy(texture);
+    if (!normal) {
+        return nullptr;
+    }
     Copy& copy = CopyOf(texture);
     if (copy.grey && copy.greyVersion == texture.contentVersion()) {
         return copy.grey;
     }
-    const Image grey = texture.isTarget() && normal
-                           ? Read(normal, texture.width(), texture.height()).Grey()
-                           : texture.greyPixels();
+    const Image grey = texture.isTarget() ? Read(normal, texture.width(), texture.height()).Grey()
+                                          : texture.greyPixels();
     if (copy.grey) {
         SDL_UpdateTexture(copy.grey, nullptr, grey.data(), grey.pitch());
     } else {

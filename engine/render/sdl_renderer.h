@@ -51,6 +51,7 @@ private:
         std::weak_ptr<const Texture> owner;
         SDL_Texture* normal = nullptr;
         std::uint64_t normalVersion = 0;
+        bool normalFailed = false;  // for normalVersion; not tried again until the pixels change
         SDL_Texture* grey = nullptr;
         std::uint64_t greyVersion = 0;
     };

@@ -1,5 +1,7 @@
 #include "engine/render/software_renderer.h"
 
+#include <cstdint>
+
 #include "engine/render/rasterizer.h"
 
 namespace engine::render {
@@ -11,7 +13,18 @@ void SoftwareRenderer::Resize(int width, int height) {
 }
 
 Image SoftwareRenderer::ReadPixels(const Texture* target) {
-    return target ? target->pixels() : screen_;
+    if (target) {
+        return target->pixels();
+    }
+    // A window has no alpha: the screen reads back opaque, as the SDL back end's does.
+    Image shown = screen_;
+    for (int y = 0; y < shown.height(); ++y) {
+        std::uint8_t* row = shown.data() + static_cast<std::size_t>(y) * shown.pitch();
+        for (int x = 0; x < shown.width(); ++x) {
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return shown;
 }
 
 void SoftwareRenderer::Submit(Texture* target, const Texture* texture, bool grey,

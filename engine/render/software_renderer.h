@@ -15,8 +15,10 @@ public:
     // Resizing drops the picture: the screen is transparent black until the next frame.
     void Resize(int width, int height) override;
     void Present() override {}
+    // The screen reads back opaque, as a window shows it.
     Image ReadPixels(const Texture* target = nullptr) override;
 
+    // The screen as drawn, alpha included (Replace draws can leave it below 255).
     const Image& screen() const { return screen_; }
 
 protected:

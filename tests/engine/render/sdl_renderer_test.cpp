@@ -56,6 +56,11 @@ void DrawScene(Renderer& renderer, const std::shared_ptr<Texture>& texture,
     renderer.DrawSliced(texture.get(), {CornersOf({120, 120, 70, 30}), {0, 0, 1, 1}, {1, 1, 0, 1}},
                         {70, 30}, {4, 4, 4, 4});
     renderer.DrawQuad(texture.get(), {CornersOf({110, 160, 40, 40})}, Material::Grey);
+    // The same texture blended and then copied, with no target change in between.
+    renderer.DrawQuad(texture.get(), {CornersOf({0, 160, 30, 30}), {0, 0, 1, 1}, {}, 0.5f});
+    Mesh copy;
+    AppendQuad(copy, {CornersOf({10, 170, 30, 30}), {0, 0, 1, 1}, {}, 0.5f});
+    renderer.DrawMesh(texture.get(), copy, Material::Normal, BlendMode::Replace);
     renderer.Blit(page, texture.get(), {4, 4, 16, 16});
     renderer.DrawQuad(page.get(), {CornersOf({160, 170, 24, 24})});
     const PlacedGlyph run[] = {{U'S', {10, 190}}, {U'p', {24, 190}}, {U'7', {40, 190}}};
@@ -98,7 +103,7 @@ TEST(SdlRendererTest, DrawsWhatTheSoftwareBackEndDraws) {
     const Image drawn = sdl->ReadPixels();
     ASSERT_EQ(drawn.width(), 200);
     // GPU and CPU round a little differently; shapes, clipping and order must agree.
-    EXPECT_LE(LargestDifference(drawn, software.screen()), 8);
+    EXPECT_LE(LargestDifference(drawn, software.ReadPixels()), 8);
     EXPECT_LE(LargestDifference(sdl->ReadPixels(sdlPage.get()), softwarePage->pixels()), 8);
     sdl->Present();
 

@@ -380,6 +380,14 @@ TEST(SoftwareRendererSizeTest, OrientationSwapsTheSidesWhenTheShapeDiffers) {
     EXPECT_EQ(renderer.height(), 960);
 }
 
+TEST_F(SoftwareRendererTest, ScreenReadsBackOpaqueLikeAWindow) {
+    Mesh mesh;
+    AppendQuad(mesh, {CornersOf({0, 0, 10, 10}), {}, {1, 0, 0, 0.5f}});
+    renderer_.DrawMesh(nullptr, mesh, Material::Normal, BlendMode::Replace);
+    EXPECT_EQ(At(5, 5), (Rgba8{255, 0, 0, 128}));
+    EXPECT_EQ(renderer_.ReadPixels().Pixel(5, 5), kRed);
+}
+
 TEST_F(SoftwareRendererTest, SavedPngReadsBackPixelForPixel) {
     auto texture = HalvesTexture();
     renderer_.DrawQuad(texture.get(),
