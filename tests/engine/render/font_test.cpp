@@ -1,5 +1,6 @@
 #include "engine/render/font.h"
 
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,21 @@ TEST_F(FontTest, DejaVuSansHasSoundMetrics) {
     const Glyph& space = font->GetGlyph(U' ');
     EXPECT_EQ(space.texture, nullptr);
     EXPECT_GT(space.metrics.advance, 5);
+}
+
+TEST_F(FontTest, BitmapsSitWhereTheFaceMetricsPutThem) {
+    Font* font = fonts_.Get("DejaVuSans", 40);
+    TTF_Font* face = TTF_OpenFont((fonts_.fontFolder() / "DejaVuSans.ttf").c_str(), 40);
+    ASSERT_NE(face, nullptr);
+    for (char32_t c : std::u32string(U"ATj.Wy\u00C9")) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(face, c, &minX, &maxX, &minY, &maxY, &advance), 0);
+        const GlyphMetrics& m = font->GetGlyph(c).metrics;
+        EXPECT_EQ(m.bearingX, minX) << static_cast<int>(c);
+        EXPECT_EQ(m.bearingY, maxY) << static_cast<int>(c);
+        EXPECT_FLOAT_EQ(m.advance, static_cast<float>(advance));
+    }
+    TTF_CloseFont(face);
 }
 
 TEST_F(FontTest, GlyphsAreRenderedOnce) {
