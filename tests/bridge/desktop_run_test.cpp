@@ -80,6 +80,14 @@ TEST_F(DesktopRunTest, BridgeStartsOnceAndAnswersTheGamesQuestions) {
     Step();
     ZoNexoMessenger::eventIabPurchaseFinished.Remove(&journal, &PurchaseJournal::On);
     EXPECT_EQ(journal.lines, std::vector<std::string>{"coins_1 failed"});
+
+    // After the quit report the accessor keeps what it holds and creates nothing new.
+    engine().SendApplicationQuit();
+    EXPECT_TRUE(ZoNexoMessenger::applicationIsQuitting);
+    EXPECT_EQ(Platform::NexoMessenger(), receiver);
+    engine::Object::DestroyImmediate(receiver->gameObject());
+    EXPECT_EQ(Platform::NexoMessenger(), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("NexoMessenger"), nullptr);
 }
 
 }  // namespace
