@@ -174,6 +174,19 @@ void OperationPileTrans::MoveCard(Pile& from, Pile& to, int length, int fromPosi
     from.cards.erase(first, last);
 }
 
+bool OperationPileTrans::MovesExactly(const Pile& from, const Pile& to, int length,
+                                      int fromPosition, int toPosition) {
+    if (&from == &to || length < 0) {
+        return false;
+    }
+    if (fromPosition == -1 && toPosition == -1) {
+        return length <= from.Count();
+    }
+    const int start = fromPosition == -1 ? 0 : fromPosition;
+    return start >= 0 && start < from.Count() && start + length <= from.Count() &&
+           toPosition >= -1 && toPosition <= to.Count();
+}
+
 void OperationPileTrans::Apply() {
     MoveCard(*m_pileFrom, *m_pileTo, m_moveLength, m_fromPosition, m_toPosition);
 }

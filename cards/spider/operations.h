@@ -139,6 +139,14 @@ public:
     // The card movement. A move that names no card, a length beyond the pile or a pile moving
     // onto itself logs an error and moves nothing.
     static void MoveCard(Pile& from, Pile& to, int length, int fromPosition, int toPosition);
+    // Whether MoveCard would move exactly `length` cards, inserted at or appended after an
+    // existing place of `to`.
+    static bool MovesExactly(const Pile& from, const Pile& to, int length, int fromPosition,
+                             int toPosition);
+    // Whether Revert would undo a move of exactly this many cards.
+    bool RevertsExactly() const {
+        return MovesExactly(*m_pileTo, *m_pileFrom, m_moveLength, m_toPosition, m_fromPosition);
+    }
 
 protected:
     Pile* m_pileFrom = nullptr;

@@ -20,6 +20,32 @@ UserStep* AsUserStep(SpiderStep& step) {
     return step.type() == SpiderStep::StepType::UserStep ? static_cast<UserStep*>(&step) : nullptr;
 }
 
+// Reverts an operation read back from a record, refusing a transfer that would not move
+// exactly the cards it names.
+bool RevertChecked(SpiderOperation& operation) {
+    switch (operation.type()) {
+        case SpiderOperation::OperationType::Group: {
+            const auto& members = static_cast<OperationGroup&>(operation).operations();
+            for (auto it = members.rbegin(); it != members.rend(); ++it) {
+                if (!RevertChecked(**it)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case SpiderOperation::OperationType::PileTrans:
+        case SpiderOperation::OperationType::MagicAnimation:
+            if (!static_cast<OperationPileTrans&>(operation).RevertsExactly()) {
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    operation.Revert();
+    return true;
+}
+
 // Whether undoing every step, newest first, on a table laid out from the snapshot gives back
 // the table of the deal.
 bool StepsLeadBackToDeal(const SavedRound& saved, const Json& stepList) {
@@ -29,7 +55,11 @@ bool StepsLeadBackToDeal(const SavedRound& saved, const Json& stepList) {
     }
     const StepList steps = DeserializeStepList(replay, stepList);
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        (*it)->Revert();
+        for (size_t i = (*it)->operations.size(); i-- > 0;) {
+            if (!RevertChecked((*it)->OperationAt(i))) {
+                return false;
+            }
+        }
     }
     const Table dealt(&saved.m_defaultDatas, saved.m_gameMode);
     return replay.CardsInMainRegions() == Table::kCardCount &&
