@@ -18,8 +18,9 @@ struct RecordedCall {
 };
 
 // A native class for tests, registered under its name for its own lifetime (replacing any class
-// of that name): it records every call with its arguments, also calls of methods it does not
-// define (which then fail as on a phone), and answers what the test defines.
+// of that name, which stays unregistered afterwards): it records every call with its arguments,
+// also calls of methods it does not define (which then fail as on a phone), and answers what the
+// test defines.
 class ScriptedNative {
 public:
     explicit ScriptedNative(std::string className);
