@@ -14,10 +14,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const WindowOptions& options) {
         Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height),
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                                          std::max(1, options.height), SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
