@@ -139,7 +139,11 @@ void Component::RunDestroyHooks() {
     destroyed_ = true;
     RefreshLive();
     Engine::Current().StopRoutines(*this);
-    if (awake_) {
+    RunOnDestroy();
+}
+
+void Component::RunOnDestroy() {
+    if (awake_ && receivesFrameCalls()) {
         RunHook(*this, "OnDestroy", [this] { OnDestroy(); });
     }
 }

@@ -121,6 +121,7 @@ private:
     void RunLateUpdate();
     void RunApplicationEvent(int kind, bool value);
     void RunDestroyHooks();
+    void RunOnDestroy();
     void Call(const MethodInfo& method, const std::any& argument);
 
     GameObject* gameObject_ = nullptr;

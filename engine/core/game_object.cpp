@@ -262,14 +262,7 @@ void GameObject::DestroyNow() {
     for (GameObject* object : subtree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             Component& component = *object->components_[i];
-            if (component.awake_ && component.receivesFrameCalls()) {
-                try {
-                    component.OnDestroy();
-                } catch (const std::exception& e) {
-                    Log::Exception(e.what(), "in " + component.typeInfo().name + ".OnDestroy on '" +
-                                                 object->path() + "'\n" + Log::CaptureStackTrace());
-                }
-            }
+            component.RunOnDestroy();
         }
     }
     std::unique_ptr<GameObject> self = Detach();

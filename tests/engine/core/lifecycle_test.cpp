@@ -175,6 +175,23 @@ TEST_F(LifecycleTest, ThrowingUpdateIsLoggedWithTraceAndTheFrameGoesOn) {
     EXPECT_THAT(Take(), ::testing::Contains("After.Update"));
 }
 
+TEST_F(LifecycleTest, ThrowingOnDestroyDoesNotStopTheDestruction) {
+    class BadDestroy : public Component {
+    protected:
+        void OnDestroy() override { throw 42; }
+    };
+    GameObject* parent = GameObject::Create("P");
+    parent->AddComponent<BadDestroy>();
+    Ref<GameObject> child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Recorder>();
+    Take();
+    Object::DestroyImmediate(parent);
+    EXPECT_EQ(child, nullptr);
+    EXPECT_THAT(Take(), ElementsAre("C.OnDisable", "C.OnDestroy"));
+    ASSERT_EQ(Count(LogType::Exception), 1);
+    EXPECT_EQ(logged.back().message, "unknown exception");
+}
+
 TEST_F(LifecycleTest, ApplicationEventsReachLiveComponentsOnly) {
     GameObject::Create("On")->AddComponent<Recorder>();
     GameObject* off = GameObject::Create("Off");
