@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <array>
@@ -35,6 +36,24 @@ const char* TypeName(LogType type) {
             return "exception";
     }
     return "?";
+}
+
+// "binary(mangled+0x1f) [0x...]" with the function name demangled.
+std::string ReadableFrame(const char* frame) {
+    std::string line(frame);
+    const size_t open = line.find('(');
+    const size_t plus = line.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) {
+        return line;
+    }
+    const std::string mangled = line.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+    if (status == 0 && name) {
+        line.replace(open + 1, mangled.size(), name.get());
+    }
+    return line;
 }
 
 }  // namespace
@@ -81,9 +100,12 @@ std::string Log::CaptureStackTrace() {
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames.data(), count),
                                                          &std::free);
     std::string trace;
-    for (int i = 1; i < count && symbols; ++i) {
-        trace += symbols.get()[i];
-        trace += '\n';
+    for (int i = 0; i < count && symbols; ++i) {
+        const std::string line = ReadableFrame(symbols.get()[i]);
+        if (line.find("Log::CaptureStackTrace") == std::string::npos) {
+            trace += line;
+            trace += '\n';
+        }
     }
     return trace;
 }
