@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,16 @@ TEST_F(TimerTest, CalendarTargets) {
         EXPECT_THAT(ticks, ElementsAre(1));
         EXPECT_TRUE(log.entries.empty());  // the past-time warning is below the log level
     }
+}
+
+TEST_F(TimerTest, AThrowingCallbackEndsOnlyThatStep) {
+    std::vector<int> ticks;
+    timer().Post2Scale([](int) { throw std::runtime_error("callback failed"); }, 0);
+    timer().Post2Scale(Record(ticks), 0.5f, -1);
+    LogCapture log;
+    Step(0.25, 4);
+    EXPECT_TRUE(log.Contains(engine::LogType::Exception, "callback failed"));
+    EXPECT_THAT(ticks, ElementsAre(1));  // at 0.75 s
 }
 
 TEST_F(TimerTest, HeapsGrowFromTenSlots) {

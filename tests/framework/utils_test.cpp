@@ -216,6 +216,15 @@ TEST_F(EngineUtilsTest, CanvasSizeAndScale) {
     EXPECT_FLOAT_EQ(Utils::GetCanvasScaleY(), engine::Screen::height() / 960.0f);
 }
 
+TEST_F(EngineUtilsTest, NowFollowsTheEngineWallClock) {
+    host().SetUtcOffset(std::chrono::hours(2));
+    host().SetWallClock(std::chrono::sys_days{std::chrono::year{2026} / 3 / 1});
+    const Vorn::DateTime now = Vorn::DateTime::Now();
+    EXPECT_EQ(Utils::ConvertToUnixTimestamp(now), 1772323200);
+    EXPECT_EQ(Utils::ConvertToLocalTimestamp(now), 1772323200 + 7200);
+    EXPECT_EQ(Utils::ConvertToUnixTimestamp(Vorn::DateTime::UtcNow()), 1772323200);
+}
+
 TEST(BezierTest, EndsAndMiddle) {
     const engine::Vector3 p0{0, 0, 0}, p1{0, 4, 0}, p2{4, 4, 0}, p3{4, 0, 8};
     EXPECT_EQ(Utils::CalculateBezierPoint(0, p0, p1, p2, p3), p0);
