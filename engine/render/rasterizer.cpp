@@ -193,7 +193,8 @@ struct Triangle {
 };
 
 inline std::int64_t ToFixed(double value) {
-    constexpr double kLimit = 1e15;
+    // Far beyond any texture, yet a whole span of steps cannot overflow.
+    constexpr double kLimit = 1e12;
     return static_cast<std::int64_t>(std::clamp(value * 65536.0, -kLimit, kLimit));
 }
 

@@ -352,6 +352,21 @@ TEST_F(SoftwareRendererTest, MissingTexturesAndEmptySizesDrawNothing) {
     EXPECT_EQ(CountPixels(renderer_.screen(), kBlack), 40 * 40);
 }
 
+TEST_F(SoftwareRendererTest, ExtremeGeometryIsDrawnWithoutOverflow) {
+    auto texture = SolidTexture(2, 2, kRed);
+    renderer_.DrawQuad(texture.get(),
+                       {CornersOf({-1e9f, -1e9f, 2e9f, 2e9f}), {-1e6f, -1e6f, 2e6f, 2e6f}});
+    EXPECT_EQ(CountPixels(renderer_.screen(), kRed), 40 * 40);
+    // A sliver whose uv runs wild across it.
+    renderer_.BeginFrame(kOpaqueBlack);
+    Mesh sliver;
+    sliver.vertices = {
+        {{0, 0}, {0, 0}, {}}, {{40, 0.01f}, {1e9f, 0}, {}}, {{0, 40}, {0, -1e9f}, {}}};
+    sliver.indices = {0, 1, 2};
+    renderer_.DrawMesh(texture.get(), sliver);
+    EXPECT_EQ(At(1, 1), kRed);
+}
+
 TEST(SoftwareRendererSizeTest, ZeroSizedScreensAndTargetsAreHarmless) {
     LogCatcher log;
     SoftwareRenderer renderer(0, 0);
