@@ -442,6 +442,12 @@ TEST_F(ReceiverTest, DataChangesGoToTheirWrapperByKey) {
     Send("onDataDidChange", R"({"key":"ab_code"})");
     VelABTest::eventReady = nullptr;
     EXPECT_EQ(groups, (std::vector<int>{3, 0}));
+
+    SDKAdjust::eventAttributionChanged.Remove(&journal_, &Journal::Attribution);
+    Send("onDataDidChange", R"({"key":"attribution","data":{"campaign":"spring"}})");
+    ASSERT_TRUE(SDKAdjust::sAttr.has_value()) << "kept without handlers too";
+    EXPECT_EQ(SDKAdjust::sAttr->campaign, "spring");
+    EXPECT_EQ(SDKAdjust::sAttr->adid, "") << "a fresh record for every message";
     EXPECT_FALSE(LoggedException());
 }
 
