@@ -348,7 +348,9 @@ void Engine::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Engine::StopRoutines(const Component& owner) {
-    for (const auto& running : routines_) {
+    // By index: a routine's locals, destroyed here, may start other routines.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        const std::shared_ptr<detail::RunningRoutine> running = routines_[i];
         if (running->ownerKey == &owner && !running->stopped && !running->finished) {
             running->stopped = true;
             if (!running->executing) {
