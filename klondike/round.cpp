@@ -1,6 +1,8 @@
 #include "klondike/round.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "framework/timer.h"
 #include "klondike/magic_solution.h"
 #include "klondike/operations.h"
 #include "klondike/win_animation_solution.h"
@@ -22,19 +24,33 @@ Round::Round(GameMode gameMode, std::unique_ptr<Table> table, RandomRange random
     m_scores = m_scoreRule.startedScore();
 }
 
+Round::~Round() {
+    if (m_countTimerID != -1 && engine::Engine::HasCurrent()) {
+        StopClock();
+    }
+}
+
 bool Round::Start() {
     if (m_status != Status::Standby) {
         return false;
     }
     m_status = Status::Playing;
+    Vorn::Timer* timer = engine::Engine::HasCurrent() ? Vorn::Timer::S() : nullptr;
+    if (timer != nullptr) {
+        m_countTimerID = timer->Post2Update([this](float deltaTime) { m_timePassed += deltaTime; });
+    }
     RefreshStatus();
     return true;
 }
 
-void Round::Tick(float deltaSeconds) {
-    if (m_status != Status::Standby && m_status != Status::Win && deltaSeconds > 0) {
-        m_timePassed += deltaSeconds;
+void Round::StopClock() {
+    if (m_countTimerID == -1) {
+        return;
     }
+    if (Vorn::Timer* timer = Vorn::Timer::S()) {
+        timer->Cancel(m_countTimerID);
+    }
+    m_countTimerID = -1;
 }
 
 bool Round::IsRefused(Status status) {
@@ -204,6 +220,7 @@ bool Round::EndWinAnimation() {
 
 void Round::Stop() {
     m_status = Status::Standby;
+    StopClock();
 }
 
 void Round::TestWinDirectly() {
@@ -225,6 +242,7 @@ void Round::TestWinDirectly() {
         home.AddCard(&card);
     }
     m_status = Status::Win;
+    StopClock();
     m_timePassed = static_cast<float>(120 + m_random(0, 100));
     m_moves = 200 + m_random(0, 100);
     m_scores = 4000 + m_random(0, 100);
@@ -237,6 +255,7 @@ void Round::RefreshStatus() {
     if (FoundationCardCount() == Table::kCardCount) {
         m_status = Status::Win;
         m_scores += m_scoreRule.GetTimeBonus(static_cast<int>(m_timePassed));
+        StopClock();
         return;
     }
 

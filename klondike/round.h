@@ -32,13 +32,18 @@ public:
     };
 
     // A round in Standby over the table (made by Table::Deal). A missing table is logged and
-    // replaced by an empty one. `random` draws for the shuffle and the developer win.
-    Round(GameMode gameMode, std::unique_ptr<Table> table, RandomRange random);
+    // replaced by an empty one. `random` draws for the shuffle and the developer win (the
+    // engine's source by default).
+    Round(GameMode gameMode, std::unique_ptr<Table> table, RandomRange random = EngineRandomRange);
+    // Cancels a running clock.
+    ~Round();
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
 
-    // Leaves Standby for play and works out the status; false when not in Standby.
+    // Leaves Standby for play, starts the clock (a per-frame callback of the framework timer
+    // adding the game-time delta; none without a running engine) and works out the status;
+    // false when not in Standby.
     bool Start();
-    // The round clock: adds the frame time while the round is in play (not Standby, not Win).
-    void Tick(float deltaSeconds);
 
     Status status() const { return m_status; }
     GameMode gameMode() const { return m_gameMode; }
@@ -92,6 +97,7 @@ private:
     void Push(std::unique_ptr<SolitaireStep> step);
     void RefreshStatus();
     int FoundationCardCount() const;
+    void StopClock();
 
     GameMode m_gameMode;
     float m_timePassed = 0;
@@ -104,6 +110,8 @@ private:
     ComSteps m_nextAutoComSteps;
     // The first m_nextHintCount entries of m_nextAutoComSteps are the hint list.
     size_t m_nextHintCount = 0;
+    // The framework timer's id of the running clock, -1 when none runs.
+    int m_countTimerID = -1;
     std::unique_ptr<UserStep> m_refusedTap;
     UserAutomaticSolution m_userAutomaticSolution;
     ShuffleSolution m_shuffleSolution;
