@@ -242,6 +242,7 @@ void Round::TestWinDirectly() {
         home.AddCard(&card);
     }
     m_status = Status::Win;
+    m_winScored = true;
     StopClock();
     m_timePassed = static_cast<float>(120 + m_random(0, 100));
     m_moves = 200 + m_random(0, 100);
@@ -254,7 +255,10 @@ void Round::RefreshStatus() {
     }
     if (FoundationCardCount() == Table::kCardCount) {
         m_status = Status::Win;
-        m_scores += m_scoreRule.GetTimeBonus(static_cast<int>(m_timePassed));
+        if (!m_winScored) {
+            m_scores += m_scoreRule.GetTimeBonus(static_cast<int>(m_timePassed));
+            m_winScored = true;
+        }
         StopClock();
         return;
     }

@@ -110,6 +110,8 @@ private:
     ComSteps m_nextAutoComSteps;
     // The first m_nextHintCount entries of m_nextAutoComSteps are the hint list.
     size_t m_nextHintCount = 0;
+    // Set once the win is scored, so that a won round started again is not paid twice.
+    bool m_winScored = false;
     // The framework timer's id of the running clock, -1 when none runs.
     int m_countTimerID = -1;
     std::unique_ptr<UserStep> m_refusedTap;

@@ -123,6 +123,7 @@ TEST(RoundProperty, RandomPlayKeepsEveryCardInOnePileAndUndoRestoresTheDeal) {
         return std::uniform_int_distribution<int>(min, max - 1)(engine);
     };
     RandomPlayer player(engine);
+    const Testing::LogErrors errors;
     int undoneRounds = 0;
     int wins = 0;
     for (int game = 0; game < 1000; ++game) {
@@ -154,6 +155,8 @@ TEST(RoundProperty, RandomPlayKeepsEveryCardInOnePileAndUndoRestoresTheDeal) {
         EXPECT_EQ(round.moves(), moves + undone);
         ++undoneRounds;
     }
+    // No step was ever refused by the operations that carry it out.
+    EXPECT_TRUE(errors.lines().empty()) << errors.lines().front();
     // The seeded play reaches both ends.
     EXPECT_GT(wins, 0);
     EXPECT_GT(undoneRounds, 500);

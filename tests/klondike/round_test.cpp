@@ -219,6 +219,12 @@ TEST(RoundStatus, WinningAddsTheTimeBonusOnceAndEndsPlay) {
     EXPECT_EQ(round->scores(), 30 + 28000);
     EXPECT_EQ(round->moves(), 3);
     EXPECT_EQ(round->table().Serialize(), won);
+
+    // Stopped and started again, the won round is not paid twice.
+    round->Stop();
+    ASSERT_TRUE(round->Start());
+    EXPECT_EQ(round->status(), Status::Win);
+    EXPECT_EQ(round->scores(), 30 + 28000);
 }
 
 TEST(RoundStatus, NoStepIsAppliedAfterAWin) {
@@ -299,6 +305,10 @@ TEST(RoundDeveloperWin, PutsEveryCardHomeAndDrawsTheCounters) {
     EXPECT_TRUE(EveryCardOnce(round.table()));
     EXPECT_FLOAT_EQ(round.timePassed(), 127);
     EXPECT_EQ(round.moves(), 207);
+    EXPECT_EQ(round.scores(), 4007);
+    round.Stop();
+    ASSERT_TRUE(round.Start());
+    EXPECT_EQ(round.status(), Status::Win);
     EXPECT_EQ(round.scores(), 4007);
 }
 
