@@ -143,7 +143,8 @@ void Component::RunDestroyHooks() {
 }
 
 void Component::RunOnDestroy() {
-    if (awake_ && receivesFrameCalls()) {
+    if (awake_ && receivesFrameCalls() && !destroyHookRan_) {
+        destroyHookRan_ = true;
         RunHook(*this, "OnDestroy", [this] { OnDestroy(); });
     }
 }
@@ -156,9 +157,12 @@ void Component::DestroyNow() {
         Log::Error("Can't destroy the Transform of '" + name() + "'; destroy the object instead");
         return;
     }
-    GameObject* owner = gameObject_;
+    const Ref<GameObject> owner(gameObject_);
+    const Ref<Component> alive(this);
     RunDestroyHooks();
-    owner->RemoveComponent(*this);  // deletes this
+    if (owner && alive) {               // a hook may have destroyed the whole object
+        owner->RemoveComponent(*this);  // deletes this
+    }
 }
 
 void Component::Call(const MethodInfo& method, const std::any& argument) {

@@ -131,6 +131,7 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool destroyHookRan_ = false;
     // Position in the engine's list of live components, -1 when not in it.
     int liveSlot_ = -1;
 };

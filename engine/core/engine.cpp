@@ -367,6 +367,11 @@ void Engine::RunRoutines(bool endOfFrame) {
         if (running->stopped || running->finished || !running->root) {
             continue;
         }
+        if (!running->owner) {  // its component went away without being destroyed
+            running->stopped = true;
+            running->DestroyFrame();
+            continue;
+        }
         const auto leaf = detail::Leaf(running->root);
         bool ready = false;
         try {
@@ -512,7 +517,7 @@ void Engine::BuildScene(const std::string& name) {
 }
 
 void Engine::KeepAcrossLoads(GameObject& root) {
-    if (root.scene_ != keptScene_.get()) {
+    if (root.scene_ != keptScene_.get() && !root.destroyed_) {
         root.Reparent(nullptr, keptScene_.get());
     }
 }

@@ -121,6 +121,8 @@ void GameObject::RefreshActiveInHierarchy() {
         return;
     }
     activeInHierarchy_ = active;
+    // Hooks may destroy this object; stop touching it then.
+    const Ref<GameObject> alive(this);
     std::vector<Ref<Component>> components;
     components.reserve(components_.size());
     for (const auto& component : components_) {
@@ -137,9 +139,13 @@ void GameObject::RefreshActiveInHierarchy() {
                 component->RefreshLive();
             }
         } else {
-            component->RefreshLive();
+            // Routines stop first: OnDisable may destroy the component.
             engine.StopRoutines(*component);
+            component->RefreshLive();
         }
+    }
+    if (!alive) {
+        return;
     }
     std::vector<Ref<GameObject>> children;
     children.reserve(children_.size());
@@ -147,6 +153,9 @@ void GameObject::RefreshActiveInHierarchy() {
         children.emplace_back(child.get());
     }
     for (const Ref<GameObject>& child : children) {
+        if (!alive) {
+            return;
+        }
         if (child && child->parent_ == this) {
             child->RefreshActiveInHierarchy();
         }
@@ -250,6 +259,9 @@ void GameObject::DestroyNow() {
     for (GameObject* object : subtree) {
         object->destroyed_ = true;
     }
+    // Owned here while the hooks run, so that destroying an ancestor from a hook cannot free
+    // this subtree under our feet.
+    const std::unique_ptr<GameObject> self = Detach();
     Engine& engine = Engine::Current();
     for (GameObject* object : subtree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
@@ -261,11 +273,9 @@ void GameObject::DestroyNow() {
     }
     for (GameObject* object : subtree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
-            Component& component = *object->components_[i];
-            component.RunOnDestroy();
+            object->components_[i]->RunOnDestroy();
         }
     }
-    std::unique_ptr<GameObject> self = Detach();
 }
 
 void GameObject::SendMessage(std::string_view method, const std::any& argument,
@@ -281,6 +291,7 @@ void GameObject::BroadcastMessage(std::string_view method, const std::any& argum
     std::vector<GameObject*> subtree;
     const_cast<GameObject*>(this)->CollectSubtree(subtree);
     std::vector<Ref<GameObject>> targets(subtree.begin(), subtree.end());
+    const std::string where = path();  // the receivers may destroy this object
     bool received = false;
     for (const Ref<GameObject>& target : targets) {
         if (target && target->activeInHierarchy_) {
@@ -288,7 +299,7 @@ void GameObject::BroadcastMessage(std::string_view method, const std::any& argum
         }
     }
     if (!received && options == SendMessageOptions::RequireReceiver) {
-        Log::Error("BroadcastMessage " + std::string(method) + " has no receiver under '" + path() +
+        Log::Error("BroadcastMessage " + std::string(method) + " has no receiver under '" + where +
                    "'");
     }
 }

@@ -94,6 +94,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parentObject == object->parent()) {
         return;
     }
+    if (object->destroyed_ || (parentObject != nullptr && parentObject->destroyed_)) {
+        Log::Warning("'" + object->name() + "' is not moved: an object being destroyed takes part");
+        return;
+    }
     if (newParent != nullptr && newParent->IsChildOf(this)) {
         Log::Error("Cannot make '" + object->name() + "' a child of its own descendant '" +
                    parentObject->name() + "'");
@@ -102,8 +106,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldPosition = position();
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
+    const Ref<Transform> alive(this);
     object->Reparent(parentObject, object->scene());
-    if (worldPositionStays) {
+    if (alive && worldPositionStays) {  // activation hooks may have destroyed it
         SetRotation(worldRotation);
         SetPosition(worldPosition);
         const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
