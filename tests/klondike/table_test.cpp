@@ -143,10 +143,10 @@ TEST(TableText, RefusesMalformedTextAndLeavesTheTableAsItWas) {
         EXPECT_EQ(errors.lines().size(), 1u) << text;
         EXPECT_EQ(table->Serialize(), good) << text;
     }
-    // A text missing a card would leave it in no pile.
+    // Fourteen well-formed fields that place only the ace of spades would leave 51 cards in no
+    // pile.
     Table scratch;
-    const std::string missing = "0-1///////////////";
-    EXPECT_FALSE(scratch.Deserialize(missing.substr(0, missing.size() - 3)));
+    EXPECT_FALSE(scratch.Deserialize("0-1" + std::string(13, '/')));
     EXPECT_TRUE(EveryCardOnce(*table));
 }
 
