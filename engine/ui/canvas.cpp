@@ -1,0 +1,171 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/screen.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/sorting_layer.h"
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+void Canvas::Describe(TypeBuilder& type) {
+    Component::Describe(type);
+    type.Field("renderMode", &Canvas::renderMode_)
+        .Field("sortingLayerName", &Canvas::sortingLayerName_)
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("overrideSorting", &Canvas::overrideSorting_)
+        .Field("planeDistance", &Canvas::planeDistance_);
+}
+
+int Canvas::sortingLayerID() const {
+    return SortingLayer::IndexOf(sortingLayerName_);
+}
+
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Canvas*>& Canvas::all() {
+    return Registry();
+}
+
+bool Canvas::isRootCanvas() const {
+    const GameObject* parent = gameObject()->parent();
+    return parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (const GameObject* object = gameObject()->parent(); object != nullptr;
+         object = object->parent()) {
+        if (const Canvas* canvas = object->GetComponent<Canvas>();
+            canvas != nullptr && canvas->enabled()) {
+            root = canvas;
+        }
+    }
+    return const_cast<Canvas*>(root);
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode_ == RenderMode::WorldSpace) {
+        return 1;
+    }
+    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    return scaler != nullptr ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1;
+}
+
+void Canvas::FitScreen(int width, int height) {
+    if (renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) {
+        return;
+    }
+    auto* rect = dynamic_cast<RectTransform*>(transform());
+    if (rect == nullptr) {
+        return;
+    }
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const float scale = scaler != nullptr ? scaler->ScaleFor(width, height) : 1;
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({std::max(0, width) / scale, std::max(0, height) / scale});
+    rect->SetLocalRotation(Quaternion::identity());
+    rect->SetLocalScale({scale, scale, 1});
+    rect->SetPosition({std::max(0, width) / 2.0f, std::max(0, height) / 2.0f, 0});
+}
+
+void Canvas::ForceUpdateCanvases() {
+    const std::vector<Canvas*> canvases = Registry();
+    for (Canvas* canvas : canvases) {
+        canvas->FitScreen(Screen::width(), Screen::height());
+    }
+    for (Canvas* canvas : canvases) {
+        if (canvas->isRootCanvas()) {
+            if (auto* rect = dynamic_cast<RectTransform*>(canvas->transform())) {
+                LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+            }
+        }
+    }
+}
+
+void CanvasScaler::Describe(TypeBuilder& type) {
+    Component::Describe(type);
+    type.Field("uiScaleMode", &CanvasScaler::mode_)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution_)
+        .Field("matchWidthOrHeight", &CanvasScaler::match_)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor_);
+}
+
+float CanvasScaler::ScaleFor(int width, int height) const {
+    if (mode_ == ScaleMode::ConstantPixelSize) {
+        return scaleFactor_ > 0 ? scaleFactor_ : 1;
+    }
+    if (width <= 0 || height <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) {
+        return 1;
+    }
+    const float match = std::clamp(match_, 0.0f, 1.0f);
+    const float logWidth = std::log2(width / referenceResolution_.x);
+    const float logHeight = std::log2(height / referenceResolution_.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void CanvasGroup::Describe(TypeBuilder& type) {
+    Component::Describe(type);
+    type.Field("alpha", &CanvasGroup::alpha_)
+        .Field("interactable", &CanvasGroup::interactable_)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+}
+
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject& object) {
+    for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
+        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            if (!group->interactable_) {
+                return false;
+            }
+            if (group->ignoreParentGroups_) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+float CanvasGroup::AlphaFor(const GameObject& object) {
+    float alpha = 1;
+    for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
+        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            alpha *= group->alpha_;
+            if (group->ignoreParentGroups_) {
+                return alpha;
+            }
+        }
+    }
+    return alpha;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+void Graphic::Describe(TypeBuilder& type) {
+    Component::Describe(type);
+    type.Field("color", &Graphic::color_)
+        .Field("raycastTarget", &Graphic::raycastTarget_)
+        .Field("material", &Graphic::material_);
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+Canvas* Graphic::canvas() const {
+    for (const GameObject* object = gameObject(); object != nullptr; object = object->parent()) {
+        if (Canvas* canvas = object->GetComponent<Canvas>();
+            canvas != nullptr && canvas->enabled()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    const Color now = tint();
+    if (!useAlpha) {
+        target.a = now.a;
+    }
+    fadeFrom_ = now;
+    fadeTo_ = target;
+    fadeUnscaled_ = ignoreTimeScale;
+    fadeStart_ = ignoreTimeScale ? Time::unscaledTime() : Time::time();
+    fadeDuration_ = std::max(0.0f, duration);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    Color target = tint();
+    target.a = alpha;
+    CrossFadeColor(target, duration, ignoreTimeScale, true);
+}
+
+Color Graphic::tint() const {
+    if (fadeDuration_ <= 0) {
+        return fadeTo_;
+    }
+    const float now = fadeUnscaled_ ? Time::unscaledTime() : Time::time();
+    const float t = std::clamp((now - fadeStart_) / fadeDuration_, 0.0f, 1.0f);
+    return Color::Lerp(fadeFrom_, fadeTo_, t);
+}
+
+bool Graphic::Raycast(Vector2 localPoint) const {
+    const RectTransform* rect = rectTransform();
+    if (rect == nullptr) {
+        return false;
+    }
+    const Rect area = rect->rect();
+    return localPoint.x >= area.xMin() && localPoint.x <= area.xMax() &&
+           localPoint.y >= area.yMin() && localPoint.y <= area.yMax();
+}
+
+GraphicBatch& Graphic::AddBatch(std::vector<GraphicBatch>& batches,
+                                const render::Texture* texture) {
+    GraphicBatch& batch = batches.emplace_back();
+    batch.texture = texture;
+    return batch;
+}
+
+const std::vector<GraphicBatch>& Graphic::BuildMesh() {
+    batches_.clear();
+    OnPopulateMesh(batches_);
+    std::erase_if(batches_, [](const GraphicBatch& batch) { return batch.mesh.empty(); });
+    for (BaseMeshEffect* effect : GetComponents<BaseMeshEffect>()) {
+        if (!effect->isActiveAndEnabled()) {
+            continue;
+        }
+        for (GraphicBatch& batch : batches_) {
+            effect->ModifyMesh(batch.mesh.vertices);
+        }
+    }
+    return batches_;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/rect_transform.h"
+#include "engine/render/types.h"
+
+namespace engine {
+
+namespace render {
+class Texture;
+}
+
+class Canvas;
+
+enum class UiMaterial { Default, Grey };
+
+// Geometry of a graphic drawn with one texture (null: solid colours), in the graphic's local
+// units (y up), with straight vertex colours.
+struct GraphicBatch {
+    const render::Texture* texture = nullptr;
+    render::Mesh mesh;
+};
+
+// Rewrites a graphic's vertices before it is drawn (gradients, shadows). Put it on the object of
+// the graphic; positions are in the graphic's local units, y up.
+class BaseMeshEffect : public Component {
+public:
+    virtual void ModifyMesh(std::vector<render::Vertex>& vertices) = 0;
+};
+
+// Something a canvas draws: an image or a text. Its colour is multiplied by the tint that
+// selectables cross-fade and by the canvas groups above it.
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+    UiMaterial material() const { return material_; }
+    void SetMaterial(UiMaterial material) { material_ = material; }
+
+    RectTransform* rectTransform() const;
+    // The nearest enabled canvas at or above this object; null outside a canvas.
+    Canvas* canvas() const;
+
+    // Tint fades, in seconds of game time (or real time when ignoring the time scale).
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    Color tint() const;
+
+    virtual void SetNativeSize() {}
+
+    // Whether each quad of the geometry is moved onto whole screen pixels (text).
+    virtual bool snapsToPixels() const { return false; }
+
+    // Whether a point in local units hits the graphic.
+    virtual bool Raycast(Vector2 localPoint) const;
+
+    // The geometry to draw, after the mesh effects; empty when there is nothing to draw.
+    const std::vector<GraphicBatch>& BuildMesh();
+
+    static void Describe(TypeBuilder& type);
+
+protected:
+    virtual void OnPopulateMesh(std::vector<GraphicBatch>& batches) = 0;
+    // A batch for `texture`, cleared and added to `batches`.
+    static GraphicBatch& AddBatch(std::vector<GraphicBatch>& batches,
+                                  const render::Texture* texture);
+
+private:
+    Color color_ = Color::white();
+    bool raycastTarget_ = true;
+    UiMaterial material_ = UiMaterial::Default;
+
+    Color fadeFrom_ = Color::white();
+    Color fadeTo_ = Color::white();
+    float fadeStart_ = 0;
+    float fadeDuration_ = 0;
+    bool fadeUnscaled_ = true;
+
+    std::vector<GraphicBatch> batches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// A text drawn in its RectTransform: font by name, size in canvas units, alignment, line
+// spacing, wrapping or overflow, best fit between a minimum and maximum size, rich-text tags and
+// inline pictures for markers. Glyphs are drawn at the screen's pixel size, on whole pixels.
+class Text : public Graphic, public ILayoutElement {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& font() const { return font_; }
+    void SetFont(std::string font) { font_ = std::move(font); }
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size) { fontSize_ = size; }
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle style) { fontStyle_ = style; }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    bool supportRichText() const { return richText_; }
+    void SetSupportRichText(bool value) { richText_ = value; }
+    bool resizeTextForBestFit() const { return bestFit_; }
+    void SetResizeTextForBestFit(bool value) { bestFit_ = value; }
+    int resizeTextMinSize() const { return bestFitMin_; }
+    void SetResizeTextMinSize(int size) { bestFitMin_ = size; }
+    int resizeTextMaxSize() const { return bestFitMax_; }
+    void SetResizeTextMaxSize(int size) { bestFitMax_ = size; }
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+
+    bool snapsToPixels() const override { return true; }
+
+    // Pictures drawn in place of markers such as "#coin#", one line high.
+    void SetInlineSprite(const std::string& marker, Sprite* sprite);
+
+    // The size the text is drawn at (the best fit when that is on).
+    int fontSizeUsedForBestFit();
+    // In canvas units: the widest line unwrapped, and the height wrapped to the rectangle.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    // What the text covers, in local units.
+    Rect textBounds();
+
+    static void Describe(TypeBuilder& type);
+
+protected:
+    void OnPopulateMesh(std::vector<GraphicBatch>& batches) override;
+
+private:
+    TextSettings SettingsFor(int size, bool wrap) const;
+    float pixelsPerUnit() const;
+    const TextLayoutResult& Layout();
+    int ChooseSize(const Rect& rect) const;
+
+    std::string text_;
+    std::string font_ = "DejaVuSans";
+    int fontSize_ = 14;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    float lineSpacing_ = 1;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
+    bool bestFit_ = false;
+    int bestFitMin_ = 10;
+    int bestFitMax_ = 40;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+    std::vector<std::string> inlineMarkers_;
+    std::vector<Ref<Sprite>> inlineSprites_;
+
+    // The last layout and what it was made from.
+    struct CacheKey {
+        std::string text;
+        std::string font;
+        int size = 0;
+        FontStyle style = FontStyle::Normal;
+        float lineSpacing = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool rich = false;
+        bool wrap = false;
+        bool truncate = false;
+        float scale = 0;
+        Rect rect;
+        Color color;
+        std::map<std::string, Sprite*> sprites;
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey cacheKey_;
+    bool cached_ = false;
+    int usedSize_ = 0;
+    TextLayoutResult layout_;
+    bool missingLogged_ = false;
+};
+
+}  // namespace engine
