@@ -3,7 +3,10 @@
 #include <numeric>
 #include <random>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "framework/timer.h"
 
 namespace CardGame::Spider {
 
@@ -46,29 +49,52 @@ bool RevertChecked(SpiderOperation& operation) {
     return true;
 }
 
-// Whether undoing every step, newest first, on a table laid out from the snapshot gives back
-// the table of the deal.
-bool StepsLeadBackToDeal(const SavedRound& saved, const Json& stepList) {
-    Table replay(nullptr, saved.m_gameMode);
-    if (!replay.Deserialize(saved.m_tableSnapshot)) {
-        return false;
-    }
-    const StepList steps = DeserializeStepList(replay, stepList);
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        for (size_t i = (*it)->operations.size(); i-- > 0;) {
-            if (!RevertChecked((*it)->OperationAt(i))) {
-                return false;
-            }
+// Whether undoing every step, newest first, leads from the table's layout back to the deal.
+// The table is laid out from its snapshot again afterwards, whatever the answer.
+bool StepsLeadBackToDeal(Table& table, const std::string& snapshot, const StepList& steps,
+                         const SavedRound& saved) {
+    bool undone = true;
+    for (auto it = steps.rbegin(); it != steps.rend() && undone; ++it) {
+        for (size_t i = (*it)->operations.size(); i-- > 0 && undone;) {
+            undone = RevertChecked((*it)->OperationAt(i));
         }
     }
-    const Table dealt(&saved.m_defaultDatas, saved.m_gameMode);
-    return replay.CardsInMainRegions() == Table::kCardCount &&
-           replay.Serialize() == dealt.Serialize();
+    undone = undone && table.CardsInMainRegions() == Table::kCardCount &&
+             table.Serialize() == Table(&saved.m_defaultDatas, saved.m_gameMode).Serialize();
+    table.Deserialize(snapshot);
+    return undone;
+}
+
+// The per-frame clock on the framework's timer, while an engine runs.
+RoundHooks WithFrameworkTimer(RoundHooks hooks) {
+    if (!hooks.postFrameUpdate) {
+        hooks.postFrameUpdate = [](std::function<void(float)> callback) {
+            Vorn::Timer* timer = engine::Engine::HasCurrent() ? Vorn::Timer::S() : nullptr;
+            return timer != nullptr ? timer->Post2Update(std::move(callback)) : -1;
+        };
+    }
+    if (!hooks.cancelFrameUpdate) {
+        hooks.cancelFrameUpdate = [](int id) {
+            if (Vorn::Timer* timer = engine::Engine::HasCurrent() ? Vorn::Timer::S() : nullptr) {
+                timer->Cancel(id);
+            }
+        };
+    }
+    return hooks;
+}
+
+// A uniform integer in [0, bound): the engine's random source while an engine runs.
+int RandomBelow(int bound) {
+    if (engine::Engine::HasCurrent()) {
+        return engine::Random::Range(0, bound);
+    }
+    static std::mt19937 headless(std::random_device{}());
+    return std::uniform_int_distribution<int>(0, bound - 1)(headless);
 }
 
 }  // namespace
 
-Round::Round(RoundHooks hooks) : m_hooks(std::move(hooks)) {}
+Round::Round(RoundHooks hooks) : m_hooks(WithFrameworkTimer(std::move(hooks))) {}
 
 Round::~Round() {
     StopClock();
@@ -95,10 +121,8 @@ void Round::StopClock() {
 void Round::InitByRandom(GameMode gameMode) {
     Table::Deal deal{};
     std::iota(deal.begin(), deal.end(), uint8_t{0});
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> pick(0, Table::kCardCount - 1);
     for (size_t j = 0; j < deal.size(); ++j) {
-        std::swap(deal[j], deal[static_cast<size_t>(pick(random))]);
+        std::swap(deal[j], deal[static_cast<size_t>(RandomBelow(Table::kCardCount))]);
     }
     InitByDatas(deal, gameMode);
 }
@@ -145,10 +169,10 @@ bool Round::InitDataBySavedObj(const SavedRound& saved) {
         const Json stepList = saved.m_userStepsSnapshot.empty()
                                   ? Json::array()
                                   : Json::parse(saved.m_userStepsSnapshot);
-        if (!StepsLeadBackToDeal(saved, stepList)) {
+        steps = DeserializeStepList(*table, stepList);
+        if (!StepsLeadBackToDeal(*table, saved.m_tableSnapshot, steps, saved)) {
             throw FormatError("undoing the steps does not lead back to the deal");
         }
-        steps = DeserializeStepList(*table, stepList);
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("Round.InitDataBySavedObj: unreadable step list: ") +
                            error.what());

@@ -18,15 +18,15 @@ namespace CardGame::Spider {
 // Where the player started the magic wand.
 enum class EMagicPosition : int { None = 0, Big = 1, Banner = 2, Logo = 3 };
 
-// What the round asks of the shell around it. Every hook may be left empty (headless use): the
-// clock then only runs through RefreshOneFrame and saves are not requested.
+// What the round asks of the world around it. The two clock hooks default to the framework's
+// timer (Vorn::Timer::Post2Update and Cancel) while an engine runs, and to nothing headless;
+// saveGame is left to the round controller (GameMgr::SaveGame) and does nothing when empty.
 struct RoundHooks {
-    // Registers a callback run once a frame with the frame's seconds; returns its id
-    // (Vorn::Timer::Post2Update).
+    // Registers a callback run once a frame with the frame's seconds; returns its id, or -1.
     std::function<int(std::function<void(float)>)> postFrameUpdate;
-    // Cancels a callback registered by postFrameUpdate (Vorn::Timer::Cancel).
+    // Cancels a callback registered by postFrameUpdate.
     std::function<void(int)> cancelFrameUpdate;
-    // Asks the round controller to store the round (GameMgr::SaveGame).
+    // Asks the round controller to store the round.
     std::function<void(bool force)> saveGame;
 };
 
