@@ -94,6 +94,9 @@ private:
         bool rich = false;
         bool wrap = false;
         bool truncate = false;
+        bool bestFit = false;
+        int bestFitMin = 0;
+        int bestFitMax = 0;
         float scale = 0;
         Rect rect;
         Color color;

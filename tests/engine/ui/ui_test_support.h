@@ -62,6 +62,27 @@ protected:
     UiSystem ui_;
 };
 
+// Counts error lines while alive and keeps them off stderr.
+class LogCatcherForUi {
+public:
+    LogCatcherForUi() {
+        Log::SetEchoLevel(LogType::Exception);
+        handle_ = Log::Subscribe(
+            [this](const LogEntry& entry) { errors += entry.type == LogType::Error ? 1 : 0; });
+    }
+    ~LogCatcherForUi() {
+        Log::Unsubscribe(handle_);
+        Log::SetEchoLevel(LogType::Warning);
+    }
+    LogCatcherForUi(const LogCatcherForUi&) = delete;
+    LogCatcherForUi& operator=(const LogCatcherForUi&) = delete;
+
+    int errors = 0;
+
+private:
+    int handle_ = 0;
+};
+
 // The colour is within `tolerance` of the expected one on every channel.
 inline ::testing::AssertionResult Near(render::Rgba8 actual, render::Rgba8 expected,
                                        int tolerance = 3) {
