@@ -83,15 +83,6 @@ RoundHooks WithFrameworkTimer(RoundHooks hooks) {
     return hooks;
 }
 
-// A uniform integer in [0, bound): the engine's random source while an engine runs.
-int RandomBelow(int bound) {
-    if (engine::Engine::HasCurrent()) {
-        return engine::Random::Range(0, bound);
-    }
-    static std::mt19937 headless(std::random_device{}());
-    return std::uniform_int_distribution<int>(0, bound - 1)(headless);
-}
-
 }  // namespace
 
 Round::Round(RoundHooks hooks) : m_hooks(WithFrameworkTimer(std::move(hooks))) {}
@@ -119,10 +110,17 @@ void Round::StopClock() {
 }
 
 void Round::InitByRandom(GameMode gameMode) {
+    // The engine's random source while an engine runs, a generator of our own headless.
+    std::mt19937 headless(std::random_device{}());
+    const auto pick = [&headless] {
+        return engine::Engine::HasCurrent()
+                   ? engine::Random::Range(0, Table::kCardCount)
+                   : std::uniform_int_distribution<int>(0, Table::kCardCount - 1)(headless);
+    };
     Table::Deal deal{};
     std::iota(deal.begin(), deal.end(), uint8_t{0});
     for (size_t j = 0; j < deal.size(); ++j) {
-        std::swap(deal[j], deal[static_cast<size_t>(RandomBelow(Table::kCardCount))]);
+        std::swap(deal[j], deal[static_cast<size_t>(pick())]);
     }
     InitByDatas(deal, gameMode);
 }
@@ -142,8 +140,8 @@ bool Round::InitByDatas(const Table::Deal& datas, GameMode gameMode) {
     m_userExtraInfo.reset();
     m_defaultDatas = datas;
     m_scores = m_scoreRule->startedScore();
-    m_table = std::make_unique<Table>(&datas, gameMode);
     m_userSteps.clear();
+    m_table = std::make_unique<Table>(&datas, gameMode);
     is_move = is_tap = m_isDirty = m_isDie = m_isPausing = false;
     magicWandCount = magic_position_logo = magic_position_big = magic_position_banner = 0;
     m_dieNum = m_magicNum = m_hintNum = m_undoNum = 0;
@@ -201,8 +199,8 @@ bool Round::InitDataBySavedObj(const SavedRound& saved) {
     magic_position_big = saved.magic_position_big;
     magic_position_banner = saved.magic_position_banner;
     m_scoreRule = &RuleFor(m_gameMode);
-    m_table = std::move(table);
     m_userSteps = std::move(steps);
+    m_table = std::move(table);
     m_solutions = SpiderSolutions();
     m_isPausing = false;
     m_isPreparing = true;
