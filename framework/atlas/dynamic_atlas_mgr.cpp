@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/ui/ui_system.h"
+
 namespace Ostra {
 
 DynamicAtlas& DynamicAtlasMgr::GetDynamicAtlas(DynamicAtlasGroup group) {
@@ -10,6 +12,14 @@ DynamicAtlas& DynamicAtlasMgr::GetDynamicAtlas(DynamicAtlasGroup group) {
         atlas = std::make_unique<DynamicAtlas>(group);
     }
     return *atlas;
+}
+
+engine::render::Renderer* DynamicAtlasMgr::renderer() const {
+    if (m_renderer != nullptr) {
+        return m_renderer;
+    }
+    const engine::UiSystem* ui = engine::UiSystem::current();
+    return ui != nullptr ? ui->renderer() : nullptr;
 }
 
 std::unique_ptr<GetTextureData> DynamicAtlasMgr::AllocateGetTextureData() {

@@ -16,8 +16,8 @@ namespace Ostra {
 
 // Owns one atlas per page size and recycles the atlases' request and entry records.
 //
-// The pages are drawn with the renderer the game draws with: whoever owns it hands it over with
-// SetRenderer and takes it back (SetRenderer(nullptr)) before destroying it.
+// The pages are drawn with the renderer of the running UI system, or with one handed over by
+// SetRenderer (its owner takes it back with SetRenderer(nullptr) before destroying it).
 class DynamicAtlasMgr : public Vorn::TSingleton<DynamicAtlasMgr> {
 public:
     DynamicAtlasMgr() = default;
@@ -26,7 +26,7 @@ public:
     DynamicAtlas& GetDynamicAtlas(DynamicAtlasGroup group);
 
     void SetRenderer(engine::render::Renderer* renderer) { m_renderer = renderer; }
-    engine::render::Renderer* renderer() const { return m_renderer; }
+    engine::render::Renderer* renderer() const;
 
     // A recycled record, else a new one; the caller sets every field it relies on.
     std::unique_ptr<GetTextureData> AllocateGetTextureData();
