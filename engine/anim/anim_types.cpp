@@ -2,12 +2,15 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/skeleton_graphic.h"
 
 namespace engine {
 
 void RegisterAnimTypes() {
     RegisterType<Animator>();
     RegisterType<Animation>();
+    RegisterType<SkeletonGraphic>();
+    RegisterType<BoneFollower>();
 }
 
 }  // namespace engine
