@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
 #include "framework/singleton.h"
 #include "tests/framework/log_capture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace Ostra {
 namespace {
@@ -311,6 +318,55 @@ TEST_F(DynamicAtlasTest, LiveTexturesNeverOverlap) {
                                pb.right() <= pa.x || pa.top() <= pb.y || pb.top() <= pa.y;
             ASSERT_TRUE(apart) << pa.ToString() << " and " << pb.ToString();
         }
+    }
+}
+
+// Places two textures and clears one on a fresh atlas drawn by `renderer`; answers the page.
+Image PackedPage(engine::render::Renderer& renderer) {
+    Vorn::Singletons::ResetAll();
+    DynamicAtlasMgr::S().SetRenderer(&renderer);
+    DynamicAtlas& atlas = DynamicAtlasMgr::S().GetDynamicAtlas(DynamicAtlasGroup::Size_1024);
+    const auto kept = Pattern(50, 40, 11);
+    const auto cleared = Pattern(30, 30, 22);
+    atlas.SetTexture(cleared.get(), "cleared", OnCallBackTexRect{});
+    atlas.SetTexture(kept.get(), "kept", OnCallBackTexRect{});
+    atlas.RemoveTexture("cleared", true);
+    Image page = renderer.ReadPixels(atlas.pages()[0]->texture().get());
+    Vorn::Singletons::ResetAll();
+    return page;
+}
+
+TEST(DynamicAtlasSdlTest, PagesDrawnByTheWindowBackEndMatchTheSoftwareOnes) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("LP_NUM_THREADS", "0", 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps allocations until the process ends.
+    __lsan_disable();
+#endif
+    auto sdl = engine::render::SdlRenderer::Create({"atlas", 64, 64, false});
+    const bool windowed = sdl != nullptr;
+    if (windowed) {
+        engine::render::SoftwareRenderer software(8, 8);
+        const Image expected = PackedPage(software);
+        const Image drawn = PackedPage(*sdl);
+        ASSERT_EQ(drawn.width(), kPage);
+        int largest = 0;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const Rgba8 p = drawn.Pixel(x, y);
+                const Rgba8 q = expected.Pixel(x, y);
+                largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g),
+                                    std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            }
+        }
+        EXPECT_LE(largest, 8);
+        sdl.reset();
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    if (!windowed) {
+        GTEST_SKIP() << "no SDL video driver here";
     }
 }
 
