@@ -148,6 +148,17 @@ TEST_F(DynamicImageTest, SharedCellOutlivesAllButItsLastImage) {
     EXPECT_EQ(Page().Pixel(2 + 5, 2 + 5), Rgba8{});
 }
 
+// OnDestroy runs only for components that woke; an image set up on a hidden object must not
+// hold its cell for good.
+TEST_F(DynamicImageTest, ImageThatNeverWokeGivesItsKeyBack) {
+    GameObject* hidden = MakeObject("Hidden", nullptr, {0, 0}, {10, 10}, false);
+    hidden->AddComponent<DynamicRawImage>()->SetImage(Picture("back", 10, 10, 1), "");
+    EXPECT_EQ(atlas().FindEntry("back")->referenceCount, 1);
+
+    engine::Object::DestroyImmediate(hidden);
+    EXPECT_EQ(atlas().FindEntry("back"), nullptr);
+}
+
 TEST_F(DynamicImageTest, SwitchingPictureFreesTheOldCellBeforePlacingTheNew) {
     DynamicRawImage* image = MakeRaw();
     image->SetImage(Picture("two", 40, 40, 4), "");
