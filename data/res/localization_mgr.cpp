@@ -1,0 +1,23 @@
+#include "data/res/localization_mgr.h"
+
+#include "data/res/res_mgr.h"
+#include "framework/log.h"
+#include "framework/stored_prefs.h"
+
+void LocalizationMgr::OnSingletonInit() {
+    m_package = std::make_unique<engine::Localization>(&Vorn::StoredPrefs::Store());
+    if (engine::AssetBundle* bundle = ResMgr::S().GetBundle(kLanguagesBundle)) {
+        m_package->AddLanguages(*bundle);
+    }
+    if (m_package->GetAllLanguages().empty()) {
+        Vorn::Log::e("LocalizationMgr: no language in the bundle {0}", kLanguagesBundle);
+    }
+}
+
+std::string LocalizationMgr::GetText(std::string_view key) {
+    auto text = m_package->GetTranslation(key);
+    if (!text || text->empty()) {
+        return std::string(key);
+    }
+    return std::move(*text);
+}
