@@ -6,6 +6,7 @@
 
 void LocalizationMgr::OnSingletonInit() {
     m_package = std::make_unique<engine::Localization>(&Vorn::StoredPrefs::Store());
+    engine::Localization::SetMain(m_package.get());
     if (engine::AssetBundle* bundle = ResMgr::S().GetBundle(kLanguagesBundle)) {
         m_package->AddLanguages(*bundle);
     }

@@ -9,7 +9,7 @@
 
 // The game's hold on the localisation package: the languages come from the plain bundle
 // "localization" (one text asset per language) and the chosen language is remembered in the
-// stored preferences.
+// stored preferences. Its package is the main one, which Localize components follow.
 class LocalizationMgr : public Vorn::TSingleton<LocalizationMgr> {
 public:
     static constexpr const char* kLanguagesBundle = "localization";

@@ -23,7 +23,23 @@ std::string MainLanguage(std::string_view code) {
     return Lower(code.substr(0, code.find('-')));
 }
 
+Localization* g_main = nullptr;
+
 }  // namespace
+
+Localization::~Localization() {
+    if (g_main == this) {
+        g_main = nullptr;
+    }
+}
+
+Localization* Localization::Main() {
+    return g_main;
+}
+
+void Localization::SetMain(Localization* package) {
+    g_main = package;
+}
 
 Localization::Localization(PreferenceStore* store, std::function<std::string()> deviceCode)
     : store_(store), deviceCode_(std::move(deviceCode)) {

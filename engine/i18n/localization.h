@@ -26,6 +26,14 @@ public:
     // answers the device's language code (the locale environment by default).
     explicit Localization(PreferenceStore* store,
                           std::function<std::string()> deviceCode = nullptr);
+    // Stops being the main package.
+    ~Localization();
+    Localization(const Localization&) = delete;
+    Localization& operator=(const Localization&) = delete;
+
+    // The package that Localize components follow; null when none is set.
+    static Localization* Main();
+    static void SetMain(Localization* package);
 
     // False, with a logged error, when the text is no language file; an existing language of
     // that name is replaced.
