@@ -68,7 +68,7 @@ std::optional<std::vector<std::byte>> BundlePacker::Pack(const Bundle& bundle, s
             std::string reason;
             const std::string_view text(reinterpret_cast<const char*>(payload->data()),
                                         payload->size());
-            if (!engine::json::Parse(text, engine::JsonComments::Rejected, &reason)) {
+            if (!engine::json::Parse(text, engine::JsonComments::Allowed, &reason)) {
                 error = where + ": not valid JSON: " + reason;
                 return std::nullopt;
             }

@@ -10,8 +10,9 @@
 // Packs the source folders of asset bundles into bundle files. Under the source root, every
 // folder that directly holds files is one bundle, named by its path from the root ("datas/game");
 // each file is one asset named by its file name without extension, whose extension gives its
-// kind: .txt and .json text (a .json file must parse), .bytes and .data data, .png picture.
-// A bundle whose name marks it as enciphered is written enciphered with the bundle password.
+// kind: .txt and .json text (a .json file must parse; comments are allowed), .bytes and .data data,
+// .png picture. A bundle whose name marks it as enciphered is written enciphered with the bundle
+// password.
 class BundlePacker {
 public:
     struct Bundle {
