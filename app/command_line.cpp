@@ -15,6 +15,22 @@ std::optional<long long> PositiveNumber(std::string_view text) {
     return value;
 }
 
+// "WxH" with both sides positive and at most 16384.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto w = PositiveNumber(text.substr(0, x));
+    const auto h = PositiveNumber(text.substr(x + 1));
+    if (!w || !h || *w > 16384 || *h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
 }  // namespace
 
 std::string CommandLine::DefaultDataDir(const Environment& environment) {
@@ -54,6 +70,18 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args,
                 return result;
             }
             options.dataDir = args[++i];
+        } else if (arg == "--size") {
+            if (!hasValue || !ParseSize(args[i + 1], options.width, options.height)) {
+                result.error = "--size needs WIDTHxHEIGHT in pixels, such as 540x960";
+                return result;
+            }
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (!hasValue || args[i + 1].empty()) {
+                result.error = "--screenshot needs a file";
+                return result;
+            }
+            options.screenshot = args[++i];
         } else {
             result.error = "unknown option " + arg;
             return result;
@@ -71,6 +99,8 @@ std::string CommandLine::Usage() {
            "  --frames N       quit after N frames\n"
            "  --data-dir DIR   folder for stored preferences and saved files\n"
            "                   (default: $XDG_DATA_HOME/spider or ~/.local/share/spider)\n"
+           "  --size WxH       screen size in pixels (default 540x960)\n"
+           "  --screenshot F   write the last frame drawn to the PNG file F\n"
            "  --version        print the version and exit\n"
            "  --help           print this help and exit\n";
 }

@@ -15,6 +15,11 @@ struct AppOptions {
     std::string dataDir;
     bool help = false;
     bool version = false;
+    // Window or headless screen size in pixels.
+    int width = 540;
+    int height = 960;
+    // Where to write the last frame as PNG; empty for none.
+    std::string screenshot;
 };
 
 struct ParseResult {

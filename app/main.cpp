@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,6 +15,10 @@
 #include "app/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/host/host.h"
+#include "engine/input/input_system.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -54,18 +59,34 @@ int main(int argc, char** argv) {
     settings.persistentDataPath = options.dataDir;
     settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
     settings.version = SPIDER_VERSION_NAME;
-    settings.screenWidth = 540;
-    settings.screenHeight = 960;
+    settings.screenWidth = options.width;
+    settings.screenHeight = options.height;
     engine::Host host(std::move(settings));
 
-    if (options.headless) {
-        host.Run(nullptr, options.frames);
-        return 0;
-    }
+    std::unique_ptr<engine::render::Renderer> renderer;
     spider_app::SdlPlatform platform;
-    if (!platform.Open(host.engine(), 540, 960)) {
+    if (options.headless) {
+        renderer =
+            std::make_unique<engine::render::SoftwareRenderer>(options.width, options.height);
+    } else {
+        auto window = engine::render::SdlRenderer::Create(
+            {"Spider Solitaire", options.width, options.height, true});
+        if (window == nullptr) {
+            return 1;
+        }
+        platform.Attach(window->window());
+        renderer = std::move(window);
+    }
+    engine::InputSystem input(host.engine());
+    engine::UiSystem ui(host.engine(), renderer.get());
+    ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
+    ui.SetKeepLastFrame(!options.screenshot.empty());
+
+    host.Run(options.headless ? nullptr : &platform, options.frames);
+    if (!options.screenshot.empty() && !ui.lastFrame().SavePng(options.screenshot)) {
+        std::fprintf(stderr, "spider: cannot write the screenshot %s\n",
+                     options.screenshot.c_str());
         return 1;
     }
-    host.Run(&platform, options.frames);
     return 0;
 }

@@ -46,53 +46,13 @@ engine::KeyCode ToKey(SDL_Keycode key) {
 
 }  // namespace
 
-SdlPlatform::~SdlPlatform() {
-    if (renderStage_ != 0 && engine::Engine::HasCurrent()) {
-        engine::Engine::Current().RemoveFrameStage(renderStage_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    SDL_Quit();
-}
-
-bool SdlPlatform::Open(engine::Engine& engine, int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
-        return false;
-    }
-    window_ = SDL_CreateWindow("Spider Solitaire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        engine::Log::Error(std::string("The window could not open: ") + SDL_GetError());
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    int pixelsWide = width;
-    int pixelsHigh = height;
-    if (renderer_ != nullptr) {
-        SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
-    }
+void SdlPlatform::Attach(SDL_Window* window) {
+    window_ = window;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
     engine::Screen::SetSize(pixelsWide, pixelsHigh);
-    renderStage_ = engine.AddFrameStage(engine::FrameStage::Render, 1000, "window present",
-                                        [this] { Present(); });
     SDL_StartTextInput();
-    return true;
-}
-
-void SdlPlatform::Present() {
-    if (renderer_ == nullptr) {
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0x0B, 0x4D, 0x2C, 0xFF);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
 }
 
 void SdlPlatform::PumpEvents(engine::Engine& engine) {
@@ -157,11 +117,9 @@ void SdlPlatform::PumpEvents(engine::Engine& engine) {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        int w = event.window.data1;
-                        int h = event.window.data2;
-                        if (renderer_ != nullptr) {
-                            SDL_GetRendererOutputSize(renderer_, &w, &h);
-                        }
+                        int w = 0;
+                        int h = 0;
+                        SDL_GetWindowSizeInPixels(window_, &w, &h);
                         engine::Screen::SetSize(w, h);
                         break;
                     }
