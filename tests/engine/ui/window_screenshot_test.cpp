@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/sdl_renderer.h"
+#include "tests/engine/ui/sample_screen.h"
+#include "tests/engine/ui/ui_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine::testing {
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+// The GL driver keeps allocations until the process ends; they are not ours to report.
+class DriverAllocationsIgnored {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocationsIgnored() {
+        __lsan_disable();
+    }
+    ~DriverAllocationsIgnored() {
+        __lsan_enable();
+    }
+#endif
+};
+
+class SampleScreenTest : public UiTest {
+protected:
+    SampleScreenTest() : UiTest(kWidth, kHeight) {}
+};
+
+TEST_F(SampleScreenTest, HeadlessRenderShowsTheDialog) {
+    SampleScreen screen;
+    host_.Step();
+    ASSERT_TRUE(renderer_.SavePng("sample_screen_headless.png"));
+    // The shade darkens the black clear colour to black; the panel's centre is light.
+    EXPECT_TRUE(Near(PixelAt(kWidth / 2, kHeight / 2 + 150), {250, 244, 228, 255}, 8));
+    EXPECT_TRUE(Near(PixelAt(5, 5), {0, 0, 0, 255}));
+}
+
+TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
+    DriverAllocationsIgnored ignored;
+    auto window = render::SdlRenderer::Create({"UI test", kWidth, kHeight, false});
+    if (window == nullptr) {
+        GTEST_SKIP() << "no X display";
+    }
+    if (window->width() != kWidth || window->height() != kHeight) {
+        GTEST_SKIP() << "the window manager gave another size";
+    }
+    SampleScreen screen;
+    host_.Step();
+    const render::Image headless = renderer_.ReadPixels();
+
+    window->BeginFrame({0, 0, 0, 1});
+    ui_.DrawCanvases(*window);
+    const render::Image shown = window->ReadPixels();
+    window->Present();
+    ASSERT_EQ(shown.width(), headless.width());
+    ASSERT_EQ(shown.height(), headless.height());
+    shown.SavePng("sample_screen_window.png");
+
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const render::Rgba8 a = headless.Pixel(x, y);
+            const render::Rgba8 b = shown.Pixel(x, y);
+            different +=
+                std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24;
+        }
+    }
+    // Edges may round differently; the picture is the same.
+    EXPECT_LT(different, kWidth * kHeight / 100);
+}
+
+}  // namespace
+}  // namespace engine::testing
