@@ -7,7 +7,7 @@
 namespace engine {
 
 std::size_t MemoryStream::Read(std::span<std::byte> out) {
-    if (position_ >= bytes_.size()) {
+    if (out.empty() || position_ >= bytes_.size()) {
         return 0;
     }
     const std::size_t count =
@@ -18,6 +18,9 @@ std::size_t MemoryStream::Read(std::span<std::byte> out) {
 }
 
 std::size_t MemoryStream::Write(std::span<const std::byte> bytes) {
+    if (bytes.empty()) {
+        return 0;
+    }
     const std::size_t end = static_cast<std::size_t>(position_) + bytes.size();
     if (end > bytes_.size()) {
         bytes_.resize(end);

@@ -31,6 +31,14 @@ TEST(MemoryStream, WriteGrowsAndOverwrites) {
     EXPECT_EQ(stream.Bytes(), Bytes("abXYZ"));
 }
 
+TEST(MemoryStream, EmptyReadsAndWritesChangeNothing) {
+    MemoryStream stream;
+    EXPECT_EQ(stream.Read({}), 0u);
+    EXPECT_EQ(stream.Write({}), 0u);
+    EXPECT_EQ(stream.Length(), 0u);
+    EXPECT_EQ(stream.Position(), 0u);
+}
+
 TEST(FileStream, ReadsAFileAndRefusesAMissingOne) {
     const auto path = std::filesystem::temp_directory_path() / "spider_byte_stream_test.bin";
     std::ofstream(path, std::ios::binary) << "hello world";
