@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/native/native_messages.h"
 #include "native/device_facts.h"
+#include "native/ta_standin.h"
 
 namespace native {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using engine::NativeText;
 
 constexpr const char* kReceiver = "NexoMessenger";
+constexpr const char* kTorJniName = "com.pelago.velmo.template.TorJni";
 
 std::string Shown(const NativeText& text) {
     return text.value_or("(null)");
@@ -23,8 +25,13 @@ DesktopNative::DesktopNative(Config config)
     : config_(std::move(config)),
       settings_(StandInSettings::Load(config_.dataFolder)),
       deviceId_(LoadOrMakeDeviceId(config_.dataFolder)),
-      country_(CountryFromEnvironment()) {
-    for (auto made : {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd()}) {
+      country_(CountryFromEnvironment()),
+      events_(config_.dataFolder),
+      adBreak_(std::make_unique<AdBreak>(settings_.adBreakSeconds)) {
+    for (auto made : {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd(), MakeGameShow(),
+                      MakeCloud(), MakeFacebook(), MakeFirebase(), MakeGame(), MakeReview(),
+                      MakeShare(), MakeStatistics(), MakeAdjust(), MakeAppConfig(),
+                      TaStandIn::Make(config_.dataFolder, deviceId_)}) {
         registrations_.push_back(std::make_unique<engine::NativeClassRegistration>(made));
     }
 }
@@ -55,13 +62,16 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
     torJni->Define("gotoRateApp", [] { engine::Log::Info("Native: store rating page"); });
     torJni->Define("doNotificationAuthorization",
                    [] { engine::Log::Info("Native: notifications allowed"); });
-    torJni->Define("setNotificationNew", [](const NativeText& body, const NativeText& title,
-                                            std::int32_t seconds, std::int32_t nid) {
+    torJni->Define("setNotificationNew", [this](const NativeText& body, const NativeText& title,
+                                                std::int32_t seconds, std::int32_t nid) {
         engine::Log::Info("Native notification " + std::to_string(nid) + " in " +
                           std::to_string(seconds) + " s: " + Shown(title) + " " + Shown(body));
+        events_.Append(kTorJniName, "setNotificationNew",
+                       {Shown(body), Shown(title), seconds, nid});
     });
-    torJni->Define("cancelNotificationNew", [](std::int32_t nid) {
+    torJni->Define("cancelNotificationNew", [this](std::int32_t nid) {
         engine::Log::Info("Native notification " + std::to_string(nid) + " cancelled");
+        events_.Append(kTorJniName, "cancelNotificationNew", {nid});
     });
     torJni->Define("cacheStartInterstitial", [] {});
     torJni->Define(
@@ -75,6 +85,7 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
     torJni->Define("getSafeAreaBottom", [] { return std::int32_t{0}; });
     torJni->Define("showPrivacyPolicy", [] { engine::Log::Info("Native: privacy policy page"); });
     torJni->Define("doInitSdk", [] {});
+    DefineAdverts(*torJni);
     return torJni;
 }
 
@@ -104,6 +115,8 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeNexoIap() const {
         engine::NativeMessages::Send(kReceiver, "productRestoreFailed", "unsupported");
     });
     billing->Define("validate", [](const std::string&) {});
+    billing->Define("setNoAd", [](const std::string&, bool) {});
+    billing->Define("testClearNoAd", [] {});
     return billing;
 }
 

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "engine/native/native_registry.h"
+#include "native/ad_break.h"
+#include "native/event_log.h"
 #include "native/standin_settings.h"
 
 namespace native {
 
 // The native classes of the phone's plugin as the desktop answers them, registered for the
-// lifetime of this object: "com.pelago.velmo.template.TorJni", "com.nexo.velmo.NexoSystem",
-// the no-ads and subscription questions of "com.velmo.billing.NexoIap" and the tablet question
-// of "com.nexo.velmo.NexoAd".
+// lifetime of this object: the core class "com.pelago.velmo.template.TorJni" (with its adverts
+// and consent), system settings, billing (nothing is sold), the tablet question, cross-promotion
+// (no games), the cloud (a folder "cloud" in the data folder), social log-in (off unless the
+// settings switch it on; then a local account), Firebase and game events, review and share (the
+// desktop has neither, so nothing is shown or shared), statistics (open days from the stored
+// launch dates), attribution (organic, with a stable id) and remote settings (the optional
+// "remote_settings.json" of the data folder, else the caller's defaults). Whatever would leave
+// the device goes to the event log (event_log.h) instead.
 class DesktopNative {
 public:
     struct Config {
@@ -36,12 +43,26 @@ private:
     std::shared_ptr<engine::NativeClass> MakeNexoSystem() const;
     std::shared_ptr<engine::NativeClass> MakeNexoIap() const;
     std::shared_ptr<engine::NativeClass> MakeNexoAd() const;
+    std::shared_ptr<engine::NativeClass> MakeGameShow() const;
+    std::shared_ptr<engine::NativeClass> MakeCloud() const;
+    std::shared_ptr<engine::NativeClass> MakeFacebook() const;
+    std::shared_ptr<engine::NativeClass> MakeFirebase() const;
+    std::shared_ptr<engine::NativeClass> MakeGame() const;
+    std::shared_ptr<engine::NativeClass> MakeReview() const;
+    std::shared_ptr<engine::NativeClass> MakeShare() const;
+    std::shared_ptr<engine::NativeClass> MakeStatistics() const;
+    std::shared_ptr<engine::NativeClass> MakeAdjust() const;
+    std::shared_ptr<engine::NativeClass> MakeAppConfig() const;
+    void DefineAdverts(engine::NativeClass& torJni) const;
     int UserRotation() const;
 
     Config config_;
     StandInSettings settings_;
     std::string deviceId_;
     std::string country_;
+    EventLog events_;
+    std::unique_ptr<AdBreak> adBreak_;
+    std::unique_ptr<bool> loggedIn_ = std::make_unique<bool>(false);
     std::vector<std::unique_ptr<engine::NativeClassRegistration>> registrations_;
 };
 

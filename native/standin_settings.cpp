@@ -38,7 +38,24 @@ void ReadMap(const std::filesystem::path& file, const Json& root, const char* ke
     }
 }
 
+void ReadBool(const std::filesystem::path& file, const Json& root, const char* key, bool& into) {
+    const auto found = root.find(key);
+    if (found == root.end()) {
+        return;
+    }
+    if (found->is_boolean()) {
+        into = found->get<bool>();
+    } else {
+        Warn(file, std::string("\"") + key + "\" is not a boolean");
+    }
+}
+
 }  // namespace
+
+bool StandInSettings::Fills(std::string_view kind) const {
+    const auto found = adFill.find(kind);
+    return found == adFill.end() || found->second;
+}
 
 StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     StandInSettings settings;
@@ -56,13 +73,19 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     }
     ReadMap(file, root, "testSwitches", settings.testSwitches);
     ReadMap(file, root, "systemSettings", settings.systemSettings);
-    if (const auto tablet = root.find("tablet"); tablet != root.end()) {
-        if (tablet->is_boolean()) {
-            settings.tablet = tablet->get<bool>();
+    ReadBool(file, root, "tablet", settings.tablet);
+    ReadMap(file, root, "adFill", settings.adFill);
+    if (const auto seconds = root.find("adBreakSeconds"); seconds != root.end()) {
+        if (seconds->is_number() && seconds->get<double>() >= 0) {
+            settings.adBreakSeconds = seconds->get<float>();
         } else {
-            Warn(file, "\"tablet\" is not a boolean");
+            Warn(file, "\"adBreakSeconds\" is not a number of seconds");
         }
     }
+    ReadBool(file, root, "consentNeeded", settings.consentNeeded);
+    ReadBool(file, root, "consentChoice", settings.consentChoice);
+    ReadBool(file, root, "socialLogin", settings.socialLogin);
+    ReadBool(file, root, "organic", settings.organic);
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace native {
 
@@ -11,16 +12,33 @@ namespace native {
 //
 //     {"testSwitches": {"Debug": true, "Fps": true},
 //      "systemSettings": {"accelerometer_rotation": 1},
-//      "tablet": false}
+//      "tablet": false,
+//      "adFill": {"interstitial": false},      // kinds: banner, bbanner, interstitial,
+//                                              // rewardedvideo, native, splash
+//      "adBreakSeconds": 3,
+//      "consentNeeded": false, "consentChoice": true,
+//      "socialLogin": false,
+//      "organic": true}
 //
-// A missing file gives every switch off, every system setting 0 and no tablet; a malformed one
-// is logged and gives the same. A member of the wrong type is logged and skipped.
+// A missing file gives every switch off, every system setting 0, no tablet, every advert kind
+// filled, a break of 3 s, no consent asked, social log-in off and an organic install; a malformed
+// one is logged and gives the same. A member of the wrong type is logged and skipped.
 struct StandInSettings {
     static constexpr const char* kFileName = "native_settings.json";
 
     std::map<std::string, bool, std::less<>> testSwitches;
     std::map<std::string, int, std::less<>> systemSettings;
     bool tablet = false;
+    std::map<std::string, bool, std::less<>> adFill;
+    float adBreakSeconds = 3;
+    bool consentNeeded = false;
+    // The player's answer on a headless run.
+    bool consentChoice = true;
+    bool socialLogin = false;
+    bool organic = true;
+
+    // Whether adverts of this kind ("interstitial", ...) fill; true unless switched off.
+    bool Fills(std::string_view kind) const;
 
     static StandInSettings Load(const std::filesystem::path& dataFolder);
 };
