@@ -33,6 +33,26 @@ engine::NativeText VelIAP_Android::GetSubscriptions() {
     return Native().CallStatic<engine::NativeText>("getSubscriptions");
 }
 
+void VelIAP_Android::SetNoAd(const std::string& pid, bool noad) {
+    Native().CallStatic("setNoAd", pid, noad);
+}
+
+void VelIAP_Android::TestClearNoAd() {
+    Native().CallStatic("testClearNoAd");
+}
+
+engine::NativeText VelIAP::GetSubscriptions() {
+    return VelIAP_Android::GetSubscriptions();
+}
+
+void VelIAP::SetNoAd(const std::string& pid, bool noad) {
+    VelIAP_Android::SetNoAd(pid, noad);
+}
+
+void VelIAP::TestClearNoAd() {
+    VelIAP_Android::TestClearNoAd();
+}
+
 VelIAP& VelIAP::Instance() {
     static VelIAP instance;
     return instance;
@@ -72,7 +92,7 @@ void VelIAP::Init() {
     }
     mInited = true;
     mSubs.clear();
-    const engine::NativeText current = VelIAP_Android::GetSubscriptions();
+    const engine::NativeText current = GetSubscriptions();
     if (current.has_value() && current->size() >= 3) {
         const JsonHelper::Json data = JsonHelper::Json::parse(*current);
         if (data.is_structured()) {

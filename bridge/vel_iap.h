@@ -19,6 +19,8 @@ public:
     static void Restore();
     static void ValidateIAPIds(const std::string& pids);
     static engine::NativeText GetSubscriptions();
+    static void SetNoAd(const std::string& pid, bool noad);
+    static void TestClearNoAd();
 };
 
 // The billing wrapper: the no-ads entitlement, purchase and restore starts, price validation and
@@ -38,6 +40,11 @@ public:
     static void Restore();
     // Sends the ids joined by "|".
     static void ValidateIAPIds(const std::vector<std::string>& ids);
+    static engine::NativeText GetSubscriptions();
+    // Marks a product as one that removes adverts.
+    static void SetNoAd(const std::string& pid, bool noad);
+    // Developer control: drops the no-ads entitlement.
+    static void TestClearNoAd();
 
     // Once: reads the current subscriptions and subscribes to the receiver's billing events.
     void Init();

@@ -238,6 +238,10 @@ public:
 
 protected:
     void OnApplicationQuit() override;
+
+private:
+    template <void (ZoNexoMessenger::*Handler)(const std::string&)>
+    void Guarded(const std::string& text);
 };
 
 // The receiver's component class under the name the native side addresses.
