@@ -1,0 +1,32 @@
+#include "services/appservice/ry_game_config.h"
+
+#include <cmath>
+
+#include "bridge/ry_app_config.h"
+
+bool RyGameConfig::IsCrashReportOn() {
+    return RyAppConfig::GetGameFunctionSettingBool("CrashReportOn", true);
+}
+
+int RyGameConfig::GetCrashReportLines() {
+    return static_cast<int>(std::trunc(RyAppConfig::GetGameFunctionSettingFloat("CrashLines", 4)));
+}
+
+int RyGameConfig::GetCrashReportId() {
+    return static_cast<int>(
+        std::trunc(RyAppConfig::GetGameFunctionSettingFloat("CrashReportId", 1000)));
+}
+
+std::string RyGameConfig::GetCrashIgnores() {
+    return RyAppConfig::GetGameFunctionSettingString("CrashIgnores", std::string()).value_or("");
+}
+
+void RyGameConfig::Awake() {
+    current = this;
+}
+
+void RyGameConfig::OnDestroy() {
+    if (current.get() == this) {
+        current = nullptr;
+    }
+}
