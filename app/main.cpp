@@ -16,8 +16,10 @@
 #include "engine/core/log.h"
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
+#include "engine/native/native_messages.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     settings.screenWidth = options.width;
     settings.screenHeight = options.height;
     engine::Host host(std::move(settings));
+    engine::TweenManager::InstallFrameStage(host.engine());
+    engine::NativeMessages::InstallFrameStage(host.engine());
 
     std::unique_ptr<engine::render::Renderer> renderer;
     spider_app::SdlPlatform platform;
