@@ -28,10 +28,10 @@ DesktopNative::DesktopNative(Config config)
       country_(CountryFromEnvironment()),
       events_(config_.dataFolder),
       adBreak_(std::make_unique<AdBreak>(settings_.adBreakSeconds)) {
-    for (auto made : {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd(), MakeGameShow(),
-                      MakeCloud(), MakeFacebook(), MakeFirebase(), MakeGame(), MakeReview(),
-                      MakeShare(), MakeStatistics(), MakeAdjust(), MakeAppConfig(),
-                      TaStandIn::Make(config_.dataFolder, deviceId_)}) {
+    for (auto made :
+         {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd(), MakeGameShow(), MakeCloud(),
+          MakeFacebook(), MakeFirebase(), MakeGame(), MakeReview(), MakeShare(), MakeStatistics(),
+          MakeAdjust(), MakeAppConfig(), TaStandIn::Make(config_.dataFolder, deviceId_)}) {
         registrations_.push_back(std::make_unique<engine::NativeClassRegistration>(made));
     }
 }
