@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/singleton.h"
+
+// The languages the game offers, with their native names and fonts, grouped for the language
+// picker, and the switch to another language.
+class TaskLanguageSetting : public Vorn::TSingleton<TaskLanguageSetting> {
+public:
+    struct LanguageInfo {
+        std::string languageEnName;
+        std::string languageRealName;
+        std::string languageDefaultFontName;
+        std::string languageBoldFontName;
+    };
+
+    enum class LanguagesGroup { Current = 0, System = 1, Other = 2 };
+    using Groups = std::map<LanguagesGroup, std::vector<LanguageInfo>>;
+
+    // The groups, built on first use and again after a language change. Other is always there.
+    const Groups& GetLanguagesInfo();
+    std::optional<LanguageInfo> GetCurrentLanguageInfo();
+    // The regular font of the device's language, when it has a group.
+    std::optional<std::string> GetSystemLanguageDefaultFontName();
+    // The term in the device's language, or in the current one when that has no group.
+    std::string GetTranslationOfSystemLanguage(std::string_view term);
+    // The offered language of that English name; nothing (logged) when a table lacks it.
+    std::optional<LanguageInfo> GetLanguageInfoOfLanguageEnName(const std::string& enName,
+                                                                bool bLogError) const;
+    // Makes the language current (remembered) and asks for the picker at the next launch flow.
+    void SetLanguage(const LanguageInfo& languageInfo);
+
+    bool hasAppLaunchNotificationUI() const { return m_bShowApplaunch; }
+
+private:
+    std::optional<Groups> m_LanguagesInfo;
+    bool m_bShowApplaunch = false;
+};
