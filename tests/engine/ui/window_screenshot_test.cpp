@@ -43,7 +43,13 @@ TEST_F(SampleScreenTest, HeadlessRenderShowsTheDialog) {
     EXPECT_TRUE(Near(PixelAt(5, 5), {0, 0, 0, 255}));
 }
 
+// Runs under its own CTest entry through xvfb-run, which sets SPIDER_WINDOW_TESTS. In the plain
+// run a window would open on whatever display the shell has, and the graphics driver's threads
+// can crash LeakSanitizer at exit.
 TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
+    if (std::getenv("SPIDER_WINDOW_TESTS") == nullptr) {
+        GTEST_SKIP() << "window tests run under xvfb-run";
+    }
     DriverAllocationsIgnored ignored;
     auto window = render::SdlRenderer::Create({"UI test", kWidth, kHeight, false});
     if (window == nullptr) {
