@@ -34,7 +34,7 @@ public:
         }
     }
 
-    // Replaces "{n}" (and "{n:spec}", whose spec is ignored) by the n-th argument; a
+    // Replaces "{n}" (and "{n:format}", whose format is ignored) by the n-th argument; a
     // placeholder without an argument is kept as it stands.
     static std::string Format(std::string_view msg, const std::vector<std::string>& args);
 

@@ -14,23 +14,23 @@ namespace engine {
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name,
                                               std::span<const std::uint8_t> bytes) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) {
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &wave, &samples, &length) == nullptr) {
         Log::Error("Audio clip " + name + " is not a readable WAV file: " + SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
     const float seconds =
-        frameBytes > 0 && spec.freq > 0
-            ? static_cast<float>(length) / static_cast<float>(frameBytes * spec.freq)
+        frameBytes > 0 && wave.freq > 0
+            ? static_cast<float>(length) / static_cast<float>(frameBytes * wave.freq)
             : 0.0f;
     return std::make_unique<AudioClip>(std::move(name),
                                        std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                       seconds, spec.freq, spec.channels);
+                                       seconds, wave.freq, wave.channels);
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path) {
