@@ -28,6 +28,63 @@ Insets InsetsOf(const Rect& safe, float width, float height) {
             std::trunc(width - (safe.x + safe.width))};
 }
 
+// Moves the rectangle clear of the insets (sign 1) or back again (sign -1).
+void ShiftByInsets(engine::RectTransform& rect, FixIphoneX::FixType type, const Insets& in,
+                   float sign) {
+    using FixType = FixIphoneX::FixType;
+    Vector2 position = rect.anchoredPosition();
+    Vector2 offsetMin = rect.offsetMin();
+    Vector2 offsetMax = rect.offsetMax();
+    switch (type) {
+        case FixType::Bottom:
+            position.y += sign * in.bottom;
+            break;
+        case FixType::Top:
+            position.y -= sign * in.top;
+            break;
+        case FixType::Full:
+            offsetMax.y -= sign * in.top;
+            offsetMin.y += sign * in.bottom;
+            break;
+        case FixType::TopFill:
+            offsetMax.y += sign * in.top;
+            break;
+        case FixType::TopFull:
+            offsetMax.y -= sign * in.top;
+            break;
+        case FixType::Left:
+            position.x += sign * in.left;
+            break;
+        case FixType::Right:
+            position.x -= sign * in.right;
+            break;
+        case FixType::LeftFill:
+            offsetMin.x -= sign * in.left;
+            break;
+        case FixType::RightFill:
+            offsetMax.x += sign * in.right;
+            break;
+        case FixType::AllFull:
+            offsetMax.x -= sign * in.right;
+            offsetMax.y -= sign * in.top;
+            offsetMin.x += sign * in.left;
+            offsetMin.y += sign * in.bottom;
+            break;
+    }
+    switch (type) {
+        case FixType::Bottom:
+        case FixType::Top:
+        case FixType::Left:
+        case FixType::Right:
+            rect.SetAnchoredPosition(position);
+            break;
+        default:
+            rect.SetOffsetMin(offsetMin);
+            rect.SetOffsetMax(offsetMax);
+            break;
+    }
+}
+
 }  // namespace
 
 Rect FixIphoneX::safeArea() {
@@ -74,57 +131,7 @@ void FixIphoneX::Fix() {
     const Rect safe = safeArea();
     const Vector2 canvas = Utils::GetCanvasSize();
     const Insets in = InsetsOf(safe, canvas.x, canvas.y);
-    Vector2 position = rect->anchoredPosition();
-    Vector2 offsetMin = rect->offsetMin();
-    Vector2 offsetMax = rect->offsetMax();
-    switch (m_fixType) {
-        case FixType::Bottom:
-            position.y += in.bottom;
-            break;
-        case FixType::Top:
-            position.y -= in.top;
-            break;
-        case FixType::Full:
-            offsetMax.y -= in.top;
-            offsetMin.y += in.bottom;
-            break;
-        case FixType::TopFill:
-            offsetMax.y += in.top;
-            break;
-        case FixType::TopFull:
-            offsetMax.y -= in.top;
-            break;
-        case FixType::Left:
-            position.x += in.left;
-            break;
-        case FixType::Right:
-            position.x -= in.right;
-            break;
-        case FixType::LeftFill:
-            offsetMin.x -= in.left;
-            break;
-        case FixType::RightFill:
-            offsetMax.x += in.right;
-            break;
-        case FixType::AllFull:
-            offsetMax.x -= in.right;
-            offsetMax.y -= in.top;
-            offsetMin.x += in.left;
-            offsetMin.y += in.bottom;
-            break;
-    }
-    switch (m_fixType) {
-        case FixType::Bottom:
-        case FixType::Top:
-        case FixType::Left:
-        case FixType::Right:
-            rect->SetAnchoredPosition(position);
-            break;
-        default:
-            rect->SetOffsetMin(offsetMin);
-            rect->SetOffsetMax(offsetMax);
-            break;
-    }
+    ShiftByInsets(*rect, m_fixType, in, 1.0f);
     lastSafetyArea = safe;
     engine::Canvas::ForceUpdateCanvases();
 }
@@ -137,57 +144,7 @@ void FixIphoneX::UnDoFix() {
     // The canvas has turned since the last fix, so its sides are exchanged.
     const Vector2 canvas = Utils::GetCanvasSize();
     const Insets in = InsetsOf(lastSafetyArea, canvas.y, canvas.x);
-    Vector2 position = rect->anchoredPosition();
-    Vector2 offsetMin = rect->offsetMin();
-    Vector2 offsetMax = rect->offsetMax();
-    switch (m_fixType) {
-        case FixType::Bottom:
-            position.y -= in.bottom;
-            break;
-        case FixType::Top:
-            position.y += in.top;
-            break;
-        case FixType::Full:
-            offsetMax.y += in.top;
-            offsetMin.y -= in.bottom;
-            break;
-        case FixType::TopFill:
-            offsetMax.y -= in.top;
-            break;
-        case FixType::TopFull:
-            offsetMax.y += in.top;
-            break;
-        case FixType::Left:
-            position.x -= in.left;
-            break;
-        case FixType::Right:
-            position.x += in.right;
-            break;
-        case FixType::LeftFill:
-            offsetMin.x += in.left;
-            break;
-        case FixType::RightFill:
-            offsetMax.x -= in.right;
-            break;
-        case FixType::AllFull:
-            offsetMax.x += in.right;
-            offsetMax.y += in.top;
-            offsetMin.x -= in.left;
-            offsetMin.y -= in.bottom;
-            break;
-    }
-    switch (m_fixType) {
-        case FixType::Bottom:
-        case FixType::Top:
-        case FixType::Left:
-        case FixType::Right:
-            rect->SetAnchoredPosition(position);
-            break;
-        default:
-            rect->SetOffsetMin(offsetMin);
-            rect->SetOffsetMax(offsetMax);
-            break;
-    }
+    ShiftByInsets(*rect, m_fixType, in, -1.0f);
     engine::Canvas::ForceUpdateCanvases();
     SaveDef();
 }
