@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/json/json.h"
+#include "framework/json_helper.h"
 
 LevelTable::LevelTable(std::vector<int> expToLevel) : m_expToLevel(std::move(expToLevel)) {
     const std::size_t n = m_expToLevel.size();
@@ -16,7 +17,7 @@ bool LevelTable::Parse(std::string_view json, std::vector<int>& entries) {
     }
     entries.clear();
     for (const auto& row : *parsed) {
-        entries.push_back(engine::json::GetInt(row, "Exp", 0));
+        entries.push_back(JsonHelper::GetInt(row, "Exp", 0));
     }
     return true;
 }

@@ -75,8 +75,7 @@ TEST_F(DataMgrTest, OlderStoredVersionsUpgradeOnce) {
     EXPECT_EQ(DataMgr::S().GetIsUpgradeFromVersion(), std::nullopt);
 }
 
-// Disabled: fails against the current code and awaits a look at which side is wrong.
-TEST_F(DataMgrTest, DISABLED_MidnightReachesEveryBlockWithinOneSecondOfPlayInOrder) {
+TEST_F(DataMgrTest, MidnightReachesEveryBlockWithinOneSecondOfPlayInOrder) {
     SetLocal(2026, 3, 10, 23, 59);
     DataMgr& data = DataMgr::S();
     data.Reset();
@@ -85,11 +84,14 @@ TEST_F(DataMgrTest, DISABLED_MidnightReachesEveryBlockWithinOneSecondOfPlayInOrd
     data.CheckNewDay();
     EXPECT_TRUE(DailyValuesKept()) << "same day: nothing written";
 
+    // Frames of a quarter second (a frame's delta is capped at a third of a second).
     SetLocal(2026, 3, 11, 0, 0);
-    Step(0.5);
-    data.Update();
-    EXPECT_TRUE(DailyValuesKept()) << "half a second of play does not tick yet";
-    Step(0.5);
+    for (int frame = 0; frame < 3; ++frame) {
+        Step(0.25);
+        data.Update();
+    }
+    EXPECT_TRUE(DailyValuesKept()) << "three quarters of a second of play do not tick yet";
+    Step(0.25);
     data.Update();
     EXPECT_TRUE(DailyValuesCleared());
     EXPECT_EQ(Stored(DataMgr::kPreDayKey), StampOf(sys_days{2026y / 3 / 11}));

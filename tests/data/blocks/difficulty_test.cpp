@@ -87,10 +87,10 @@ TEST_F(DifficultyTest, LevelsStayInsideTheImplicitDifficulties) {
     EXPECT_EQ(PlayerPrefsMgr::GetInt("Difficulty_EDLevel_3", -1), 0);
 }
 
-// Disabled: fails against the current code and awaits a look at which side is wrong.
-TEST_F(DifficultyTest, DISABLED_TheUnlockingTierIsTheFirstUnfinishedOrJustFinished) {
-    std::vector<Tier> tiers{Row(R"({"index":0,"winExp":10})"), Row(R"({"index":1,"winExp":10})"),
-                            Row(R"({"index":2,"winExp":10})")};
+TEST_F(DifficultyTest, TheUnlockingTierIsTheFirstUnfinishedOrJustFinished) {
+    // A first win counts as a combo (the last deal is a win by default).
+    std::vector<Tier> tiers{Row(R"({"index":0,"combExp":15})"), Row(R"({"index":1,"combExp":15})"),
+                            Row(R"({"index":2,"combExp":15})")};
     tiers[0].progress(1);
     EXPECT_EQ(Difficulty::FindUnlocking(tiers), &tiers[1]);
     tiers[1].progress(0.95f);

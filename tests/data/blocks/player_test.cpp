@@ -30,8 +30,7 @@ TEST(LevelTable, LevelsAndSpansOfASmallTable) {
     EXPECT_EQ(table.GetNextLevelNeededExp(50), 100);
 }
 
-// Disabled: fails against the current code and awaits a look at which side is wrong.
-TEST(LevelTable, DISABLED_ReadsTheExpMembersOfAnArrayOnly) {
+TEST(LevelTable, ReadsTheExpMembersOfAnArrayOnly) {
     std::vector<int> entries{9};
     EXPECT_TRUE(LevelTable::Parse(R"([{"Exp":5},{"Level":3},{"Exp":7.9}])", entries));
     EXPECT_EQ(entries, (std::vector<int>{5, 0, 7}));
