@@ -43,8 +43,10 @@ Pile* ReadPile(const Table& table, const Json& type, const Json& index) {
     return pile;
 }
 
-std::unique_ptr<SpiderOperation> MakeGroupMember(int type) {
-    switch (static_cast<SpiderOperation::OperationType>(type)) {
+std::unique_ptr<SpiderOperation> MakeOperation(SpiderOperation::OperationType type) {
+    switch (type) {
+        case SpiderOperation::OperationType::Group:
+            return std::make_unique<OperationGroup>();
         case SpiderOperation::OperationType::Flip:
             return std::make_unique<OperationFlip>();
         case SpiderOperation::OperationType::Active:
@@ -58,7 +60,7 @@ std::unique_ptr<SpiderOperation> MakeGroupMember(int type) {
         case SpiderOperation::OperationType::MagicAnimation:
             return std::make_unique<OperationMagicAnimation>();
         default:
-            throw FormatError("operation type " + std::to_string(type) + " not allowed in a group");
+            return nullptr;
     }
 }
 
@@ -76,6 +78,33 @@ int ParseTypeKey(const std::string& key) {
         throw FormatError("bad type key '" + key + "'");
     }
     return std::stoi(key);
+}
+
+OperationList ReadOperationEntries(Table& table, const Json& list,
+                                   std::initializer_list<SpiderOperation::OperationType> allowed,
+                                   const char* where) {
+    OperationList operations;
+    for (const Json& entry : list) {
+        if (!entry.is_object()) {
+            throw FormatError("an operation entry is not an object");
+        }
+        for (const auto& [key, body] : entry.items()) {
+            const int type = ParseTypeKey(key);
+            const bool isAllowed = std::any_of(
+                allowed.begin(), allowed.end(),
+                [type](SpiderOperation::OperationType t) { return static_cast<int>(t) == type; });
+            auto operation = isAllowed
+                                 ? MakeOperation(static_cast<SpiderOperation::OperationType>(type))
+                                 : nullptr;
+            if (!operation) {
+                throw FormatError("operation type " + std::to_string(type) + " not allowed in " +
+                                  where);
+            }
+            operation->Deserialize(table, body);
+            operations.push_back(std::move(operation));
+        }
+    }
+    return operations;
 }
 
 int ReadIntMember(const Json& object, const char* key) {
@@ -113,17 +142,11 @@ void OperationGroup::Deserialize(Table& table, const Json& value) {
     if (!value.is_array()) {
         throw FormatError("an operation group is not an array");
     }
-    m_operations.clear();
-    for (const Json& entry : value) {
-        if (!entry.is_object()) {
-            throw FormatError("an operation entry is not an object");
-        }
-        for (const auto& [key, body] : entry.items()) {
-            auto operation = MakeGroupMember(ParseTypeKey(key));
-            operation->Deserialize(table, body);
-            m_operations.push_back(std::move(operation));
-        }
-    }
+    using Type = OperationType;
+    m_operations = ReadOperationEntries(table, value,
+                                        {Type::Flip, Type::Active, Type::PileTrans, Type::Snapshot,
+                                         Type::Error, Type::MagicAnimation},
+                                        "a group");
 }
 
 Json CardOperation::Serialize() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,11 @@ public:
 Json SerializeOperationEntry(const SpiderOperation& operation);
 // The type of such an entry's key; throws FormatError unless it is a small decimal number.
 int ParseTypeKey(const std::string& key);
+// Reads a list of operation entries whose types are all among `allowed`; throws FormatError
+// otherwise, naming `where` the list stands.
+OperationList ReadOperationEntries(Table& table, const Json& list,
+                                   std::initializer_list<SpiderOperation::OperationType> allowed,
+                                   const char* where);
 // Reads an integer member, throwing FormatError when it is missing or not a 32-bit integer.
 int ReadIntMember(const Json& object, const char* key);
 

@@ -11,23 +11,6 @@ const Json& Member(const Json& value, const char* key) {
     return value.at(key);
 }
 
-std::unique_ptr<SpiderOperation> MakeTopLevelOperation(int type) {
-    switch (static_cast<SpiderOperation::OperationType>(type)) {
-        case SpiderOperation::OperationType::Group:
-            return std::make_unique<OperationGroup>();
-        case SpiderOperation::OperationType::Flip:
-            return std::make_unique<OperationFlip>();
-        case SpiderOperation::OperationType::PileTrans:
-            return std::make_unique<OperationPileTrans>();
-        case SpiderOperation::OperationType::Snapshot:
-            return std::make_unique<OperationSnapshot>();
-        case SpiderOperation::OperationType::Error:
-            return std::make_unique<OperationError>();
-        default:
-            throw FormatError("operation type " + std::to_string(type) + " not allowed in a step");
-    }
-}
-
 std::shared_ptr<SpiderStep> MakeStep(int type) {
     switch (static_cast<SpiderStep::StepType>(type)) {
         case SpiderStep::StepType::UserStep:
@@ -58,21 +41,15 @@ Json SpiderStep::Serialize() const {
 
 void SpiderStep::Deserialize(Table& table, const Json& value) {
     scoreHints = static_cast<uint32_t>(ReadIntMember(value, "s"));
-    operations.clear();
     const Json& list = Member(value, "o");
     if (!list.is_array()) {
         throw FormatError("\"o\" is not an array");
     }
-    for (const Json& entry : list) {
-        if (!entry.is_object()) {
-            throw FormatError("an operation entry is not an object");
-        }
-        for (const auto& [key, body] : entry.items()) {
-            auto operation = MakeTopLevelOperation(ParseTypeKey(key));
-            operation->Deserialize(table, body);
-            operations.push_back(std::move(operation));
-        }
-    }
+    using Type = SpiderOperation::OperationType;
+    const OperationList read = ReadOperationEntries(
+        table, list, {Type::Group, Type::Flip, Type::PileTrans, Type::Snapshot, Type::Error},
+        "a step");
+    operations.assign(read.begin(), read.end());
 }
 
 Json UserStep::Serialize() const {
