@@ -16,15 +16,15 @@ TUTORIAL_DEALS = 3
 FOLDERS = {1: "1suit", 2: "2suits", 3: "3suits", 4: "4suits"}
 
 grade_dir, solver, bundles = sys.argv[1:4]
-found = {(suits, kind): [] for suits in FOLDERS for kind in ("easy", "winnable")}
+found = {(suits, kind): set() for suits in FOLDERS for kind in ("easy", "winnable")}
 for path in glob.glob(os.path.join(grade_dir, "*.txt")):
     suits = int(os.path.basename(path).split("-")[0])
     for line in open(path):
         match = re.match(r"(easy|winnable) seed (-?\d+)", line)
         if match:
-            found[(suits, match.group(1))].append(int(match.group(2)))
-for seeds in found.values():
-    seeds.sort()
+            found[(suits, match.group(1))].add(int(match.group(2)))
+# A seed graded twice (overlapping runs) is listed once.
+found = {key: sorted(seeds) for key, seeds in found.items()}
 
 
 def write(folder, name, text):
