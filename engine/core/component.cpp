@@ -80,6 +80,7 @@ void Component::RefreshLive() {
         return;
     }
     live_ = shouldLive;
+    GameObject::NoteHierarchyChange();
     Engine& engine = Engine::Current();
     if (shouldLive) {
         engine.AddLive(*this);

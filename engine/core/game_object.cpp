@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t g_hierarchyVersion = 0;
+
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -57,6 +59,14 @@ GameObject* FindActive(GameObject& object, const std::vector<std::string_view>& 
 
 }  // namespace
 
+std::uint64_t GameObject::hierarchyVersion() {
+    return g_hierarchyVersion;
+}
+
+void GameObject::NoteHierarchyChange() {
+    ++g_hierarchyVersion;
+}
+
 bool GameObject::DeliverMessage(std::string_view method, const std::any& argument) const {
     std::vector<Ref<Component>> components;
     components.reserve(components_.size());
@@ -94,6 +104,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         object->activeInHierarchy_ = true;
         object->scene_->roots_.push_back(std::move(owned));
     }
+    NoteHierarchyChange();
     return object;
 }
 
@@ -121,6 +132,7 @@ void GameObject::RefreshActiveInHierarchy() {
         return;
     }
     activeInHierarchy_ = active;
+    NoteHierarchyChange();
     // Hooks may destroy this object; stop touching it then.
     const Ref<GameObject> alive(this);
     std::vector<Ref<Component>> components;
@@ -199,6 +211,7 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     replacement->Attach(*this, type);
     transform_ = replacement.get();
     components_.front() = std::move(replacement);
+    NoteHierarchyChange();
     return transform_;
 }
 
@@ -208,6 +221,7 @@ void GameObject::RemoveComponent(Component& component) {
                      [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
     if (found != components_.end()) {
         components_.erase(found);
+        NoteHierarchyChange();
     }
 }
 
@@ -219,6 +233,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> self = std::move(*found);
     siblings.erase(found);
     parent_ = nullptr;
+    NoteHierarchyChange();
     return self;
 }
 
@@ -229,6 +244,7 @@ void GameObject::Reparent(GameObject* newParent, Scene* targetScene, int sibling
     const int index = siblingIndex < 0 || siblingIndex > count ? count : siblingIndex;
     siblings.insert(siblings.begin() + index, std::move(self));
     parent_ = newParent;
+    NoteHierarchyChange();
     SetSceneRecursive(newParent ? newParent->scene_ : targetScene);
     RefreshActiveInHierarchy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ public:
     // "Root/Child/Grandchild".
     std::string path() const;
 
+    // Grows whenever any object is created, moved, reordered, activated or deactivated, or gains,
+    // loses, enables or disables a component: caches built from the hierarchy compare it.
+    static std::uint64_t hierarchyVersion();
+
 protected:
     void DestroyNow() override;
 
@@ -88,6 +93,7 @@ private:
     friend class Engine;
     friend class Component;
 
+    static void NoteHierarchyChange();
     void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
     Component* ReplaceTransform(std::unique_ptr<Transform> replacement, const TypeInfo& type);
     void RemoveComponent(Component& component);

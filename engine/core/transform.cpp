@@ -175,6 +175,7 @@ void Transform::SetSiblingIndex(int index) {
     auto self = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+    GameObject::NoteHierarchyChange();
 }
 
 void Transform::SetAsLastSibling() {

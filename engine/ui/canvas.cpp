@@ -15,6 +15,8 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
+std::uint64_t g_sortingVersion = 0;
+
 }  // namespace
 
 void Canvas::Describe(TypeBuilder& type) {
@@ -24,6 +26,17 @@ void Canvas::Describe(TypeBuilder& type) {
         .Field("sortingOrder", &Canvas::sortingOrder_)
         .Field("overrideSorting", &Canvas::overrideSorting_)
         .Field("planeDistance", &Canvas::planeDistance_);
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (overrideSorting_ != value) {
+        overrideSorting_ = value;
+        ++g_sortingVersion;
+    }
+}
+
+std::uint64_t Canvas::sortingVersion() {
+    return g_sortingVersion;
 }
 
 int Canvas::sortingLayerID() const {
@@ -93,13 +106,7 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* canvas : canvases) {
         canvas->FitScreen(Screen::width(), Screen::height());
     }
-    for (Canvas* canvas : canvases) {
-        if (canvas->isRootCanvas()) {
-            if (auto* rect = dynamic_cast<RectTransform*>(canvas->transform())) {
-                LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-            }
-        }
-    }
+    LayoutRebuilder::RebuildDirtyLayouts();
 }
 
 void CanvasScaler::Describe(TypeBuilder& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
@@ -35,10 +36,12 @@ public:
     // Canvas units to screen pixels (the root's CanvasScaler), 1 without a scaler.
     float scaleFactor() const;
 
-    // Places root canvases on the screen and lays out every canvas now.
+    // Places root canvases on the screen and lays out now what changed since the last pass.
     static void ForceUpdateCanvases();
     // Enabled canvases, in the order they were enabled.
     static const std::vector<Canvas*>& all();
+    // Grows when a canvas starts or stops overriding the sorting of its parent.
+    static std::uint64_t sortingVersion();
 
     // Places this root canvas on a screen of the given size.
     void FitScreen(int width, int height);

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 
 namespace engine {
 
@@ -16,6 +17,20 @@ void Graphic::Describe(TypeBuilder& type) {
 
 RectTransform* Graphic::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
+}
+
+void Graphic::OnEnable() {
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Graphic::OnDisable() {
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Graphic::SetLayoutDirty() {
+    if (isActiveAndEnabled()) {
+        LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+    }
 }
 
 Canvas* Graphic::canvas() const {

@@ -64,6 +64,11 @@ public:
     static void Describe(TypeBuilder& type);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Queues the layout around this graphic (a size it offers has changed).
+    void SetLayoutDirty();
+
     virtual void OnPopulateMesh(std::vector<GraphicBatch>& batches) = 0;
     // A batch for `texture`, cleared and added to `batches`.
     static GraphicBatch& AddBatch(std::vector<GraphicBatch>& batches,

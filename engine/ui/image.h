@@ -20,11 +20,20 @@ enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial36
 class Image : public Graphic, public ILayoutElement {
 public:
     Sprite* sprite() const { return sprite_.get(); }
-    void SetSprite(Sprite* sprite) { sprite_ = sprite; }
+    void SetSprite(Sprite* sprite) {
+        sprite_ = sprite;
+        SetLayoutDirty();
+    }
     ImageType type() const { return type_; }
-    void SetType(ImageType type) { type_ = type; }
+    void SetType(ImageType type) {
+        type_ = type;
+        SetLayoutDirty();
+    }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool value) { preserveAspect_ = value; }
+    void SetPreserveAspect(bool value) {
+        preserveAspect_ = value;
+        SetLayoutDirty();
+    }
     bool fillCenter() const { return fillCenter_; }
     void SetFillCenter(bool value) { fillCenter_ = value; }
     ImageFillMethod fillMethod() const { return fillMethod_; }
@@ -37,7 +46,10 @@ public:
     void SetFillOrigin(int origin) { fillOrigin_ = origin; }
     // Canvas units per sprite pixel are 1 / pixelsPerUnitMultiplier.
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-    void SetPixelsPerUnitMultiplier(float value) { pixelsPerUnitMultiplier_ = value; }
+    void SetPixelsPerUnitMultiplier(float value) {
+        pixelsPerUnitMultiplier_ = value;
+        SetLayoutDirty();
+    }
     bool hasBorder() const;
 
     // Sizes the rectangle to the sprite's pixels.

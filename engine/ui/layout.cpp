@@ -9,6 +9,30 @@
 namespace engine {
 namespace {
 
+std::vector<LayoutController*>& Controllers() {
+    static std::vector<LayoutController*> controllers;
+    return controllers;
+}
+
+// Layout roots waiting for the next pass.
+std::vector<Ref<RectTransform>>& Pending() {
+    static std::vector<Ref<RectTransform>> pending;
+    return pending;
+}
+
+bool HasLive(const GameObject& object, bool groupsOnly) {
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) {
+            continue;
+        }
+        if (groupsOnly ? dynamic_cast<const LayoutGroup*>(component.get()) != nullptr
+                       : dynamic_cast<const LayoutController*>(component.get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 enum class SizeKind { Min, Preferred, Flexible };
 
 float ElementSize(const ILayoutElement& element, SizeKind kind, int axis) {
@@ -78,6 +102,10 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     return false;
 }
 
+void LayoutElement::SetDirty() {
+    LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform()));
+}
+
 void LayoutElement::Describe(TypeBuilder& type) {
     Component::Describe(type);
     type.Field("ignoreLayout", &LayoutElement::ignoreLayout_)
@@ -88,6 +116,42 @@ void LayoutElement::Describe(TypeBuilder& type) {
         .Field("flexibleWidth", &LayoutElement::flexibleWidth_)
         .Field("flexibleHeight", &LayoutElement::flexibleHeight_)
         .Field("layoutPriority", &LayoutElement::layoutPriority_);
+}
+
+// ---- LayoutController ----
+
+void LayoutController::OnEnable() {
+    Controllers().push_back(this);
+    SetDirty();
+}
+
+void LayoutController::OnDisable() {
+    std::erase(Controllers(), this);
+    SetDirty();
+}
+
+void LayoutController::SetDirty() {
+    LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform()));
+}
+
+bool LayoutController::InputsChanged() {
+    const auto* rect = dynamic_cast<const RectTransform*>(transform());
+    const Vector2 size = rect != nullptr ? rect->rect().size() : Vector2{};
+    bool changed = size != size_;
+    size_ = size;
+    if (laysOutChildren()) {
+        scratch_.clear();
+        for (const auto& child : gameObject()->children()) {
+            const auto* childRect = dynamic_cast<const RectTransform*>(child->transform());
+            scratch_.push_back({child->GetInstanceID(), child->activeInHierarchy(),
+                                childRect != nullptr ? childRect->sizeDelta() : Vector2{}});
+        }
+        if (scratch_ != children_) {
+            changed = true;
+            std::swap(scratch_, children_);
+        }
+    }
+    return changed;
 }
 
 // ---- LayoutGroup ----
@@ -106,6 +170,7 @@ void LayoutGroup::SetPadding(RectOffset padding) {
     padRight_ = padding.right;
     padTop_ = padding.top;
     padBottom_ = padding.bottom;
+    SetDirty();
 }
 
 RectTransform* LayoutGroup::rectTransform() const {
@@ -434,8 +499,9 @@ void Calculate(GameObject& object, int axis) {
     for (const auto& child : object.children()) {
         Calculate(*child, axis);
     }
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->isActiveAndEnabled()) {
+    for (const auto& component : object.components()) {
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get());
+            group != nullptr && group->isActiveAndEnabled()) {
             group->CalculateLayoutInput(axis);
         }
     }
@@ -445,13 +511,15 @@ void Place(GameObject& object, int axis) {
     if (!object.activeInHierarchy()) {
         return;
     }
-    for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>()) {
-        if (fitter->isActiveAndEnabled()) {
+    for (const auto& component : object.components()) {
+        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get());
+            fitter != nullptr && fitter->isActiveAndEnabled()) {
             fitter->SetLayout(axis);
         }
     }
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->isActiveAndEnabled()) {
+    for (const auto& component : object.components()) {
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get());
+            group != nullptr && group->isActiveAndEnabled()) {
             group->SetLayout(axis);
         }
     }
@@ -469,6 +537,47 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     for (int axis = 0; axis < 2; ++axis) {
         Calculate(*root->gameObject(), axis);
         Place(*root->gameObject(), axis);
+    }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (rect == nullptr) {
+        return;
+    }
+    RectTransform* root = HasLive(*rect->gameObject(), false) ? rect : nullptr;
+    for (GameObject* parent = rect->gameObject()->parent();
+         parent != nullptr && HasLive(*parent, true); parent = parent->parent()) {
+        if (auto* parentRect = dynamic_cast<RectTransform*>(parent->transform())) {
+            root = parentRect;
+        }
+    }
+    auto& pending = Pending();
+    if (root != nullptr && (pending.empty() || pending.back().get() != root)) {
+        pending.emplace_back(root);
+    }
+}
+
+void LayoutRebuilder::RebuildDirtyLayouts() {
+    for (LayoutController* controller : Controllers()) {
+        if (controller->InputsChanged()) {
+            MarkLayoutForRebuild(dynamic_cast<RectTransform*>(controller->transform()));
+        }
+    }
+    if (Pending().empty()) {
+        return;
+    }
+    const std::vector<Ref<RectTransform>> roots = std::move(Pending());
+    Pending().clear();
+    std::vector<RectTransform*> done;
+    for (const Ref<RectTransform>& root : roots) {
+        if (root && std::find(done.begin(), done.end(), root.get()) == done.end()) {
+            done.push_back(root.get());
+            ForceRebuildLayoutImmediate(root.get());
+        }
+    }
+    // What the passes just set is their own doing, not a change to lay out again.
+    for (LayoutController* controller : Controllers()) {
+        controller->InputsChanged();
     }
 }
 

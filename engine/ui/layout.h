@@ -39,13 +39,44 @@ enum class TextAnchor {
     LowerRight
 };
 
+// A component that sets rectangles (a layout group, a size fitter). While enabled it is laid out
+// again whenever it is marked, or its own size or the list, activity or sizes of its children
+// differ from what the last pass saw.
+class LayoutController : public Component {
+public:
+    // Compares what a pass reads around this controller with the last call's; remembers it.
+    bool InputsChanged();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Queues the layout this controller belongs to for the next pass.
+    void SetDirty();
+    // Whether the children's list and sizes are inputs (a group) or only its own size is.
+    virtual bool laysOutChildren() const { return false; }
+
+private:
+    struct ChildInput {
+        int id = 0;
+        bool active = false;
+        Vector2 sizeDelta;
+        bool operator==(const ChildInput&) const = default;
+    };
+    Vector2 size_;
+    std::vector<ChildInput> children_;
+    std::vector<ChildInput> scratch_;
+};
+
 // Places the active children that do not ignore layout inside this rectangle.
-class LayoutGroup : public Component, public ILayoutElement {
+class LayoutGroup : public LayoutController, public ILayoutElement {
 public:
     RectOffset padding() const { return {padLeft_, padRight_, padTop_, padBottom_}; }
     void SetPadding(RectOffset padding);
     TextAnchor childAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+    void SetChildAlignment(TextAnchor alignment) {
+        childAlignment_ = alignment;
+        SetDirty();
+    }
 
     // Sizes this group asks for, as computed by the last layout pass.
     float minWidth() const override { return totalMin_[0]; }
@@ -62,6 +93,7 @@ public:
     static void Describe(TypeBuilder& type);
 
 protected:
+    bool laysOutChildren() const override { return true; }
     RectTransform* rectTransform() const;
     std::vector<RectTransform*> LayoutChildren() const;
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
@@ -85,15 +117,30 @@ private:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float spacing) { spacing_ = spacing; }
+    void SetSpacing(float spacing) {
+        spacing_ = spacing;
+        SetDirty();
+    }
     bool childControlWidth() const { return controlWidth_; }
-    void SetChildControlWidth(bool value) { controlWidth_ = value; }
+    void SetChildControlWidth(bool value) {
+        controlWidth_ = value;
+        SetDirty();
+    }
     bool childControlHeight() const { return controlHeight_; }
-    void SetChildControlHeight(bool value) { controlHeight_ = value; }
+    void SetChildControlHeight(bool value) {
+        controlHeight_ = value;
+        SetDirty();
+    }
     bool childForceExpandWidth() const { return expandWidth_; }
-    void SetChildForceExpandWidth(bool value) { expandWidth_ = value; }
+    void SetChildForceExpandWidth(bool value) {
+        expandWidth_ = value;
+        SetDirty();
+    }
     bool childForceExpandHeight() const { return expandHeight_; }
-    void SetChildForceExpandHeight(bool value) { expandHeight_ = value; }
+    void SetChildForceExpandHeight(bool value) {
+        expandHeight_ = value;
+        SetDirty();
+    }
 
     static void Describe(TypeBuilder& type);
 
@@ -136,17 +183,35 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 class GridLayoutGroup final : public LayoutGroup {
 public:
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 size) { cellSize_ = size; }
+    void SetCellSize(Vector2 size) {
+        cellSize_ = size;
+        SetDirty();
+    }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+    void SetSpacing(Vector2 spacing) {
+        spacing_ = spacing;
+        SetDirty();
+    }
     GridCorner startCorner() const { return startCorner_; }
-    void SetStartCorner(GridCorner corner) { startCorner_ = corner; }
+    void SetStartCorner(GridCorner corner) {
+        startCorner_ = corner;
+        SetDirty();
+    }
     GridAxis startAxis() const { return startAxis_; }
-    void SetStartAxis(GridAxis axis) { startAxis_ = axis; }
+    void SetStartAxis(GridAxis axis) {
+        startAxis_ = axis;
+        SetDirty();
+    }
     GridConstraint constraint() const { return constraint_; }
-    void SetConstraint(GridConstraint constraint) { constraint_ = constraint; }
+    void SetConstraint(GridConstraint constraint) {
+        constraint_ = constraint;
+        SetDirty();
+    }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
+    void SetConstraintCount(int count) {
+        constraintCount_ = count < 1 ? 1 : count;
+        SetDirty();
+    }
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
@@ -165,12 +230,18 @@ private:
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 // Sizes its own rectangle to the layout sizes of its components (a text, a layout group).
-class ContentSizeFitter final : public Component {
+class ContentSizeFitter final : public LayoutController {
 public:
     FitMode horizontalFit() const { return horizontalFit_; }
-    void SetHorizontalFit(FitMode mode) { horizontalFit_ = mode; }
+    void SetHorizontalFit(FitMode mode) {
+        horizontalFit_ = mode;
+        SetDirty();
+    }
     FitMode verticalFit() const { return verticalFit_; }
-    void SetVerticalFit(FitMode mode) { verticalFit_ = mode; }
+    void SetVerticalFit(FitMode mode) {
+        verticalFit_ = mode;
+        SetDirty();
+    }
 
     void SetLayout(int axis);
 
@@ -181,13 +252,18 @@ private:
     FitMode verticalFit_ = FitMode::Unconstrained;
 };
 
-// Runs layout passes. The UI system lays out every canvas once a frame after the tweens; a
-// script that needs the result earlier forces it.
+// Runs layout passes. Once a frame after the tweens the UI system lays out what changed: each
+// layout that was marked or whose controllers saw their inputs change is laid out from its root
+// (the top of its chain of layout groups). A script that needs the result earlier forces it.
 class LayoutRebuilder {
 public:
     // Lays out the subtree of `root` now: horizontal sizes children first, then horizontal
     // placement parents first, then the same vertically.
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+    // Queues the layout that `rect` takes part in (a size it offers has changed).
+    static void MarkLayoutForRebuild(RectTransform* rect);
+    // Lays out every queued layout and every one whose controllers' inputs changed.
+    static void RebuildDirtyLayouts();
 };
 
 }  // namespace engine

@@ -23,25 +23,55 @@ public:
 class LayoutElement final : public Component, public ILayoutElement {
 public:
     bool ignoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool value) { ignoreLayout_ = value; }
+    void SetIgnoreLayout(bool value) {
+        ignoreLayout_ = value;
+        SetDirty();
+    }
     float minWidth() const override { return minWidth_; }
-    void SetMinWidth(float value) { minWidth_ = value; }
+    void SetMinWidth(float value) {
+        minWidth_ = value;
+        SetDirty();
+    }
     float minHeight() const override { return minHeight_; }
-    void SetMinHeight(float value) { minHeight_ = value; }
+    void SetMinHeight(float value) {
+        minHeight_ = value;
+        SetDirty();
+    }
     float preferredWidth() const override { return preferredWidth_; }
-    void SetPreferredWidth(float value) { preferredWidth_ = value; }
+    void SetPreferredWidth(float value) {
+        preferredWidth_ = value;
+        SetDirty();
+    }
     float preferredHeight() const override { return preferredHeight_; }
-    void SetPreferredHeight(float value) { preferredHeight_ = value; }
+    void SetPreferredHeight(float value) {
+        preferredHeight_ = value;
+        SetDirty();
+    }
     float flexibleWidth() const override { return flexibleWidth_; }
-    void SetFlexibleWidth(float value) { flexibleWidth_ = value; }
+    void SetFlexibleWidth(float value) {
+        flexibleWidth_ = value;
+        SetDirty();
+    }
     float flexibleHeight() const override { return flexibleHeight_; }
-    void SetFlexibleHeight(float value) { flexibleHeight_ = value; }
+    void SetFlexibleHeight(float value) {
+        flexibleHeight_ = value;
+        SetDirty();
+    }
     int layoutPriority() const override { return layoutPriority_; }
-    void SetLayoutPriority(int value) { layoutPriority_ = value; }
+    void SetLayoutPriority(int value) {
+        layoutPriority_ = value;
+        SetDirty();
+    }
 
     static void Describe(TypeBuilder& type);
 
+protected:
+    void OnEnable() override { SetDirty(); }
+    void OnDisable() override { SetDirty(); }
+
 private:
+    void SetDirty();
+
     bool ignoreLayout_ = false;
     float minWidth_ = -1;
     float minHeight_ = -1;

@@ -51,12 +51,14 @@ void Text::SetInlineSprite(const std::string& marker, Sprite* sprite) {
             if (i < inlineSprites_.size()) {
                 inlineSprites_[i] = sprite;
             }
+            SetLayoutDirty();
             return;
         }
     }
     inlineMarkers_.push_back(marker);
     inlineSprites_.resize(inlineMarkers_.size() - 1);
     inlineSprites_.emplace_back(sprite);
+    SetLayoutDirty();
 }
 
 float Text::pixelsPerUnit() const {

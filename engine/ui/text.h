@@ -20,29 +20,64 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic, public ILayoutElement {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        if (text != text_) {
+            text_ = std::move(text);
+            SetLayoutDirty();
+        }
+    }
     const std::string& font() const { return font_; }
-    void SetFont(std::string font) { font_ = std::move(font); }
+    void SetFont(std::string font) {
+        font_ = std::move(font);
+        SetLayoutDirty();
+    }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int size) { fontSize_ = size; }
+    void SetFontSize(int size) {
+        fontSize_ = size;
+        SetLayoutDirty();
+    }
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle style) { fontStyle_ = style; }
+    void SetFontStyle(FontStyle style) {
+        fontStyle_ = style;
+        SetLayoutDirty();
+    }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    void SetLineSpacing(float spacing) {
+        lineSpacing_ = spacing;
+        SetLayoutDirty();
+    }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
     bool supportRichText() const { return richText_; }
-    void SetSupportRichText(bool value) { richText_ = value; }
+    void SetSupportRichText(bool value) {
+        richText_ = value;
+        SetLayoutDirty();
+    }
     bool resizeTextForBestFit() const { return bestFit_; }
-    void SetResizeTextForBestFit(bool value) { bestFit_ = value; }
+    void SetResizeTextForBestFit(bool value) {
+        bestFit_ = value;
+        SetLayoutDirty();
+    }
     int resizeTextMinSize() const { return bestFitMin_; }
-    void SetResizeTextMinSize(int size) { bestFitMin_ = size; }
+    void SetResizeTextMinSize(int size) {
+        bestFitMin_ = size;
+        SetLayoutDirty();
+    }
     int resizeTextMaxSize() const { return bestFitMax_; }
-    void SetResizeTextMaxSize(int size) { bestFitMax_ = size; }
+    void SetResizeTextMaxSize(int size) {
+        bestFitMax_ = size;
+        SetLayoutDirty();
+    }
     HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) {
+        horizontalOverflow_ = mode;
+        SetLayoutDirty();
+    }
     VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+    void SetVerticalOverflow(VerticalWrapMode mode) {
+        verticalOverflow_ = mode;
+        SetLayoutDirty();
+    }
 
     bool snapsToPixels() const override { return true; }
 

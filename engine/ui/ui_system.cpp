@@ -24,18 +24,6 @@ SortKey KeyOf(const Canvas& canvas, const Canvas& root) {
     return {overlay, canvas.sortingLayerID(), canvas.sortingOrder()};
 }
 
-struct Batch {
-    SortKey key;
-    std::vector<UiDrawItem> items;
-};
-
-struct WalkState {
-    float alpha = 1;
-    bool blocks = true;
-    bool clipped = false;
-    render::RectF clip;
-};
-
 // The screen-aligned box (origin top left) around a rectangle's world corners.
 render::RectF ScreenBox(const RectTransform& rect, float screenHeight) {
     const auto corners = rect.GetWorldCorners();
@@ -60,31 +48,40 @@ render::RectF Intersect(const render::RectF& a, const render::RectF& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-class Walker {
-public:
-    Walker(const Canvas& root, float screenHeight) : root_(root), screenHeight_(screenHeight) {}
+}  // namespace
 
-    void Walk(const GameObject& object, WalkState state, size_t batch, bool isRoot) {
+// Walks one root canvas into batches of graphics: one for the root and one for each nested
+// canvas that overrides sorting. Groups and masks are recorded as nodes, so that their values
+// are read when the order is used, not when it is built.
+class DrawOrderWalker {
+public:
+    struct Batch {
+        UiSystem::SortedCanvas canvas;
+        std::vector<UiSystem::OrderedGraphic> graphics;
+    };
+
+    DrawOrderWalker(UiSystem& ui, const Canvas& root) : ui_(ui), root_(root) {
+        batches.push_back({{&root, &root, KeyOf(root, root)}, {}});
+    }
+
+    void Walk(const GameObject& object, int group, int clip, size_t batch, bool isRoot) {
         if (!object.activeInHierarchy()) {
             return;
         }
         Graphic* graphic = nullptr;
+        const Mask* mask = nullptr;
         bool masks = false;
-        bool showMaskGraphic = true;
         for (const auto& component : object.components()) {
             Component* c = component.get();
             if (!c->enabled()) {
                 continue;
             }
-            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-                state.alpha =
-                    group->ignoreParentGroups() ? group->alpha() : state.alpha * group->alpha();
-                state.blocks = group->ignoreParentGroups()
-                                   ? group->blocksRaycasts()
-                                   : state.blocks && group->blocksRaycasts();
+            if (auto* canvasGroup = dynamic_cast<CanvasGroup*>(c)) {
+                ui_.groups_.push_back({canvasGroup, group});
+                group = static_cast<int>(ui_.groups_.size()) - 1;
             } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
                 if (!isRoot && canvas->overrideSorting()) {
-                    batches.push_back({KeyOf(*canvas, root_), {}});
+                    batches.push_back({{canvas, &root_, KeyOf(*canvas, root_)}, {}});
                     batch = batches.size() - 1;
                 }
             } else if (auto* g = dynamic_cast<Graphic*>(c)) {
@@ -93,41 +90,31 @@ public:
                 }
             } else if (dynamic_cast<RectMask2D*>(c) != nullptr) {
                 masks = true;
-            } else if (auto* mask = dynamic_cast<Mask*>(c)) {
+            } else if (auto* m = dynamic_cast<Mask*>(c)) {
                 masks = true;
-                showMaskGraphic = mask->showMaskGraphic();
+                mask = m;
             }
         }
         if (graphic != nullptr) {
-            UiDrawItem item;
-            item.graphic = graphic;
-            item.alpha = state.alpha;
-            item.clip = state.clip;
-            item.clipped = state.clipped;
-            item.blocksRaycasts = state.blocks;
-            item.drawn = showMaskGraphic;
-            batches[batch].items.push_back(item);
+            batches[batch].graphics.push_back({graphic, group, clip, mask});
         }
         if (masks) {
             if (const auto* rect = dynamic_cast<const RectTransform*>(object.transform())) {
-                const render::RectF box = ScreenBox(*rect, screenHeight_);
-                state.clip = state.clipped ? Intersect(state.clip, box) : box;
-                state.clipped = true;
+                ui_.clips_.push_back({rect, clip});
+                clip = static_cast<int>(ui_.clips_.size()) - 1;
             }
         }
         for (const auto& child : object.children()) {
-            Walk(*child, state, batch, false);
+            Walk(*child, group, clip, batch, false);
         }
     }
 
     std::vector<Batch> batches;
 
 private:
+    UiSystem& ui_;
     const Canvas& root_;
-    float screenHeight_;
 };
-
-}  // namespace
 
 UiSystem::UiSystem(Engine& engine, render::Renderer* renderer)
     : engine_(engine), renderer_(renderer) {
@@ -158,26 +145,83 @@ void UiSystem::UpdateCanvases() {
     Canvas::ForceUpdateCanvases();
 }
 
-const std::vector<UiDrawItem>& UiSystem::Collect() {
-    const float screenHeight = static_cast<float>(Screen::height());
-    std::vector<Batch> batches;
+bool UiSystem::DrawOrderCurrent() const {
+    if (!drawOrderBuilt_ || drawOrderVersion_ != GameObject::hierarchyVersion() ||
+        sortingVersion_ != Canvas::sortingVersion()) {
+        return false;
+    }
+    for (const SortedCanvas& sorted : sortedCanvases_) {
+        if (KeyOf(*sorted.canvas, *sorted.root) != sorted.key) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UiSystem::RebuildDrawOrder() {
+    groups_.clear();
+    clips_.clear();
+    std::vector<DrawOrderWalker::Batch> batches;
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
             continue;
         }
-        canvas->FitScreen(Screen::width(), Screen::height());
-        Walker walker(*canvas, screenHeight);
-        walker.batches.push_back({KeyOf(*canvas, *canvas), {}});
-        walker.Walk(*canvas->gameObject(), {}, 0, true);
-        for (Batch& batch : walker.batches) {
+        DrawOrderWalker walker(*this, *canvas);
+        walker.Walk(*canvas->gameObject(), -1, -1, 0, true);
+        for (DrawOrderWalker::Batch& batch : walker.batches) {
             batches.push_back(std::move(batch));
         }
     }
     std::stable_sort(batches.begin(), batches.end(),
-                     [](const Batch& a, const Batch& b) { return a.key < b.key; });
-    items_.clear();
-    for (const Batch& batch : batches) {
-        items_.insert(items_.end(), batch.items.begin(), batch.items.end());
+                     [](const DrawOrderWalker::Batch& a, const DrawOrderWalker::Batch& b) {
+                         return a.canvas.key < b.canvas.key;
+                     });
+    sortedCanvases_.clear();
+    ordered_.clear();
+    for (const DrawOrderWalker::Batch& batch : batches) {
+        sortedCanvases_.push_back(batch.canvas);
+        ordered_.insert(ordered_.end(), batch.graphics.begin(), batch.graphics.end());
+    }
+    drawOrderVersion_ = GameObject::hierarchyVersion();
+    sortingVersion_ = Canvas::sortingVersion();
+    drawOrderBuilt_ = true;
+}
+
+const std::vector<UiDrawItem>& UiSystem::Collect() {
+    for (Canvas* canvas : Canvas::all()) {
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+            canvas->FitScreen(Screen::width(), Screen::height());
+        }
+    }
+    if (!DrawOrderCurrent()) {
+        RebuildDrawOrder();
+    }
+    groupAlpha_.resize(groups_.size());
+    groupBlocks_.resize(groups_.size());
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const CanvasGroup& group = *groups_[i].group;
+        const int parent = groups_[i].parent;
+        const bool inherits = parent >= 0 && !group.ignoreParentGroups();
+        groupAlpha_[i] = inherits ? groupAlpha_[parent] * group.alpha() : group.alpha();
+        groupBlocks_[i] = (!inherits || groupBlocks_[parent]) && group.blocksRaycasts();
+    }
+    const float screenHeight = static_cast<float>(Screen::height());
+    clipRects_.resize(clips_.size());
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        const render::RectF box = ScreenBox(*clips_[i].rect, screenHeight);
+        const int parent = clips_[i].parent;
+        clipRects_[i] = parent >= 0 ? Intersect(clipRects_[parent], box) : box;
+    }
+    items_.resize(ordered_.size());
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        const OrderedGraphic& ordered = ordered_[i];
+        UiDrawItem& item = items_[i];
+        item.graphic = ordered.graphic;
+        item.alpha = ordered.group >= 0 ? groupAlpha_[ordered.group] : 1;
+        item.blocksRaycasts = ordered.group < 0 || groupBlocks_[ordered.group];
+        item.clipped = ordered.clip >= 0;
+        item.clip = item.clipped ? clipRects_[ordered.clip] : render::RectF{};
+        item.drawn = ordered.mask == nullptr || ordered.mask->showMaskGraphic();
     }
     return items_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -10,6 +12,10 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Mask;
 
 // A graphic in drawing order, with what the hierarchy above it says about it.
 struct UiDrawItem {
@@ -51,12 +57,40 @@ public:
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     const render::Image& lastFrame() const { return lastFrame_; }
 
-    // Every graphic in drawing order.
+    // Every graphic in drawing order, with its groups and clips as they stand now. The order
+    // itself is kept between calls and rebuilt only when the hierarchy or a canvas's sorting
+    // changes.
     const std::vector<UiDrawItem>& Collect();
 
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits) override;
 
 private:
+    // A graphic in drawing order, with the canvas group and clip above it (indexes into
+    // groups_ and clips_, -1 for none).
+    struct OrderedGraphic {
+        Graphic* graphic = nullptr;
+        int group = -1;
+        int clip = -1;
+        const Mask* mask = nullptr;
+    };
+    struct GroupNode {
+        const CanvasGroup* group = nullptr;
+        int parent = -1;
+    };
+    struct ClipNode {
+        const RectTransform* rect = nullptr;
+        int parent = -1;
+    };
+    struct SortedCanvas {
+        const Canvas* canvas = nullptr;
+        const Canvas* root = nullptr;
+        std::tuple<int, int, int> key;
+    };
+    friend class DrawOrderWalker;
+
+    bool DrawOrderCurrent() const;
+    void RebuildDrawOrder();
+
     Engine& engine_;
     render::Renderer* renderer_;
     Color clear_ = Color::black();
@@ -64,7 +98,19 @@ private:
     int renderStage_ = 0;
     bool keepLastFrame_ = false;
     render::Image lastFrame_;
+
+    bool drawOrderBuilt_ = false;
+    std::uint64_t drawOrderVersion_ = 0;
+    std::uint64_t sortingVersion_ = 0;
+    std::vector<SortedCanvas> sortedCanvases_;
+    std::vector<OrderedGraphic> ordered_;
+    std::vector<GroupNode> groups_;
+    std::vector<ClipNode> clips_;
+
     std::vector<UiDrawItem> items_;
+    std::vector<float> groupAlpha_;
+    std::vector<char> groupBlocks_;
+    std::vector<render::RectF> clipRects_;
     render::Mesh screenMesh_;
 };
 

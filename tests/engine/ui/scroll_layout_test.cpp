@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -222,6 +224,76 @@ TEST_F(LayoutTest, SizeFittersFollowTheirContentEachFrame) {
     EXPECT_GT(size.width, 100);
     EXPECT_GT(size.height, 20);
     EXPECT_LT(size.height, 30);
+}
+
+// Each frame lays out only what changed; every kind of change must still be seen. The oracle is
+// a full rebuild: after the frame it must move nothing.
+TEST_F(LayoutTest, FramesLayOutEveryKindOfChange) {
+    using Children = std::vector<RectTransform*>;
+    struct Case {
+        const char* change;
+        std::function<void(Children&)> apply;
+    };
+    const Case cases[] = {
+        {"child added", [this](Children& children) { children.push_back(Child(40, 30)); }},
+        {"child deactivated",
+         [](Children& children) { children[0]->gameObject()->SetActive(false); }},
+        {"children reordered", [](Children& children) { children[2]->SetAsFirstSibling(); }},
+        {"child destroyed",
+         [](Children& children) {
+             Object::DestroyImmediate(children[1]->gameObject());
+             children.erase(children.begin() + 1);
+         }},
+        {"group resized by its parent's anchors",
+         [this](Children&) {
+             group_->SetAnchorMin({0, 0});
+             group_->SetAnchorMax({1, 1});
+         }},
+        {"layout element changed",
+         [](Children& children) {
+             children[0]->gameObject()->GetComponent<LayoutElement>()->SetPreferredWidth(90);
+         }},
+        {"child ignores layout",
+         [](Children& children) {
+             children[1]->gameObject()->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+         }},
+        {"text of a child changed",
+         [](Children& children) {
+             children[3]->gameObject()->GetComponent<Text>()->SetText("a much longer label");
+         }},
+        {"group setting changed",
+         [this](Children&) {
+             group_->gameObject()->GetComponent<HorizontalLayoutGroup>()->SetSpacing(12);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        group_ = MakeRect("Group", canvas_->transform(), {0, 0}, {300, 100});
+        auto* group = group_->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        group->SetChildForceExpandWidth(false);
+        std::vector<RectTransform*> children{Child(50, 30), Child(60, 30), Child(70, 30)};
+        auto* label = Make<Text>("Label", group_, {0, 0}, {10, 10});
+        label->SetText("label");
+        children.push_back(label->rectTransform());
+        host_.Step();
+        std::vector<Rect> before;
+        for (const RectTransform* child : children) {
+            before.push_back(Placed(*group_, *child));
+        }
+        c.apply(children);
+        host_.Step();
+        std::vector<Rect> framed;
+        for (const RectTransform* child : children) {
+            framed.push_back(Placed(*group_, *child));
+        }
+        EXPECT_NE(framed, before);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(group_);
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Placed(*group_, *children[i]), framed[i]);
+        }
+        Object::DestroyImmediate(group_->gameObject());
+    }
 }
 
 }  // namespace
