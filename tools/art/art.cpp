@@ -1,0 +1,28 @@
+#include "tools/art/art.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include "tools/art/card_backs.h"
+#include "tools/art/card_faces.h"
+#include "tools/art/effects.h"
+#include "tools/art/tables.h"
+#include "tools/art/thumbnails.h"
+#include "tools/art/win_animations.h"
+
+namespace art {
+
+std::string WriteAll(const std::filesystem::path& root) {
+    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+                       WriteThumbnails}) {
+        if (std::string error = write(root); !error.empty()) {
+            return error;
+        }
+    }
+    // Lets go of the fonts Cairo and Fontconfig keep between drawings.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return {};
+}
+
+}  // namespace art
