@@ -219,6 +219,17 @@ public:
         return *this;
     }
 
+    // A field of a record that the component holds ("config.size").
+    template <class M, class R, class C>
+    TypeBuilder& Field(std::string name, R C::*record, M R::*field) {
+        static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
+        info_.fields.push_back(
+            {std::move(name), [record, field](Component& owner, FieldVisitor& v) {
+                 VisitValue((static_cast<C&>(owner).*record).*field, v);
+             }});
+        return *this;
+    }
+
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)()) {
         static_assert(std::is_base_of_v<Component, C>, "methods belong to components");

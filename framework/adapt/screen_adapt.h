@@ -95,6 +95,16 @@ protected:
                    static_cast<M C::*>(static_cast<M LandscapeSet<T>::*>(field)));
     }
 
+    // The same for one member of a record inside the set ("PortraitConfig.startLifetime.mode").
+    template <class C, class R, class M>
+    static void ConfigField(engine::TypeBuilder& type, const std::string& name, R T::*record,
+                            M R::*field) {
+        type.Field("PortraitConfig." + name,
+                   static_cast<R C::*>(static_cast<R PortraitSet<T>::*>(record)), field);
+        type.Field("LandscapeConfig." + name,
+                   static_cast<R C::*>(static_cast<R LandscapeSet<T>::*>(record)), field);
+    }
+
 private:
     // The most derived handler runs on each event.
     void OnOrientationEvent(bool isPortrait) { OnOrientationChanged(isPortrait); }
