@@ -10,7 +10,7 @@ class ToggleGroup;
 
 // An on/off switch: a click flips it; its graphic (the check mark) shows while it is on. In a
 // group, turning one on turns the others off.
-class Toggle final : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler {
 public:
     bool isOn() const { return isOn_; }
     // Sets the value and calls the listeners when it changes.
