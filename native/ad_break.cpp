@@ -51,22 +51,39 @@ void AdBreak::OnFrame() {
         state_ = State::Showing;
         startedAt_ = engine::Time::realtimeSinceStartupAsDouble();
         engine::Log::Info("Desktop advert break of " + std::to_string(seconds_) + " s");
+        screen_ =
+            std::make_unique<AdBreakScreen>(kind_ == Kind::RewardedVideo, [this] { Close(); });
+        screen_->ShowRemaining(seconds_);
         engine_->SendApplicationPause(true);
-    } else if (state_ == State::Showing &&
-               engine::Time::realtimeSinceStartupAsDouble() - startedAt_ >= seconds_) {
-        Finish();
+    } else if (state_ == State::Showing) {
+        const double elapsed = engine::Time::realtimeSinceStartupAsDouble() - startedAt_;
+        if (elapsed >= seconds_) {
+            Finish(true);
+        } else {
+            screen_->ShowRemaining(seconds_ - elapsed);
+        }
     }
 }
 
-void AdBreak::Finish() {
+void AdBreak::Close() {
+    if (state_ == State::Showing) {
+        engine::Log::Info("Desktop advert closed early");
+        Finish(false);
+    }
+}
+
+void AdBreak::Finish(bool watched) {
     state_ = State::Idle;
+    screen_.reset();
     engine_->SendApplicationPause(false);
     const std::string text = AdText(token_);
     if (kind_ == Kind::RewardedVideo) {
         Send("onRewardedVideoShown", text);
-        Send("onRewardedVideoCompleted", text);
+        if (watched) {
+            Send("onRewardedVideoCompleted", text);
+        }
         Send("onRewardedVideoDismissed", text);
-        Send("videoDismiss", "1");
+        Send("videoDismiss", watched ? "1" : "0");
     } else {
         Send("onInterstitialShown", text);
         Send("onInterstitialDismissed", text);

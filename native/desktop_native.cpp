@@ -27,11 +27,12 @@ DesktopNative::DesktopNative(Config config)
       deviceId_(LoadOrMakeDeviceId(config_.dataFolder)),
       country_(CountryFromEnvironment()),
       events_(config_.dataFolder),
-      adBreak_(std::make_unique<AdBreak>(settings_.adBreakSeconds)) {
-    for (auto made :
-         {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd(), MakeGameShow(), MakeCloud(),
-          MakeFacebook(), MakeFirebase(), MakeGame(), MakeReview(), MakeShare(), MakeStatistics(),
-          MakeAdjust(), MakeAppConfig(), TaStandIn::Make(config_.dataFolder, deviceId_)}) {
+      adBreak_(std::make_unique<AdBreak>(settings_.adBreakSeconds)),
+      screen_(std::make_unique<DesktopScreen>(settings_.safeArea)) {
+    for (auto made : {MakeTorJni(), MakeNexoSystem(), MakeNexoIap(), MakeNexoAd(), MakeGameShow(),
+                      MakeCloud(), MakeFacebook(), MakeFirebase(), MakeGame(), MakeReview(),
+                      MakeShare(), MakeStatistics(), MakeAdjust(), MakeAppConfig(), MakeABTest(),
+                      TaStandIn::Make(config_.dataFolder, deviceId_)}) {
         registrations_.push_back(std::make_unique<engine::NativeClassRegistration>(made));
     }
 }
@@ -82,7 +83,7 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
     torJni->Define("getDeviceId", [this] { return deviceId_; });
     torJni->Define("getCountryCode", [this] { return country_; });
     torJni->Define("getBundleDisplayName", [] { return std::string("Spider Solitaire"); });
-    torJni->Define("getSafeAreaBottom", [] { return std::int32_t{0}; });
+    torJni->Define("getSafeAreaBottom", [this] { return std::int32_t{settings_.safeAreaBottom}; });
     torJni->Define("showPrivacyPolicy", [] { engine::Log::Info("Native: privacy policy page"); });
     torJni->Define("doInitSdk", [] {});
     DefineAdverts(*torJni);

@@ -8,6 +8,8 @@
 
 #include "engine/native/native_registry.h"
 #include "native/ad_break.h"
+#include "native/consent_prompt.h"
+#include "native/desktop_screen.h"
 #include "native/event_log.h"
 #include "native/standin_settings.h"
 
@@ -20,8 +22,10 @@ namespace native {
 // settings switch it on; then a local account), Firebase and game events, review and share (the
 // desktop has neither, so nothing is shown or shared), statistics (open days from the stored
 // launch dates), attribution (organic, with a stable id) and remote settings (the optional
-// "remote_settings.json" of the data folder, else the caller's defaults). Whatever would leave
-// the device goes to the event log (event_log.h) instead.
+// "remote_settings.json" of the data folder, else the caller's defaults) and A/B groups (none is
+// ever assigned). Whatever would leave the device goes to the event log (event_log.h) instead.
+// While an engine runs it also gives the engine the device orientation and the safe area
+// (desktop_screen.h).
 class DesktopNative {
 public:
     struct Config {
@@ -29,6 +33,9 @@ public:
         std::filesystem::path dataFolder;
         // The window's size in pixels; empty when headless (taken as portrait).
         std::function<std::pair<int, int>()> windowSize;
+        // A player sits at the window: the consent question waits for their choice on the
+        // stand-in's consent screen. Otherwise the settings' "consentChoice" answers at once.
+        bool playerAnswers = false;
     };
 
     explicit DesktopNative(Config config);
@@ -53,6 +60,7 @@ private:
     std::shared_ptr<engine::NativeClass> MakeStatistics() const;
     std::shared_ptr<engine::NativeClass> MakeAdjust() const;
     std::shared_ptr<engine::NativeClass> MakeAppConfig() const;
+    std::shared_ptr<engine::NativeClass> MakeABTest() const;
     void DefineAdverts(engine::NativeClass& torJni) const;
     int UserRotation() const;
 
@@ -62,6 +70,8 @@ private:
     std::string country_;
     EventLog events_;
     std::unique_ptr<AdBreak> adBreak_;
+    std::unique_ptr<ConsentPrompt> consent_ = std::make_unique<ConsentPrompt>();
+    std::unique_ptr<DesktopScreen> screen_;
     std::unique_ptr<bool> loggedIn_ = std::make_unique<bool>(false);
     std::vector<std::unique_ptr<engine::NativeClassRegistration>> registrations_;
 };

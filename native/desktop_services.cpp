@@ -227,11 +227,17 @@ void DesktopNative::DefineAdverts(engine::NativeClass& torJni) const {
     torJni.Define("hideNativeAd", [](bool) {});
     torJni.Define("isAdPresent", [this] { return adBreak_->IsPresent(); });
     torJni.Define("needConsent", [this] { return settings_.consentNeeded; });
-    // Headless runs answer with the settings' choice.
     torJni.Define("showConsent", [this] {
-        engine::Log::Info(std::string("Desktop consent: ") +
-                          (settings_.consentChoice ? "accepted" : "declined"));
-        Send("onConsentDismissWithResult", settings_.consentChoice ? "1" : "0");
+        const auto answer = [](bool accepted) {
+            engine::Log::Info(std::string("Desktop consent: ") +
+                              (accepted ? "accepted" : "declined"));
+            Send("onConsentDismissWithResult", accepted ? "1" : "0");
+        };
+        if (!config_.playerAnswers) {
+            answer(settings_.consentChoice);
+        } else if (!consent_->Ask(answer)) {
+            engine::Log::Info("Desktop consent: the question is already open");
+        }
     });
     torJni.Define("hasVelmoInterstitialOnly", [] { return false; });
     torJni.Define("showVelmoInterstitialOnly", [](const NativeText& token) {
@@ -438,6 +444,14 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeAppConfig() const {
                                                       : fallback;
     });
     return config;
+}
+
+std::shared_ptr<engine::NativeClass> DesktopNative::MakeABTest() const {
+    auto abTest = std::make_shared<engine::NativeClass>("com.nexo.velmo.ABTest");
+    // Nothing assigns groups on the desktop.
+    abTest->Define("getGroup", [] { return std::string(); });
+    abTest->Define("ackGroup", [] {});
+    return abTest;
 }
 
 }  // namespace native

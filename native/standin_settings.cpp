@@ -50,6 +50,34 @@ void ReadBool(const std::filesystem::path& file, const Json& root, const char* k
     }
 }
 
+void ReadPixels(const std::filesystem::path& file, const Json& root, const char* key, int& into) {
+    const auto found = root.find(key);
+    if (found == root.end()) {
+        return;
+    }
+    if (found->is_number_integer() && found->get<long long>() >= 0 &&
+        found->get<long long>() <= 100000) {
+        into = found->get<int>();
+    } else {
+        Warn(file, std::string("\"") + key + "\" is not a number of pixels");
+    }
+}
+
+void ReadInsets(const std::filesystem::path& file, const Json& root, SafeAreaInsets& into) {
+    const auto found = root.find("safeArea");
+    if (found == root.end()) {
+        return;
+    }
+    if (!found->is_object()) {
+        Warn(file, "\"safeArea\" is not an object");
+        return;
+    }
+    ReadPixels(file, *found, "top", into.top);
+    ReadPixels(file, *found, "bottom", into.bottom);
+    ReadPixels(file, *found, "left", into.left);
+    ReadPixels(file, *found, "right", into.right);
+}
+
 }  // namespace
 
 bool StandInSettings::Fills(std::string_view kind) const {
@@ -86,6 +114,8 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     ReadBool(file, root, "consentChoice", settings.consentChoice);
     ReadBool(file, root, "socialLogin", settings.socialLogin);
     ReadBool(file, root, "organic", settings.organic);
+    ReadInsets(file, root, settings.safeArea);
+    ReadPixels(file, root, "safeAreaBottom", settings.safeAreaBottom);
     return settings;
 }
 

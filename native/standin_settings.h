@@ -18,11 +18,24 @@ namespace native {
 //      "adBreakSeconds": 3,
 //      "consentNeeded": false, "consentChoice": true,
 //      "socialLogin": false,
-//      "organic": true}
+//      "organic": true,
+//      "safeArea": {"top": 80, "bottom": 0, "left": 0, "right": 0},   // pixels, portrait
+//      "safeAreaBottom": 0}                                          // extra bottom strip
 //
 // A missing file gives every switch off, every system setting 0, no tablet, every advert kind
-// filled, a break of 3 s, no consent asked, social log-in off and an organic install; a malformed
-// one is logged and gives the same. A member of the wrong type is logged and skipped.
+// filled, a break of 3 s, no consent asked, social log-in off, an organic install and the whole
+// window safe; a malformed one is logged and gives the same. A member of the wrong type is
+// logged and skipped.
+// Unsafe edges of the screen in pixels, as a phone held upright has them.
+struct SafeAreaInsets {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+
+    bool none() const { return top == 0 && bottom == 0 && left == 0 && right == 0; }
+};
+
 struct StandInSettings {
     static constexpr const char* kFileName = "native_settings.json";
 
@@ -36,6 +49,9 @@ struct StandInSettings {
     bool consentChoice = true;
     bool socialLogin = false;
     bool organic = true;
+    SafeAreaInsets safeArea;
+    // What "getSafeAreaBottom" answers, in pixels.
+    int safeAreaBottom = 0;
 
     // Whether adverts of this kind ("interstitial", ...) fill; true unless switched off.
     bool Fills(std::string_view kind) const;

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "bridge/tor_jni.h"
+#include "bridge/vel_ab_test.h"
+#include "bridge/vel_sta.h"
 #include "bridge/zo_nexo_messenger.h"
 #include "data/prefs/player_prefs_mgr.h"
 #include "data/res/res_mgr.h"
@@ -71,9 +73,9 @@ ABTestMgr::ABConfig ReadConfig(const engine::Json& object) {
 }  // namespace
 
 ABTestMgr::ABTestMgr()
-    : m_platform{[] { return std::string(); }, [] {}, [] { return TorJni::GetAppVersion(); },
-                 [] { return TorJni::GetAppVersionCode(); },
-                 [] { return TorJni::GetCountryCode(); }} {}
+    : m_platform{[] { return VelABTest::getGroup(); }, [] { VelABTest::ackGroup(); },
+                 [] { return TorJni::GetAppVersion(); }, [] { return TorJni::GetAppVersionCode(); },
+                 [] { return VelSta::GetCountryCode(); }} {}
 
 ABTestMgr::~ABTestMgr() {
     while (m_subscriptions > 0) {

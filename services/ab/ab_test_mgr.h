@@ -38,8 +38,8 @@ public:
         std::vector<ABTestMgr::value> value;
     };
 
-    // What the manager asks the platform. The group calls stand in for the native A/B class's
-    // wrapper until it exists: by default no group is ever assigned.
+    // What the manager asks the platform; by default the native A/B class (VelABTest), the
+    // core facade's app version and the statistics class's country.
     struct Platform {
         std::function<std::string()> getGroup;
         std::function<void()> ackGroup;

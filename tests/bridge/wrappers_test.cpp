@@ -12,6 +12,7 @@
 #include "bridge/ry_app_config.h"
 #include "bridge/sdk_adjust.h"
 #include "bridge/tor_jni.h"
+#include "bridge/vel_ab_test.h"
 #include "bridge/vel_ad.h"
 #include "bridge/vel_cb.h"
 #include "bridge/vel_cloud.h"
@@ -128,6 +129,8 @@ protected:
                            const auto found = remote_.find(key);
                            return found == remote_.end() ? fallback : NativeText(found->second);
                        });
+        abTest_.Define("getGroup", [] { return std::string("KR1_14.0.3_B"); });
+        abTest_.Define("ackGroup", [] {});
     }
 
     void TearDown() override {
@@ -149,6 +152,7 @@ protected:
     native::ScriptedNative sta_{"com.quarn.velmogameshow.VelmoSta"};
     native::ScriptedNative adjust_{"com.nexo.velmo.NexoAdjust"};
     native::ScriptedNative config_{"com.quarn.velmogameshow.AppConfig"};
+    native::ScriptedNative abTest_{"com.nexo.velmo.ABTest"};
     bool needConsent_ = true;
     bool hasMore_ = true;
     std::string moreGames_ = "[]";
@@ -308,6 +312,8 @@ TEST_F(WrapperTest, EachOperationMakesItsOneNativeCallWithArgumentsInOrder) {
              EXPECT_EQ(RyAppConfig::GetGameFunctionSettingString("k", std::nullopt), std::nullopt);
          },
          {Text("k"), Text("")}},
+        {&abTest_, "getGroup", [] { EXPECT_EQ(VelABTest::getGroup(), "KR1_14.0.3_B"); }, {}},
+        {&abTest_, "ackGroup", [] { VelABTest::ackGroup(); }, {}},
     };
     for (const auto& c : cases) {
         c.native->ClearCalls();
@@ -324,6 +330,8 @@ TEST_F(WrapperTest, EachOperationMakesItsOneNativeCallWithArgumentsInOrder) {
         }
     }
     EXPECT_EQ(RyAppConfig::GetGameFunctionSettingString("k", std::string()), "");
+    abTest_.Define("getGroup", [] { return NativeText(); });
+    EXPECT_EQ(VelABTest::getGroup(), "") << "no group assigned yet";
 }
 
 struct AdJournal {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/host/test_host.h"
 #include "engine/native/native_messages.h"
 #include "native/device_facts.h"
 
@@ -144,6 +146,43 @@ TEST_F(DesktopNativeTest, DamagedDeviceIdFileIsReplaced) {
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(LoadOrMakeDeviceId(folder_), id);
     EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(DesktopNativeTest, TheStandInGivesTheEngineTheWindowsOrientationAndSafeArea) {
+    WriteSettings(R"({"safeArea": {"top": 88, "bottom": 34}, "safeAreaBottom": 12})");
+    engine::TestHost host;
+    engine::Screen::SetSize(540, 960);
+    const DesktopNative desktop({folder_, nullptr});
+    EXPECT_EQ(engine::Screen::deviceOrientation(), engine::DeviceOrientation::Portrait)
+        << "known before the first frame";
+    EXPECT_EQ(engine::Screen::safeArea().height, 960 - 88 - 34);
+    EXPECT_EQ(engine::NativeClassHandle("com.pelago.velmo.template.TorJni")
+                  .CallStatic<std::int32_t>("getSafeAreaBottom"),
+              12);
+
+    engine::Screen::SetSize(960, 540);
+    host.Step();
+    EXPECT_EQ(engine::Screen::deviceOrientation(), engine::DeviceOrientation::LandscapeLeft);
+    const engine::Rect turned = engine::Screen::safeArea();
+    EXPECT_EQ(turned.x, 88);
+    EXPECT_EQ(turned.width, 960 - 88 - 34);
+    EXPECT_EQ(turned.height, 540);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DesktopNativeTest, BadInsetsAreLoggedAndTheWholeWindowStaysSafe) {
+    WriteSettings(R"({"safeArea": {"top": -5, "left": "wide"}, "safeAreaBottom": 1.5})");
+    engine::TestHost host;
+    engine::Screen::SetSize(540, 960);
+    const DesktopNative desktop({folder_, nullptr});
+    host.Step();
+    EXPECT_EQ(errors_.size(), 3u);
+    const engine::Rect area = engine::Screen::safeArea();
+    EXPECT_EQ(area.width, 540);
+    EXPECT_EQ(area.height, 960);
+    EXPECT_EQ(engine::NativeClassHandle("com.pelago.velmo.template.TorJni")
+                  .CallStatic<std::int32_t>("getSafeAreaBottom"),
+              0);
 }
 
 TEST(CountryTest, RegionOfLocaleInLowerCase) {

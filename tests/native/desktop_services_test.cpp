@@ -168,5 +168,13 @@ TEST_F(DesktopServicesTest, RemoteSettingsComeFromTheirFileElseTheCallersDefault
               "Green");
 }
 
+TEST_F(DesktopServicesTest, NoABGroupIsEverAssigned) {
+    const DesktopNative desktop({folder_, nullptr});
+    const NativeClassHandle abTest("com.nexo.velmo.ABTest");
+    EXPECT_EQ(abTest.CallStatic<NativeText>("getGroup"), "");
+    abTest.CallStatic("ackGroup");
+    EXPECT_EQ(abTest.CallStatic<NativeText>("getGroup"), "") << "acknowledging assigns nothing";
+}
+
 }  // namespace
 }  // namespace native
