@@ -1,5 +1,6 @@
-// The Spider executable: reads the command line, prepares the data folder and runs the engine,
-// in a window or headless.
+// The Spider executable: reads the command line, prepares the data folder, answers the native
+// calls with the desktop stand-in, starts the app's services and runs the engine, in a window or
+// headless.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,9 +12,12 @@
 #include <system_error>
 #include <vector>
 
+#include "app/app_start.h"
 #include "app/command_line.h"
+#include "app/orientation_follower.h"
 #include "app/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
@@ -21,6 +25,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
+#include "native/desktop_native.h"
 
 namespace {
 
@@ -85,6 +90,15 @@ int main(int argc, char** argv) {
     engine::UiSystem ui(host.engine(), renderer.get());
     ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
     ui.SetKeepLastFrame(!options.screenshot.empty());
+
+    // As a phone build set to auto-rotate: the window keeps its shape until the game asks.
+    engine::Screen::SetOrientation(engine::ScreenOrientation::AutoRotation);
+    spider_app::OrientationFollower orientation(host.engine(), *renderer);
+    const native::DesktopNative desktop(
+        {options.dataDir,
+         [] { return std::pair(engine::Screen::width(), engine::Screen::height()); },
+         !options.headless});
+    spider_app::StartApp();
 
     host.Run(options.headless ? nullptr : &platform, options.frames);
     if (!options.screenshot.empty() && !ui.lastFrame().SavePng(options.screenshot)) {
