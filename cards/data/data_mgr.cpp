@@ -5,7 +5,11 @@
 
 #include "cards/data/res_mgr.h"
 #include "cards/data/seeded_random.h"
+#include "data/defines/game_defines.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/serialize/prefab.h"
 
 namespace CardGame {
 
@@ -66,6 +70,14 @@ std::optional<std::string> LoadText(const std::string& bundle, const std::string
     return std::move(text->text);
 }
 
+template <class T>
+T* ThemeAt(const std::vector<T*>& themes, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= themes.size()) {
+        return nullptr;
+    }
+    return themes[static_cast<size_t>(index)];
+}
+
 }  // namespace
 
 const Spider::Table::Deal& DataMgr::BuiltinRound::datas() {
@@ -82,7 +94,74 @@ void DataMgr::OnSingletonInit() {
 }
 
 void DataMgr::PreloadDefines() {
+    CardGameDefines::RegisterTypes();
+    m_defines = nullptr;
+    if (const auto prefab = PrefabLibrary::S().Get(kDefinesPrefab)) {
+        if (engine::GameObject* object = prefab->Instantiate()) {
+            object->SetName(CardGameDefines::kObjectName);
+            engine::Object::DontDestroyOnLoad(object);
+            m_defines = object->GetComponent<CardGameDefines>();
+        }
+    }
+    if (!m_defines) {
+        engine::Log::Error("CardGame.DataMgr: no theme definitions");
+    }
+    m_cardFaceThemeIndexes.fill(0);
+    m_cardBackThemeIndex = 0;
+    m_tableThemeIndex = 0;
+    m_effectThemeIndex = 0;
+    m_specifiedAnimationIndex = 0;
+    m_animationThemeIndexes.reset();
     m_settings = Setting{};
+}
+
+int DataMgr::GetIndexOfThemeItemId(Theme::Type type, const std::string& id) const {
+    return m_defines ? m_defines->IndexOfId(type, id) : -1;
+}
+
+void DataMgr::SetUsingCardFaceThemeIndex(int cardIndex, int themeIndex) {
+    if (cardIndex < 0 || cardIndex >= kCardFaceCount) {
+        engine::Log::Error("CardGame.DataMgr: no card face " + std::to_string(cardIndex));
+        return;
+    }
+    m_cardFaceThemeIndexes[static_cast<size_t>(cardIndex)] = themeIndex;
+}
+
+CardFaceTheme* DataMgr::GetUsingCardFaceTheme(int cardIndex) const {
+    if (!m_defines || cardIndex < 0 || cardIndex >= kCardFaceCount) {
+        return nullptr;
+    }
+    return ThemeAt(m_defines->cardFaces(), m_cardFaceThemeIndexes[static_cast<size_t>(cardIndex)]);
+}
+
+CardBackTheme* DataMgr::GetUsingCardBackTheme() const {
+    return m_defines ? ThemeAt(m_defines->cardBacks(), m_cardBackThemeIndex) : nullptr;
+}
+
+TableTheme* DataMgr::GetUsingTableTheme() const {
+    return m_defines ? ThemeAt(m_defines->tableThemes(), m_tableThemeIndex) : nullptr;
+}
+
+EffectTheme* DataMgr::GetUsingEffectTheme() const {
+    return m_defines ? ThemeAt(m_defines->effectThemes(), m_effectThemeIndex) : nullptr;
+}
+
+AnimationTheme* DataMgr::GetUsingAnimationTheme() const {
+    if (!m_defines) {
+        return nullptr;
+    }
+    const auto& themes = m_defines->winAnimationThemes();
+    if (AnimationTheme* specified = ThemeAt(themes, m_specifiedAnimationIndex)) {
+        return specified;
+    }
+    if (!m_animationThemeIndexes) {
+        return ThemeAt(themes, 0);
+    }
+    if (m_animationThemeIndexes->empty()) {
+        return nullptr;
+    }
+    const int pick = engine::Random::Range(0, static_cast<int>(m_animationThemeIndexes->size()));
+    return ThemeAt(themes, (*m_animationThemeIndexes)[static_cast<size_t>(pick)]);
 }
 
 void DataMgr::PreloadGuideLevelData() {

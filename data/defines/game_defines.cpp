@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "cards/data/data_mgr.h"
+#include "cards/themes/themes.h"
 #include "data/res/res_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -11,6 +13,12 @@
 namespace {
 
 GameDefines* s_instance = nullptr;
+
+template <class T>
+T* FirstInChildren(const engine::GameObject& root) {
+    const auto found = root.GetComponentsInChildren<T>(true);
+    return found.empty() ? nullptr : found.front();
+}
 
 }  // namespace
 
@@ -24,6 +32,16 @@ void GameDefines::Awake() {
     for (const UIThemeInfoRecord* record :
          gameObject()->GetComponentsInChildren<UIThemeInfoRecord>(true)) {
         m_themeUiInfo.push_back(record->ThemeInfo());
+    }
+    const engine::GameObject& root = *gameObject();
+    themeBackgroundInfo = FirstInChildren<ThemeItemBackgroundInfo>(root);
+    themeEffectInfo = FirstInChildren<ThemeItemEffectInfo>(root);
+    themeWinAnimationInfo = FirstInChildren<ThemeItemWinAnimationInfo>(root);
+    themeCardFaceInfo = FirstInChildren<ThemeItemCardFaceInfo>(root);
+    themeCardBackInfo = FirstInChildren<ThemeItemCardBackInfo>(root);
+    m_defaultResources = FirstInChildren<CardGame::DefaultResources>(root);
+    if (m_defaultResources != nullptr) {
+        CardGame::DataMgr::S().defaultResources = m_defaultResources;
     }
 }
 
@@ -102,6 +120,12 @@ const UIComponentNameGroup* GameDefines::GetUIComponent(UIComponentName name) co
 }
 
 void GameDefines::Describe(engine::TypeBuilder& type) {
+    engine::RegisterType<ThemeItemBackgroundInfo>();
+    engine::RegisterType<ThemeItemEffectInfo>();
+    engine::RegisterType<ThemeItemWinAnimationInfo>();
+    engine::RegisterType<ThemeItemCardFaceInfo>();
+    engine::RegisterType<ThemeItemCardBackInfo>();
+    engine::RegisterType<CardGame::DefaultResources>();
     engine::Component::Describe(type);
     type.Field("kWatchAdReward", &GameDefines::kWatchAdReward)
         .Field("kDailyGoalBaseReward", &GameDefines::kDailyGoalBaseReward)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/defines/theme_info.h"
 #include "data/defines/ui_names.h"
 #include "data/defines/ui_theme.h"
 #include "data/sound/sounds.h"
@@ -14,6 +15,10 @@
 
 namespace engine {
 class Prefab;
+}
+
+namespace CardGame {
+class DefaultResources;
 }
 
 // A record of the game defines: a key and the name of an asset. Records sit as components on
@@ -98,12 +103,22 @@ public:
     const UIEffectNameGroup* GetUIEffect(UIEffectName name) const;
     const UIComponentNameGroup* GetUIComponent(UIComponentName name) const;
 
+    // The records of the template's children, null when it has none; set on wake.
+    CardGame::DefaultResources* m_defaultResources = nullptr;
+    const ThemeItemBackgroundInfo* themeBackgroundInfo = nullptr;
+    const ThemeItemEffectInfo* themeEffectInfo = nullptr;
+    const ThemeItemWinAnimationInfo* themeWinAnimationInfo = nullptr;
+    const ThemeItemCardFaceInfo* themeCardFaceInfo = nullptr;
+    const ThemeItemCardBackInfo* themeCardBackInfo = nullptr;
+
     // The UI colour themes, one per table background.
     const std::vector<UITheme::ThemeInfo>& themeUiInfo() const { return m_themeUiInfo; }
 
+    // Registers the record types of the template as well.
     static void Describe(engine::TypeBuilder& type);
 
 protected:
+    // Also hands the default table resources to the card game.
     void Awake() override;
     void OnDestroy() override;
 

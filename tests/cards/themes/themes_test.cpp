@@ -1,0 +1,246 @@
+#include "cards/themes/themes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/data/data_mgr.h"
+#include "cards/themes/card_game_defines.h"
+#include "data/defines/game_defines.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/serialize/prefab.h"
+#include "tests/cards/themes/theme_fixture.h"
+
+namespace {
+
+using CardGame::CardBackTheme;
+using CardGame::CardFaceTheme;
+using CardGame::Picture;
+
+std::string NameOf(const Picture& picture) {
+    return picture ? picture->texture()->name() : "(none)";
+}
+
+std::vector<std::string> FaceAssets() {
+    std::vector<std::string> names{"card_face"};
+    for (int i = 1; i <= 13; ++i) {
+        names.push_back((i < 10 ? "card_num_0" : "card_num_") + std::to_string(i));
+    }
+    for (int i = 1; i <= 4; ++i) {
+        names.push_back("card_suit_" + std::to_string(i));
+        names.push_back("card_suit_" + std::to_string(i) + "_s");
+    }
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back("card_head_" + std::to_string(i) + "_b");
+        names.push_back("card_head_" + std::to_string(i) + "_r");
+    }
+    return names;
+}
+
+template <class T>
+T* Make(const std::string& id) {
+    T* theme = engine::GameObject::Create(id)->AddComponent<T>();
+    theme->id = id;
+    return theme;
+}
+
+class CardThemeTest : public ThemeTest {};
+
+TEST_F(CardThemeTest, PictureGettersAskForTheirBundlesAndAssetNames) {
+    WriteBundle("cardface/face01", FaceAssets());
+    WriteBundle("cardnum/largedefault", {"card_num_0A", "card_num_01", "card_num_02"});
+    WriteBundle("cardsuit/largedefault", {"card_suit_4_s"});
+    WriteBundle("cardback/s01e02", {"card_back"});
+    WriteBundle("themethumb", {"face01"});
+
+    auto* face = Make<CardFaceTheme>("face01");
+    face->cardFace.abName = "cardface/face01";
+    face->cardFace.abFileName = "cardface/face01";
+    face->cardNum.abName = "cardface/face01";
+    face->cardSuit.abName = "cardface/face01";
+    auto* back = Make<CardBackTheme>("0102");
+
+    struct Case {
+        const char* what;
+        std::function<Picture()> get;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {"face", [&] { return face->cardFace.resource(); }, "cardface/face01/card_face"},
+        {"num 8", [&] { return face->cardNum.GetSpriteResources(8); },
+         "cardface/face01/card_num_09"},
+        {"num 9", [&] { return face->cardNum.GetSpriteResources(9); },
+         "cardface/face01/card_num_10"},
+        {"num 12", [&] { return face->cardNum.GetSpriteResources(12); },
+         "cardface/face01/card_num_13"},
+        {"num 13", [&] { return face->cardNum.GetSpriteResources(13); }, "(none)"},
+        {"large ace", [&] { return face->cardNumLarge.GetSpriteResources(0); },
+         "cardnum/largedefault/card_num_0A"},
+        {"large 1", [&] { return face->cardNumLarge.GetSpriteResources(1); },
+         "cardnum/largedefault/card_num_02"},
+        {"large sub suit", [&] { return face->cardNumLarge.GetSubSuitResources(3); },
+         "cardsuit/largedefault/card_suit_4_s"},
+        {"main suit", [&] { return face->cardSuit.GetMainSuitResources(0); },
+         "cardface/face01/card_suit_1"},
+        {"sub suit", [&] { return face->cardSuit.GetSubSuitResources(1); },
+         "cardface/face01/card_suit_2_s"},
+        {"suit -1", [&] { return face->cardSuit.GetMainSuitResources(-1); }, "(none)"},
+        {"king black", [&] { return face->cardSuit.GetHeadBlackResources(2); },
+         "cardface/face01/card_head_3_b"},
+        {"jack red", [&] { return face->cardSuit.GetHeadRedResources(0); },
+         "cardface/face01/card_head_1_r"},
+        {"head 3", [&] { return face->cardSuit.GetHeadRedResources(3); }, "(none)"},
+        {"thumbnail", [&] { return face->thumbnail(); }, "themethumb/face01"},
+        {"card back", [&] { return back->resource(); }, "cardback/s01e02/card_back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NameOf(c.get()), c.name);
+    }
+    EXPECT_EQ(back->abName(), "cardback/s01e02");
+    EXPECT_STREQ(CardFaceTheme::CardNumLarge::GetSpriteFileName(), "cardnum/largedefault");
+    EXPECT_STREQ(CardFaceTheme::CardNumLarge::GetSubSuitAbName(), "cardsuit/largedefault");
+}
+
+TEST_F(CardThemeTest, FaceBackgroundWithoutAbNameGivesNothing) {
+    WriteBundle("cardface/face02", {"card_face"});
+    auto* face = Make<CardFaceTheme>("face02");
+    face->cardFace.abFileName = "cardface/face02";
+    EXPECT_EQ(face->cardFace.resource(), nullptr);
+}
+
+TEST_F(CardThemeTest, MissedLoadIsTriedAgainAndALoadIsKept) {
+    auto* back = Make<CardBackTheme>("0107");
+    EXPECT_EQ(back->resource(), nullptr);
+    EXPECT_EQ(back->resource(), nullptr);
+    WriteBundle("cardback/s01e07", {"card_back"});
+    const Picture loaded = back->resource();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(back->resource(), loaded);
+}
+
+TEST_F(CardThemeTest, TableBackgroundLoadsOnEveryCallOrFallsBackToTheDefaults) {
+    WriteBundle("tablebg/bg02",
+                {"Portrait", "Lanscape", "area_bg", "area_foundation", "area_hand"});
+    WriteBundle("tablebg/bg01", {"Portrait", "area_hand"});
+    auto* table = Make<CardGame::TableTheme>("bg02");
+    table->tableBg.abName = "tablebg/bg02";
+    const Picture first = table->tableBg.bgResource();
+    EXPECT_EQ(NameOf(first), "tablebg/bg02/Portrait");
+    EXPECT_NE(table->tableBg.bgResource(), first);
+    EXPECT_EQ(NameOf(table->tableBg.areaBgResource()), "tablebg/bg02/area_bg");
+    EXPECT_EQ(NameOf(table->tableBg.areaIconFoundationResource()), "tablebg/bg02/area_foundation");
+    EXPECT_EQ(NameOf(table->tableBg.areaIconHandResource()), "tablebg/bg02/area_hand");
+
+    auto* builtin = Make<CardGame::TableTheme>("builtin");
+    EXPECT_EQ(builtin->tableBg.bgResource(), nullptr);
+    auto* defaults =
+        engine::GameObject::Create("Defaults")->AddComponent<CardGame::DefaultResources>();
+    defaults->abName = "tablebg/bg01";
+    CardGame::DataMgr::S().defaultResources = defaults;
+    const Picture portrait = builtin->tableBg.bgResource();
+    EXPECT_EQ(NameOf(portrait), "tablebg/bg01/Portrait");
+    EXPECT_EQ(builtin->tableBg.bgResource(), portrait);
+    EXPECT_EQ(NameOf(builtin->tableBg.areaIconHandResource()), "tablebg/bg01/area_hand");
+    EXPECT_EQ(builtin->tableBg.areaBgResource(), nullptr);
+}
+
+TEST_F(CardThemeTest, TableBackgroundFollowsALandscapeScreen) {
+    engine::Screen::SetSize(1920, 1080);
+    WriteBundle("tablebg/bg03", {"Portrait", "Lanscape"});
+    auto* table = Make<CardGame::TableTheme>("bg03");
+    table->tableBg.abName = "tablebg/bg03";
+    EXPECT_EQ(NameOf(table->tableBg.bgResource()), "tablebg/bg03/Lanscape");
+}
+
+TEST_F(CardThemeTest, EffectTemplateAndWinClipAreReadFromTheirJson) {
+    WriteBundle("tableeffect/effect01", {}, {{"effect", R"({"name": "Sparks"})"}});
+    WriteBundle("winanim/win01", {},
+                {{"win_animation", R"({"name": "Win", "length": 2})"}, {"broken", "{"}});
+    auto* effect = Make<CardGame::EffectTheme>("effect01");
+    effect->abName = "tableeffect/effect01";
+    effect->resourceName = "effect";
+    ASSERT_NE(effect->resource(), nullptr);
+    EXPECT_EQ(effect->resource(), effect->resource());
+    ASSERT_NE(effect->resource()->Instantiate(), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Sparks(Clone)"), nullptr);
+
+    auto* win = Make<CardGame::AnimationTheme>("win01");
+    win->abName = "winanim/win01";
+    win->resourceName = "win_animation";
+    ASSERT_NE(win->resource(), nullptr);
+    EXPECT_FLOAT_EQ(win->resource()->length(), 2);
+    auto* broken = Make<CardGame::AnimationTheme>("win02");
+    broken->abName = "winanim/win01";
+    broken->resourceName = "broken";
+    EXPECT_EQ(broken->resource(), nullptr);
+}
+
+// The card game's data manager over the shipped definitions.
+class CardGameThemeDataTest : public ThemeTest {
+protected:
+    void SetUp() override {
+        ThemeTest::SetUp();
+        PrefabLibrary::S().Add(
+            CardGame::DataMgr::kDefinesPrefab,
+            engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
+                                 "/assets/bundles/prefabs/CardGameDefines.json"));
+    }
+};
+
+TEST_F(CardGameThemeDataTest, ShippedDefinitionsHoldEveryTheme) {
+    const CardGame::CardGameDefines* defines = CardGame::DataMgr::S().cardGameDefines();
+    ASSERT_NE(defines, nullptr);
+    EXPECT_EQ(defines->cardFaces().size(), 6u);
+    EXPECT_EQ(defines->cardBacks().size(), 8u);
+    EXPECT_EQ(defines->tableThemes().size(), 8u);
+    EXPECT_EQ(defines->effectThemes().size(), 4u);
+    EXPECT_EQ(defines->winAnimationThemes().size(), 6u);
+    const CardFaceTheme& face = *defines->cardFaces()[5];
+    EXPECT_EQ(face.id, "face06");
+    EXPECT_EQ(face.cardNum.abName, "cardface/face06");
+    EXPECT_FLOAT_EQ(face.cardColor.redColor.r, 0.8f);
+    EXPECT_FLOAT_EQ(face.cardColor.blackColor.b, 0.1f);
+    EXPECT_EQ(defines->tableThemes()[7]->tableBg.abName, "tablebg/bg08");
+    EXPECT_EQ(defines->winAnimationThemes()[3]->abName, "winanim/win04");
+}
+
+TEST_F(CardGameThemeDataTest, ThemeIdsAndCurrentChoices) {
+    using Type = CardGame::Theme::Type;
+    CardGame::DataMgr& data = CardGame::DataMgr::S();
+    EXPECT_EQ(data.GetIndexOfThemeItemId(Type::CardBack, "0103"), 2);
+    EXPECT_EQ(data.GetIndexOfThemeItemId(Type::TableBg, "bg08"), 7);
+    EXPECT_EQ(data.GetIndexOfThemeItemId(Type::WinAnimation, "bg01"), -1);
+    EXPECT_EQ(data.GetIndexOfThemeItemId(Type::CardFace, "face99"), -1);
+
+    EXPECT_EQ(data.GetUsingCardFaceTheme(-1), nullptr);
+    EXPECT_EQ(data.GetUsingCardFaceTheme(52), nullptr);
+    EXPECT_EQ(data.GetUsingCardFaceTheme(51)->id, "face01");
+    data.SetUsingCardFaceThemeIndex(5, 9);
+    EXPECT_EQ(data.GetUsingCardFaceTheme(5), nullptr);
+    data.SetUsingCardBackThemeIndex(8);
+    EXPECT_EQ(data.GetUsingCardBackTheme(), nullptr);
+    data.SetUsingTableThemeIndex(2);
+    EXPECT_EQ(data.GetUsingTableTheme()->id, "bg03");
+}
+
+TEST_F(CardGameThemeDataTest, WinAnimationPrefersTheSpecifiedThenTheEnabledList) {
+    CardGame::DataMgr& data = CardGame::DataMgr::S();
+    data.SetUsingAnimationThemeIndexes(std::vector<int>{3});
+    EXPECT_EQ(data.GetUsingAnimationTheme()->id, "win01");  // specified 0 after start-up
+    data.SetSpecifiedAnimationIndex(-1);
+    EXPECT_EQ(data.GetUsingAnimationTheme()->id, "win04");
+    data.SetSpecifiedAnimationIndex(99);
+    data.SetUsingAnimationThemeIndexes(std::vector<int>{1, 4});
+    for (int draw = 0; draw < 20; ++draw) {
+        const std::string id = data.GetUsingAnimationTheme()->id;
+        EXPECT_TRUE(id == "win02" || id == "win05") << id;
+    }
+    data.SetUsingAnimationThemeIndexes(std::nullopt);
+    EXPECT_EQ(data.GetUsingAnimationTheme()->id, "win01");
+}
+
+}  // namespace
