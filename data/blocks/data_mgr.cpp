@@ -10,6 +10,7 @@
 #include "data/blocks/s3_config.h"
 #include "data/blocks/settings.h"
 #include "data/prefs/player_prefs_mgr.h"
+#include "data/theme/theme.h"
 #include "engine/core/time.h"
 #include "framework/date_time.h"
 #include "framework/utils.h"
@@ -95,6 +96,9 @@ Record& DataMgr::record() {
 Difficulty& DataMgr::difficulty() {
     return Made(m_difficulty);
 }
+Theme& DataMgr::theme() {
+    return Made(m_theme);
+}
 TAData& DataMgr::taData() {
     return Made(m_taData);
 }
@@ -107,6 +111,7 @@ void DataMgr::Reset() {
     m_s3Config.reset();
     m_record.reset();
     m_difficulty.reset();
+    m_theme.reset();
     m_taData.reset();
     CheckUpgrade();
     CheckNewDay();
@@ -129,8 +134,8 @@ std::optional<std::string> DataMgr::GetIsUpgradeFromVersion() {
 void DataMgr::CheckUpgrade() {
     if (const auto oldVersion = GetIsUpgradeFromVersion()) {
         for (GameData* block :
-             std::initializer_list<GameData*>{&player(), &settings(), &gameInfo(), &adInfo(),
-                                              &s3Config(), &record(), &difficulty()}) {
+             std::initializer_list<GameData*>{&player(), &settings(), &gameInfo(), &theme(),
+                                              &adInfo(), &s3Config(), &record(), &difficulty()}) {
             block->OnVersionUpgrade(*oldVersion);
         }
         VelAd::OnAppUpdate();
@@ -145,9 +150,9 @@ void DataMgr::CheckNewDay() {
         if (Utils::ConvertFromUnixTimestamp(stamp).ToLocalTime() == today) {
             return;
         }
-        for (GameData* block :
-             std::initializer_list<GameData*>{&player(), &settings(), &gameInfo(), &adInfo(),
-                                              &s3Config(), &record(), &difficulty(), &taData()}) {
+        for (GameData* block : std::initializer_list<GameData*>{
+                 &player(), &settings(), &gameInfo(), &theme(), &adInfo(), &s3Config(), &record(),
+                 &difficulty(), &taData()}) {
             block->OnNewDay();
         }
     }

@@ -13,6 +13,7 @@ class AdInfo;
 class S3Config;
 class Record;
 class Difficulty;
+class Theme;
 class TAData;
 
 // What framework code asks of the game's data without knowing DataMgr.
@@ -69,6 +70,7 @@ public:
     S3Config& s3Config();
     Record& record();
     Difficulty& difficulty();
+    Theme& theme();
     TAData& taData();
 
     // Drops every block, then runs the version and day checks.
@@ -103,5 +105,6 @@ private:
     std::unique_ptr<S3Config> m_s3Config;
     std::unique_ptr<Record> m_record;
     std::unique_ptr<Difficulty> m_difficulty;
+    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<TAData> m_taData;
 };
