@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ std::shared_ptr<const engine::Prefab> BuiltInResources::LoadPrefab(std::string_v
         engine::Log::Error("BuiltInResources: no template named " + std::string(name));
         return nullptr;
     }
+    // The templates are made of UI components, which must be known before they are made.
+    engine::RegisterUiTypes();
     auto prefab = engine::Prefab::FromText(source->second, std::string(name) + ".json");
     if (prefab != nullptr) {
         loaded.emplace(std::string(name), prefab);
