@@ -67,10 +67,11 @@ protected:
         EngineTest::TearDown();
     }
 
-    // A 540 x 960 software screen with the UI and its input, and a game button over all of it.
-    void MakeScreen() {
-        engine::Screen::SetSize(kWidth, kHeight);
-        renderer_ = std::make_unique<engine::render::SoftwareRenderer>(kWidth, kHeight);
+    // A software screen (portrait unless told) with the UI and its input, and a game button over
+    // all of it.
+    void MakeScreen(int width = 540, int height = 960) {
+        engine::Screen::SetSize(width, height);
+        renderer_ = std::make_unique<engine::render::SoftwareRenderer>(width, height);
         input_ = std::make_unique<engine::InputSystem>(engine());
         ui_ = std::make_unique<engine::UiSystem>(engine(), renderer_.get());
         ui_->SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
@@ -103,8 +104,6 @@ protected:
         Step(0.1, 1);
     }
 
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
     std::unique_ptr<engine::render::SoftwareRenderer> renderer_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::UiSystem> ui_;
@@ -129,7 +128,7 @@ TEST_F(DesktopAdvertTest, TheBreakCoversTheGameWithACountdownUntilItEnds) {
     ASSERT_NE(host().Find(native::AdBreakScreen::kObjectName), nullptr);
     EXPECT_EQ(Countdown(), "Ends in 3 s");
     ASSERT_TRUE(renderer_->SavePng("desktop_advert_break.png"));
-    const engine::render::Rgba8 corner = renderer_->screen().Pixel(10, kHeight - 10);
+    const engine::render::Rgba8 corner = renderer_->screen().Pixel(10, 950);
     EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the game is covered by the dark overlay";
     Tap({270, 300});
     EXPECT_EQ(gameTaps_, 1) << "touches stay on the overlay";
@@ -162,7 +161,7 @@ TEST_F(DesktopAdvertTest, ClosingARewardedVideoEarlyResumesTheGameAndPaysNothing
 }
 
 TEST_F(DesktopAdvertTest, TheConsentScreenWaitsForThePlayersChoice) {
-    MakeScreen();
+    MakeScreen(960, 540);
     WriteSettings(R"({"consentNeeded": true, "consentChoice": true})");
     const native::DesktopNative desktop({dataFolder(), nullptr, true});
     VelAd::eventConsentDimiss.Add(&listener_, &RewardListener::Consent);
@@ -174,7 +173,7 @@ TEST_F(DesktopAdvertTest, TheConsentScreenWaitsForThePlayersChoice) {
     Step(1.0, 10);
     EXPECT_TRUE(listener_.lines.empty()) << "the screen waits for the player";
     EXPECT_TRUE(probe_->pauses.empty()) << "a consent question does not pause the game";
-    Tap({270, 120});
+    Tap({480, 20});
     EXPECT_EQ(gameTaps_, 0);
 
     Tap(CentreOf(std::string(native::ConsentPrompt::kObjectName) + "/Panel/Decline"));
