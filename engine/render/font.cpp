@@ -60,9 +60,21 @@ int Font::lineHeight() const {
 const Glyph& Font::GetGlyph(char32_t codepoint) {
     auto found = glyphs_.find(codepoint);
     if (found == glyphs_.end()) {
-        found = glyphs_.emplace(codepoint, Render(codepoint)).first;
+        Font* fallback = HasGlyph(codepoint) ? nullptr : Fallback();
+        Glyph glyph = fallback != nullptr && fallback->HasGlyph(codepoint)
+                          ? fallback->GetGlyph(codepoint)
+                          : Render(codepoint);
+        found = glyphs_.emplace(codepoint, glyph).first;
     }
     return found->second;
+}
+
+Font* Font::Fallback() {
+    if (fallbackSource_) {
+        fallback_ = fallbackSource_();
+        fallbackSource_ = nullptr;
+    }
+    return fallback_;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
@@ -70,6 +82,9 @@ bool Font::HasGlyph(char32_t codepoint) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
+    if (!HasGlyph(left) || !HasGlyph(right)) {
+        return 0;  // no kerning across faces
+    }
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_, left, right));
 }
 
@@ -252,7 +267,7 @@ std::optional<FontLibrary::Face> FontLibrary::Find(const std::string& name, Font
 
 Font* FontLibrary::Get(std::string_view name, int size, FontStyle style) {
     size = std::clamp(size, 1, 4096);
-    const auto key = std::make_tuple(std::string(name), size, style);
+    const Key key = std::make_tuple(std::string(name), size, style);
     if (auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second.get();
     }
@@ -263,16 +278,40 @@ Font* FontLibrary::Get(std::string_view name, int size, FontStyle style) {
         }
         face = Find(kFallbackName, style);
     }
-    TTF_Font* opened = face ? TTF_OpenFont(face->file.string().c_str(), size) : nullptr;
-    if (!opened) {
+    if (!face) {
         if (warned_.insert(std::string(name) + "\n").second) {
-            Log::Error("Cannot open a font for " + std::string(name) + ": " + TTF_GetError());
+            Log::Error("Cannot find a font for " + std::string(name));
         }
         return nullptr;
     }
-    TTF_SetFontStyle(opened, (face->synthesiseBold ? TTF_STYLE_BOLD : 0) |
-                                 (face->synthesiseItalic ? TTF_STYLE_ITALIC : 0));
-    auto font = std::make_unique<Font>(opened, std::string(name), size, style, atlas_);
+    Font* font = Open(key, *face);
+    if (font != nullptr && name != kGlyphFallbackFamily) {
+        font->SetFallback([this, size, style] { return GlyphFallback(size, style); });
+    }
+    return font;
+}
+
+Font* FontLibrary::GlyphFallback(int size, FontStyle style) {
+    const Key key = std::make_tuple(std::string(kGlyphFallbackFamily), size, style);
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second.get();
+    }
+    auto face = Find(kGlyphFallbackFamily, style);
+    return face ? Open(key, *face) : nullptr;
+}
+
+Font* FontLibrary::Open(const Key& key, const Face& face) {
+    const std::string& name = std::get<0>(key);
+    TTF_Font* opened = TTF_OpenFont(face.file.string().c_str(), std::get<1>(key));
+    if (!opened) {
+        if (warned_.insert(name + "\n").second) {
+            Log::Error("Cannot open a font for " + name + ": " + TTF_GetError());
+        }
+        return nullptr;
+    }
+    TTF_SetFontStyle(opened, (face.synthesiseBold ? TTF_STYLE_BOLD : 0) |
+                                 (face.synthesiseItalic ? TTF_STYLE_ITALIC : 0));
+    auto font = std::make_unique<Font>(opened, name, std::get<1>(key), std::get<2>(key), atlas_);
     return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +41,8 @@ struct Glyph {
 };
 
 // One face at one pixel size and style. Glyphs are rendered once, on first use, into the
-// library's shared atlas.
+// library's shared atlas. A character the face lacks is taken from the fallback font, when one is
+// set and has it.
 class Font {
 public:
     Font(_TTF_Font* face, std::string name, int size, FontStyle style, GlyphAtlas& atlas);
@@ -62,7 +64,10 @@ public:
     int lineHeight() const;
 
     const Glyph& GetGlyph(char32_t codepoint);
+    // Whether this face itself has the character.
     bool HasGlyph(char32_t codepoint) const;
+    // Asked once, on the first character the face lacks.
+    void SetFallback(std::function<Font*()> source) { fallbackSource_ = std::move(source); }
     // Extra advance between two neighbours (usually zero or negative).
     float Kerning(char32_t left, char32_t right) const;
     // Pen advance of a whole line: advances plus kerning.
@@ -70,6 +75,7 @@ public:
 
 private:
     Glyph Render(char32_t codepoint) const;
+    Font* Fallback();
 
     _TTF_Font* face_;
     std::string name_;
@@ -77,14 +83,19 @@ private:
     FontStyle style_;
     GlyphAtlas& atlas_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::function<Font*()> fallbackSource_;
+    Font* fallback_ = nullptr;
 };
 
 // Fonts by name. A name is a file name without extension in the DejaVu folder ("DejaVuSans",
 // "DejaVuSerif-Bold") or a fontconfig family ("DejaVu Sans Mono"); any other name falls back to
 // DejaVu Sans with one warning per name. Styles use the family's bold and oblique files when it
-// has them, else a synthesised style.
+// has them, else a synthesised style. Characters a font lacks (DejaVu has no Chinese, Japanese or
+// Korean) come from kGlyphFallbackFamily at the same size and style, when it is installed.
 class FontLibrary {
 public:
+    static constexpr const char* kGlyphFallbackFamily = "WenQuanYi Micro Hei";
+
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -104,7 +115,11 @@ private:
         bool synthesiseItalic = false;
     };
 
+    using Key = std::tuple<std::string, int, FontStyle>;
+
     std::optional<Face> Find(const std::string& name, FontStyle style) const;
+    Font* Open(const Key& key, const Face& face);
+    Font* GlyphFallback(int size, FontStyle style);
     std::optional<std::filesystem::path> FindInFolder(const std::string& stem) const;
     std::optional<std::filesystem::path> FindWithFontconfig(const std::string& name, bool bold,
                                                             bool italic, bool& styled) const;
@@ -112,7 +127,7 @@ private:
     _FcConfig* fontconfig_ = nullptr;
     std::filesystem::path folder_;
     GlyphAtlas atlas_;
-    std::map<std::tuple<std::string, int, FontStyle>, std::unique_ptr<Font>> fonts_;
+    std::map<Key, std::unique_ptr<Font>> fonts_;
     std::set<std::string> warned_;
 };
 

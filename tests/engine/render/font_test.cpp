@@ -107,6 +107,25 @@ TEST_F(FontTest, KerningTightensPairs) {
     EXPECT_FLOAT_EQ(font->MeasureAdvance(U""), 0);
 }
 
+TEST_F(FontTest, CharactersTheFaceLacksComeFromTheCjkFallback) {
+    for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
+        Font* font = fonts_.Get("DejaVuSans", 40, style);
+        for (char32_t c : std::u32string(U"한국어日本語简体中文繁體")) {
+            SCOPED_TRACE(static_cast<int>(c));
+            EXPECT_FALSE(font->HasGlyph(c));
+            const Glyph& glyph = font->GetGlyph(c);
+            EXPECT_NE(glyph.texture, nullptr);
+            // A full-width ideograph or syllable, not the narrow box of a missing glyph.
+            EXPECT_NEAR(glyph.metrics.advance, 40, 4);
+            EXPECT_GT(glyph.metrics.height, 20);
+        }
+        // Latin letters stay DejaVu's own, kerning included.
+        EXPECT_TRUE(font->HasGlyph(U'A'));
+        EXPECT_LT(font->Kerning(U'A', U'V'), 0);
+        EXPECT_FLOAT_EQ(font->Kerning(U'A', U'한'), 0);
+    }
+}
+
 TEST_F(FontTest, GlyphRunDrawsInsideItsBoxesInTheTextColour) {
     Font* font = fonts_.Get("DejaVuSans", 32);
     SoftwareRenderer renderer(120, 60);
