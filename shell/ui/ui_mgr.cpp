@@ -5,6 +5,7 @@
 
 #include "bridge/nexo_system.h"
 #include "data/defines/game_defines.h"
+#include "data/sound/sfx_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/serialize/prefab.h"
@@ -31,6 +32,16 @@ GameDefines* Defines() {
 }
 
 }  // namespace
+
+UIMgr::~UIMgr() {
+    if (CommonUIMgr::Exists() && CommonUIMgr::S().theDelegate == this) {
+        CommonUIMgr::S().theDelegate = nullptr;
+    }
+}
+
+void UIMgr::OnSingletonInit() {
+    CommonUIMgr::S().theDelegate = this;
+}
 
 engine::Canvas* UIMgr::RootCanvasOf(const engine::GameObject* instance) {
     return instance == nullptr ? nullptr : instance->GetComponent<engine::Canvas>();
@@ -410,5 +421,29 @@ void UIMgr::BlockControl(bool block) {
         OpenGlobalControl(UIGlobalControlName::ControlBlock);
     } else {
         CloseGlobalControl(UIGlobalControlName::ControlBlock);
+    }
+}
+
+void UIMgr::ShowAlert(const std::string& /*titleText*/, const std::string& /*contentText*/,
+                      const std::string& /*doneButtonText*/, std::function<void()> /*doneCallback*/,
+                      bool /*hideClose*/) {
+    // The alert dialog fills in its texts and done action from its own Show; until it is built
+    // the alert opens as its template stands.
+    SFXMgr::S().Basic(BasicSound::OpenDialog);
+    OpenUIDialog(UIDialogName::CommonAlert);
+}
+
+void UIMgr::ShowADBreak(bool bShow, float /*lockDuration*/,
+                        std::function<void()> /*manualCancelCallback*/) {
+    // The lock and the cancel action belong to the overlay's own component.
+    if (bShow) {
+        if (OpenGlobalControl(UIGlobalControlName::ADBreak) != nullptr) {
+            enableExitBack = false;
+        }
+        return;
+    }
+    CloseGlobalControl(UIGlobalControlName::ADBreak);
+    if (GetGlobalControlOpeningCount(UIGlobalControlName::ADBreak) == 0) {
+        enableExitBack = true;
     }
 }

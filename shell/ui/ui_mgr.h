@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
+#include "framework/common_ui_mgr.h"
 #include "framework/singleton.h"
 
 namespace engine {
@@ -21,13 +22,18 @@ class Prefab;
 // Opens and closes every dialog, notification, effect, page and global control by name, from
 // the templates the game defines name. Keeps popup sorting orders, the registry the back key
 // walks, the native back-swipe switch, and announces dialogs shown and hidden on the event bus.
-class UIMgr : public Vorn::TSingleton<UIMgr> {
+// Framework code reaches its alert and advert-break overlay through CommonUIMgr.
+class UIMgr : public Vorn::TSingleton<UIMgr>, public CommonUIMgrDelegate {
 public:
     using OnOpen = std::function<void(engine::GameObject*)>;
     using Callback = std::function<void()>;
 
     static constexpr const char* kPopupLayer = "PopupLayer";
     static constexpr const char* kGlobalContainerName = "UIGlobal";
+
+    ~UIMgr() override;
+    // Answers CommonUIMgr from now on.
+    void OnSingletonInit() override;
 
     // Parent of dialogs, notifications, effects and pages; set by the game scene.
     engine::Ref<engine::Canvas> uiCanvas;
@@ -83,6 +89,15 @@ public:
 
     // Shows (true) or hides the full-screen input blocker.
     void BlockControl(bool block);
+
+    // Opens the alert dialog by name, with the open-dialog sound.
+    void ShowAlert(const std::string& titleText, const std::string& contentText,
+                   const std::string& doneButtonText, std::function<void()> doneCallback,
+                   bool hideClose) override;
+    // Opens (counted) or closes the advert-break overlay; the back key does nothing while it
+    // shows.
+    void ShowADBreak(bool bShow, float lockDuration,
+                     std::function<void()> manualCancelCallback) override;
 
 private:
     engine::Transform* UIParent() const;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/ui_types.h"
+#include "framework/common_ui_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "native/scripted_native.h"
@@ -348,6 +349,55 @@ TEST_F(UIMgrTest, AddCoinsOnlyAsksTheCoinBar) {
     ASSERT_EQ(received.size(), 4u);
     EXPECT_EQ(std::any_cast<int>(received[0]), -40);
     EXPECT_TRUE(std::any_cast<bool>(received[3]));
+}
+
+TEST_F(UIMgrTest, FrameworkAlertsReachTheUIManager) {
+    int errors = 0;
+    const int listener = engine::Log::Subscribe([&](const engine::LogEntry& entry) {
+        errors += entry.type == engine::LogType::Error ? 1 : 0;
+    });
+    // No alert template yet: logged, nothing opens.
+    CommonUIMgr::S().ShowAlert("Notice", "No video", "", {}, false);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 0);
+    engine::Log::Unsubscribe(listener);
+
+    AddDialog(engine::GameObject::Find("GameDefines"), UIDialogName::CommonAlert, "BaseDialog",
+              true);
+    CommonUIMgr::S().ShowAlert("Notice", "No video", "", {}, false);
+    EXPECT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{"2001:CommonAlert"});
+}
+
+TEST_F(UIMgrTest, AdvertBreakBlocksTheBackKeyWhileItShows) {
+    Add<UIGlobalControlNameGroup>(engine::GameObject::Find("GameDefines"),
+                                  UIGlobalControlName::ADBreak, Template("Break", "", false));
+    UIMgr::S().OpenUIDialog(UIDialogName::ResultDialog);
+    const int before = CountingDialog::backPresses;
+
+    CommonUIMgr::S().ShowADBreak(true, 0.8f, {});
+    CommonUIMgr::S().ShowADBreak(true, 0.8f, {});
+    engine::GameObject* overlay = UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::ADBreak);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeSelf());
+    UIMgr::S().OnBackKeyReleased();
+    CommonUIMgr::S().ShowADBreak(false, 0, {});
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, before);
+    EXPECT_TRUE(overlay->activeSelf());
+
+    CommonUIMgr::S().ShowADBreak(false, 0, {});
+    EXPECT_FALSE(overlay->activeSelf());
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, before + 1);
+    EXPECT_EQ(exitAsks, 0);
+}
+
+TEST_F(UIMgrTest, AdvertBreakWithoutATemplateLeavesTheBackKeyAlone) {
+    CommonUIMgr::S().ShowADBreak(true, 0.8f, {});
+    EXPECT_TRUE(UIMgr::S().enableExitBack);
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(exitAsks, 1);
 }
 
 }  // namespace
