@@ -13,6 +13,20 @@
 namespace engine {
 namespace {
 
+// The point of a graphic's own plane that shows at a screen point, from the x-y part of its
+// transform: a graphic scaled to no depth is still hit. False when the plane is seen edge on.
+bool PointOnPlane(const Matrix4x4& toWorld, Vector2 screenPoint, Vector2& local) {
+    const auto& m = toWorld.m;
+    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    if (std::abs(det) < 1e-12f) {
+        return false;
+    }
+    const float dx = screenPoint.x - m[0][3];
+    const float dy = screenPoint.y - m[1][3];
+    local = {(m[1][1] * dx - m[0][1] * dy) / det, (m[0][0] * dy - m[1][0] * dx) / det};
+    return true;
+}
+
 UiSystem* g_current = nullptr;
 
 constexpr int kLayoutStageOrder = kTweenStageOrder + 50;
@@ -300,9 +314,9 @@ void UiSystem::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits) {
                              topDownY < item.clip.y || topDownY >= item.clip.yMax())) {
             continue;
         }
-        const Vector3 local =
-            graphic.transform()->InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
-        if (graphic.Raycast(local.xy())) {
+        Vector2 local;
+        if (PointOnPlane(graphic.transform()->localToWorldMatrix(), screenPoint, local) &&
+            graphic.Raycast(local)) {
             hits.push_back({graphic.gameObject(), 0, static_cast<long long>(i)});
         }
     }

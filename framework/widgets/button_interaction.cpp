@@ -30,8 +30,8 @@ engine::Transform* ButtonInteraction::rootTransform() const {
     return object != nullptr ? object->transform() : nullptr;
 }
 
-engine::Vector3 ButtonInteraction::ScaledRest(float factor) const {
-    return {originalScale.x * factor, originalScale.y * factor, 1};
+engine::Vector3 ButtonInteraction::ScaledRest(float factor, float depth) const {
+    return {originalScale.x * factor, originalScale.y * factor, depth};
 }
 
 void ButtonInteraction::RecordColor(engine::Image* image) {
@@ -99,7 +99,7 @@ void ButtonInteraction::OnPointerDown(engine::PointerEventData&) {
             }
             KillScaleTweens();
             doScaleTweeners.push_back(
-                engine::TweenScale(target, ScaledRest(pressedEndScale), pressedColorDuration)
+                engine::TweenScale(target, ScaledRest(pressedEndScale, 1), pressedColorDuration)
                     .SetUpdate(true));
             break;
         }

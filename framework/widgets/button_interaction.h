@@ -30,7 +30,7 @@ public:
     bool isAllImage = true;
     std::vector<engine::Ref<engine::Image>> images;
     // The rest scale; x of 0 or less is taken from root at the first press. Scales written
-    // from it keep a depth of 1: a rectangle squashed to no depth cannot be hit by a touch.
+    // from it have a depth of 0 (the pressed scale of Animation has 1).
     engine::Vector2 originalScale{1, 1};
 
     void OnPointerDown(engine::PointerEventData& event) override;
@@ -54,8 +54,8 @@ protected:
     virtual void CustomInteraction_Init() {}
 
     engine::Transform* rootTransform() const;
-    // originalScale times `factor`, with a depth of 1.
-    engine::Vector3 ScaledRest(float factor) const;
+    // originalScale times `factor`, with the given depth.
+    engine::Vector3 ScaledRest(float factor, float depth = 0) const;
 
 private:
     void RecordColor(engine::Image* image);

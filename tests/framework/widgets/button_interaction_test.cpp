@@ -105,7 +105,7 @@ TEST_F(ButtonInteractionTest, ShrinkStartsFromTheRestScale) {
                     {0.9f * c.expectedRest, 0.9f * c.expectedRest, 1});
         host().PointerUp(kCentre);
         Run(0.15);
-        ExpectScale(back->transform()->localScale(), {c.expectedRest, c.expectedRest, 1});
+        ExpectScale(back->transform()->localScale(), {c.expectedRest, c.expectedRest, 0});
         engine::Object::DestroyImmediate(back->gameObject());
     }
 }
@@ -118,12 +118,12 @@ TEST_F(ButtonInteractionTest, LeavingSnapsBackAndTheButtonStillTakesPresses) {
 
     host().PointerMove(kOutside);
     Step(1.0 / 60);
-    ExpectScale(back->transform()->localScale(), {1, 1, 1});
+    ExpectScale(back->transform()->localScale(), {1, 1, 0});
     host().PointerUp(kOutside);
     Run(0.15);
-    ExpectScale(back->transform()->localScale(), {1, 1, 1});
+    ExpectScale(back->transform()->localScale(), {1, 1, 0});
 
-    // Back at rest the button is still hit.
+    // At rest the button has no depth scale and is still hit.
     host().PointerDown(kCentre);
     Run(0.15);
     ExpectScale(back->transform()->localScale(), {0.9f, 0.9f, 1});
@@ -157,7 +157,7 @@ TEST_F(ButtonInteractionCustomTest, HoldingSettlesOnThePressedLook) {
     EXPECT_GT(feedback->highlightImage()->color().a, 0.2f);
     Run(0.22);
     EXPECT_EQ(feedback->pendingTimer(), -1);
-    ExpectScale(back->transform()->localScale(), {0.96f, 0.96f, 1});
+    ExpectScale(back->transform()->localScale(), {0.96f, 0.96f, 0});
     EXPECT_NEAR(feedback->highlightImage()->color().a, 0, 1e-4f);
     EXPECT_NEAR(feedback->overlayImage()->color().a, 0.3f, 1e-4f);
 }
@@ -181,7 +181,7 @@ TEST_F(ButtonInteractionCustomTest, EarlyReleaseCancelsThePressTimerAndSettlesAt
     EXPECT_EQ(feedback->pendingTimer(), releaseTimer);
     Run(0.06);
     EXPECT_EQ(feedback->pendingTimer(), -1);
-    ExpectScale(back->transform()->localScale(), {1, 1, 1});
+    ExpectScale(back->transform()->localScale(), {1, 1, 0});
     EXPECT_NEAR(feedback->highlightImage()->color().a, 0, 1e-4f);
     EXPECT_NEAR(feedback->overlayImage()->color().a, 0, 1e-4f);
 }
