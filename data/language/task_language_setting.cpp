@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
+#include "data/language/languages_dialog.h"
 #include "engine/core/log.h"
 #include "engine/i18n/localization.h"
 
@@ -40,6 +42,34 @@ constexpr std::array<LanguageRow, 20> kLanguages = {{
 }};
 
 }  // namespace
+
+TaskLanguageSetting::TaskLanguageSetting() {
+    taskId = TaskID::LanguageSetting;
+    taskName = TaskIDName(TaskID::LanguageSetting);
+    taskMinLevel = 1;
+    taskAppLaunchPriority = TaskAppLaunchPriority::LanguageSetting;
+    isAppLaunchForceToShow = true;
+}
+
+void TaskLanguageSetting::OnStart() {
+    GetLanguagesInfo();
+}
+
+void TaskLanguageSetting::ShowAppLaunchNotificationUI(
+    TaskProcessFinishedCallback finishedCallback) {
+    showAppLaunchNotificationUICallback = finishedCallback;
+    m_bShowApplaunch = false;
+    auto finish = [finished = std::move(finishedCallback)] {
+        if (finished) {
+            finished();
+        }
+    };
+    if (LanguagesDialog::Show(finish, [] {}) == nullptr) {
+        // Without a picker the launch flow would wait for ever.
+        engine::Log::Error("TaskLanguageSetting: the language picker cannot open");
+        finish();
+    }
+}
 
 std::optional<TaskLanguageSetting::LanguageInfo>
 TaskLanguageSetting::GetLanguageInfoOfLanguageEnName(const std::string& enName,

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/singleton.h"
+#include "progression/tasks/base_task.h"
 
 // The languages the game offers, with their native names and fonts, grouped for the language
-// picker, and the switch to another language.
-class TaskLanguageSetting : public Vorn::TSingleton<TaskLanguageSetting> {
+// picker, and the switch to another language. As a task it opens the picker first in the launch
+// flow after a language change.
+class TaskLanguageSetting : public BasicTaskCreator<TaskLanguageSetting> {
 public:
     struct LanguageInfo {
         std::string languageEnName;
@@ -21,6 +22,8 @@ public:
 
     enum class LanguagesGroup { Current = 0, System = 1, Other = 2 };
     using Groups = std::map<LanguagesGroup, std::vector<LanguageInfo>>;
+
+    TaskLanguageSetting();
 
     // The groups, built on first use and again after a language change. Other is always there.
     const Groups& GetLanguagesInfo();
@@ -35,7 +38,12 @@ public:
     // Makes the language current (remembered) and asks for the picker at the next launch flow.
     void SetLanguage(const LanguageInfo& languageInfo);
 
-    bool hasAppLaunchNotificationUI() const { return m_bShowApplaunch; }
+    // Builds the groups.
+    void OnStart() override;
+    // Due after a language change, once.
+    bool hasAppLaunchNotificationUI() const override { return m_bShowApplaunch; }
+    // Opens the picker; closing it (or OK on the language in use) lets the flow go on.
+    void ShowAppLaunchNotificationUI(TaskProcessFinishedCallback finishedCallback) override;
 
 private:
     std::optional<Groups> m_LanguagesInfo;

@@ -37,9 +37,9 @@ protected:
         engine::Localization::SetMain(package.get());
     }
 
-    static std::vector<std::string> Names(Group group) {
+    std::vector<std::string> Names(Group group) {
         std::vector<std::string> names;
-        const auto& groups = TaskLanguageSetting::S().GetLanguagesInfo();
+        const auto& groups = task.GetLanguagesInfo();
         if (auto found = groups.find(group); found != groups.end()) {
             for (const auto& info : found->second) {
                 names.push_back(info.languageEnName);
@@ -50,6 +50,7 @@ protected:
 
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Localization> package;
+    TaskLanguageSetting task;
 };
 
 TEST_F(TaskLanguageSettingTest, GroupsCurrentDeviceAndOtherLanguages) {
@@ -62,23 +63,21 @@ TEST_F(TaskLanguageSettingTest, GroupsCurrentDeviceAndOtherLanguages) {
     // Thai has no native name and is never offered.
     EXPECT_EQ(Names(Group::Other), (std::vector<std::string>{"French", "Korean"}));
 
-    const auto korean = TaskLanguageSetting::S().GetLanguageInfoOfLanguageEnName("Korean", true);
+    const auto korean = task.GetLanguageInfoOfLanguageEnName("Korean", true);
     ASSERT_TRUE(korean);
     EXPECT_EQ(korean->languageRealName, "한국어");
     EXPECT_EQ(korean->languageDefaultFontName, "SourceHanSansKR-Regular");
-    EXPECT_EQ(TaskLanguageSetting::S().GetSystemLanguageDefaultFontName(), "Helvetica");
-    EXPECT_EQ(TaskLanguageSetting::S().GetTranslationOfSystemLanguage("Language"),
-              "Language of German");
-    EXPECT_EQ(TaskLanguageSetting::S().GetCurrentLanguageInfo()->languageRealName, "English");
+    EXPECT_EQ(task.GetSystemLanguageDefaultFontName(), "Helvetica");
+    EXPECT_EQ(task.GetTranslationOfSystemLanguage("Language"), "Language of German");
+    EXPECT_EQ(task.GetCurrentLanguageInfo()->languageRealName, "English");
 }
 
 TEST_F(TaskLanguageSettingTest, DeviceLanguageInUseHasNoGroup) {
     MakePackage({{"English", "en"}, {"German", "de"}}, "en");
     package->SetCurrentLanguage("English");
     EXPECT_TRUE(Names(Group::System).empty());
-    EXPECT_FALSE(TaskLanguageSetting::S().GetSystemLanguageDefaultFontName());
-    EXPECT_EQ(TaskLanguageSetting::S().GetTranslationOfSystemLanguage("Language"),
-              "Language of English");
+    EXPECT_FALSE(task.GetSystemLanguageDefaultFontName());
+    EXPECT_EQ(task.GetTranslationOfSystemLanguage("Language"), "Language of English");
     EXPECT_EQ(Names(Group::Other), std::vector<std::string>{"German"});
 }
 
@@ -86,8 +85,8 @@ TEST_F(TaskLanguageSettingTest, UnofferedLanguagesAreLoggedAndLeftOut) {
     std::vector<engine::LogEntry> logged;
     const int listener =
         engine::Log::Subscribe([&](const engine::LogEntry& entry) { logged.push_back(entry); });
-    EXPECT_FALSE(TaskLanguageSetting::S().GetLanguageInfoOfLanguageEnName("Malay", true));
-    EXPECT_FALSE(TaskLanguageSetting::S().GetLanguageInfoOfLanguageEnName("Klingon", false));
+    EXPECT_FALSE(task.GetLanguageInfoOfLanguageEnName("Malay", true));
+    EXPECT_FALSE(task.GetLanguageInfoOfLanguageEnName("Klingon", false));
     engine::Log::Unsubscribe(listener);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].type, engine::LogType::Error);
@@ -99,13 +98,12 @@ TEST_F(TaskLanguageSettingTest, SetLanguageSwitchesAndRebuildsTheGroups) {
     MakePackage({{"English", "en"}, {"German", "de"}, {"French", "fr"}}, "de");
     package->SetCurrentLanguage("English");
     EXPECT_EQ(Names(Group::Current), std::vector<std::string>{"English"});
-    EXPECT_FALSE(TaskLanguageSetting::S().hasAppLaunchNotificationUI());
+    EXPECT_FALSE(task.hasAppLaunchNotificationUI());
 
-    TaskLanguageSetting::S().SetLanguage(
-        *TaskLanguageSetting::S().GetLanguageInfoOfLanguageEnName("French", true));
+    task.SetLanguage(*task.GetLanguageInfoOfLanguageEnName("French", true));
     EXPECT_EQ(package->CurrentLanguage(), "French");
     EXPECT_EQ(package->CurrentLanguageCode(), "fr");
-    EXPECT_TRUE(TaskLanguageSetting::S().hasAppLaunchNotificationUI());
+    EXPECT_TRUE(task.hasAppLaunchNotificationUI());
     EXPECT_EQ(Names(Group::Current), std::vector<std::string>{"French"});
     EXPECT_EQ(Names(Group::Other), std::vector<std::string>{"English"});
 }

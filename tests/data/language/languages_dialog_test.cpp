@@ -1,10 +1,12 @@
-#include "shell/ui/languages_dialog.h"
+#include "data/language/languages_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,14 @@
 #include "engine/serialize/prefab.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "native/scripted_native.h"
+#include "progression/tasks/base_task.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
+#include "tools/sounds/synth.h"
 
 namespace {
 
@@ -31,40 +36,14 @@ using CellType = LanguagesDialog::CellType;
 
 const std::string kPrefabs = std::string(SPIDER_SOURCE_DIR) + "/assets/bundles/prefabs/";
 
-std::vector<std::uint8_t> SilentWav() {
-    std::vector<std::uint8_t> bytes;
-    auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    };
-    auto u16 = [&](std::uint16_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    text("RIFF");
-    u32(36 + 200);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    text("data");
-    u32(200);
-    bytes.resize(bytes.size() + 200, 0);
-    return bytes;
-}
-
 class LanguagesDialogTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
+        nexo.Define("getOSSetting", [](const engine::NativeText&) { return std::int32_t{0}; });
+        tasks.push_back(std::make_unique<TaskLanguageSetting>());
+        BasicTaskSource::S().getAllBasicTasks = [this]() -> const BasicTaskList& { return tasks; };
         engine::RegisterUiTypes();
         engine::RegisterType<GameDefines>();
         engine::RegisterType<UIDialogNameGroup>();
@@ -72,6 +51,7 @@ protected:
         engine::RegisterType<GameSoundGroup>();
         engine::RegisterType<EffectSoundGroup>();
         engine::RegisterType<UIThemeInfoRecord>();
+        engine::RegisterType<UITableView>();
         engine::RegisterType<LanguagesDialog>();
         engine::RegisterType<LanguageTableCell>();
         engine::AudioDevice::SetMode(engine::AudioMode::Headless);
@@ -83,7 +63,8 @@ protected:
         PrefabLibrary::S().Add("LanguagesDialog",
                                engine::Prefab::Load(kPrefabs + "LanguagesDialog.json"));
         for (const char* clip : {"BasicTap", "BasicOpenDialog", "BasicCloseDialog"}) {
-            SFXMgr::S().AddClip(clip, engine::AudioClip::FromWav(clip, SilentWav()));
+            SFXMgr::S().AddClip(clip, engine::AudioClip::FromWav(
+                                          clip, sounds::EncodeWav(std::vector<std::int16_t>(100))));
         }
         engine::SceneManager::RegisterScene(LanguagesDialog::kReloadScene, [this] { ++reloads; });
         LanguagesDialog::saveGameBeforeReload = [this] { ++saves; };
@@ -112,10 +93,13 @@ protected:
         scaler->SetMatchWidthOrHeight(0.5f);
         root->AddComponent<engine::AudioSource>();
         UIMgr::S().uiCanvas = canvas;
+        engine::Canvas::ForceUpdateCanvases();  // as a frame drawn before the picker opens
     }
 
-    // English in use on a German device, French and Spanish also offered.
-    void MakePackage(const std::string& current = "English", const std::string& device = "de") {
+    // English in use on a German device, French and Spanish also offered; `all` adds every
+    // other language the game offers.
+    void MakePackage(const std::string& current = "English", const std::string& device = "de",
+                     bool all = false) {
         store = std::make_unique<engine::PreferenceStore>(dataFolder());
         package = std::make_unique<engine::Localization>(store.get(), [device] { return device; });
         const char* english = R"({"code": "en", "terms": {"Language": "Language",
@@ -126,14 +110,46 @@ protected:
         package->AddLanguage("French", R"({"code": "fr", "terms": {}})");
         package->AddLanguage("Spanish", R"({"code": "es", "terms": {}})");
         package->AddLanguage("Thai", R"({"code": "th", "terms": {}})");
+        if (all) {
+            for (const auto& [name, code] : std::vector<std::pair<std::string, std::string>>{
+                     {"Portuguese", "pt"},
+                     {"Russian", "ru"},
+                     {"Swedish", "sv"},
+                     {"Italian", "it"},
+                     {"Norwegian", "no"},
+                     {"Finnish", "fi"},
+                     {"Dutch", "nl"},
+                     {"Vietnamese", "vi"},
+                     {"Korean", "ko"},
+                     {"Japanese", "ja"},
+                     {"Chinese", "zh-CN"},
+                     {"Chinese (Traditional)", "zh-TW"},
+                     {"Turkish", "tr"}}) {
+                std::string terms = "{}";
+                if (name == "Korean") {
+                    terms = R"({"Language": "언어", "LanguageLabel1": "현재 언어",
+                        "LanguageLabel2": "기기 언어", "LanguageLabel3": "다른 언어"})";
+                } else if (name == "Japanese") {
+                    terms = R"({"Language": "言語"})";
+                }
+                package->AddLanguage(name,
+                                     R"({"code": ")" + code + R"(", "terms": )" + terms + "}");
+            }
+        }
         package->SetCurrentLanguage(current);
         engine::Localization::SetMain(package.get());
     }
 
+    // Opens the picker and lets its table show the first rows.
     LanguagesDialog* Open() {
         MakeCanvas(540, 960);
-        return LanguagesDialog::Show([this] { ++cancels; }, [this] { ++changes; });
+        LanguagesDialog* dialog =
+            LanguagesDialog::Show([this] { ++cancels; }, [this] { ++changes; });
+        Step(0.02);
+        return dialog;
     }
+
+    TaskLanguageSetting& task() { return *TaskLanguageSetting::S(); }
 
     static std::vector<std::string> Played() {
         std::vector<std::string> names;
@@ -163,19 +179,30 @@ protected:
         return rows;
     }
 
-    // The check marks shown, by row.
-    static std::vector<int> Checked(LanguagesDialog& dialog) {
+    static LanguageTableCell* Shown(const LanguagesDialog& dialog, int row) {
+        return static_cast<LanguageTableCell*>(dialog.m_tableView->CellAtIndex(row));
+    }
+
+    // The check marks shown, by row, among the rows in sight.
+    static std::vector<int> Checked(const LanguagesDialog& dialog) {
         std::vector<int> rows;
-        for (int i = 0; i < dialog.NumberOfCells(); ++i) {
-            LanguageTableCell* cell = dialog.CellForIndex(i);
+        for (const auto& shown : dialog.m_tableView->GetVisibleCells()) {
+            auto* cell = static_cast<LanguageTableCell*>(shown.get());
             if (cell->m_goChecker.get() && cell->m_goChecker->activeSelf()) {
-                rows.push_back(i);
+                rows.push_back(cell->index);
             }
         }
         return rows;
     }
 
+    // Scrolls the table to `y` and lets it update its rows.
+    void ScrollTo(LanguagesDialog& dialog, float y) {
+        dialog.m_tableView->ScrollToOffset({0, y});
+        Step(0.02);
+    }
+
     native::ScriptedNative nexo{"com.nexo.velmo.NexoSystem"};
+    BasicTaskList tasks;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Localization> package;
     std::unique_ptr<engine::render::SoftwareRenderer> renderer;
@@ -196,9 +223,11 @@ TEST_F(LanguagesDialogTest, RowsListCurrentDeviceAndOtherLanguages) {
     EXPECT_EQ(dialog->lastSelectedIndex(), 1);
     EXPECT_EQ(Checked(*dialog), std::vector<int>{1});
     EXPECT_EQ(dialog->m_textTitle->text(), "Sprache");
-    EXPECT_EQ(dialog->HeightForIndex(1), 124);
-    EXPECT_EQ(dialog->HeightForIndex(6), 2);
-    EXPECT_EQ(dialog->CellForIndex(3)->m_textName->text(), "Deutsch");
+    EXPECT_EQ(dialog->HeightForIndex(*dialog->m_tableView, 1), 124);
+    EXPECT_EQ(dialog->HeightForIndex(*dialog->m_tableView, 6), 2);
+    EXPECT_EQ(Shown(*dialog, 3)->m_textName->text(), "Deutsch");
+    EXPECT_EQ(Shown(*dialog, 0)->m_textName->text(), "Current Language");
+    EXPECT_EQ(Shown(*dialog, 6)->identifier, "Separator");
     EXPECT_EQ(Played(), std::vector<std::string>{"BasicOpenDialog"});
 }
 
@@ -222,7 +251,7 @@ TEST_F(LanguagesDialogTest, TappingMovesTheCheckMark) {
     EXPECT_EQ(dialog->lastSelectedIndex(), 1);
 
     // Through the row's own button.
-    dialog->CellForIndex(5)->OnMainButtonClicked();
+    Shown(*dialog, 5)->OnMainButtonClicked();
     EXPECT_EQ(Played(), std::vector<std::string>{"BasicTap"});
     EXPECT_EQ(dialog->lastSelectedIndex(), 5);
     EXPECT_EQ(Checked(*dialog), std::vector<int>{5});
@@ -252,7 +281,7 @@ TEST_F(LanguagesDialogTest, OkWithAnotherLanguageSwitchesAndReloads) {
     EXPECT_EQ(cancels, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(TaskLanguageSetting::S().hasAppLaunchNotificationUI());
+    EXPECT_TRUE(task().hasAppLaunchNotificationUI());
     EXPECT_TRUE(Played().empty());
 }
 
@@ -302,19 +331,108 @@ TEST_F(LanguagesDialogTest, OkWithNothingChosenJustCloses) {
     EXPECT_EQ(package->CurrentLanguage(), "Thai");
 }
 
-TEST_F(LanguagesDialogTest, RendersInBothOrientations) {
+TEST_F(LanguagesDialogTest, ScrollingReusesCellsAndKeepsOneCheckMark) {
+    MakePackage("English", "de", true);
+    LanguagesDialog* dialog = Open();
+    const int rows = static_cast<int>(dialog->cellInfos().size());
+    ASSERT_EQ(rows, 34);  // 3 titles, 17 languages, 14 separators
+    std::set<const UITableViewCell*> made;
+    std::size_t mostInSight = 0;
+    auto collect = [&] {
+        const auto& shown = dialog->m_tableView->GetVisibleCells();
+        mostInSight = std::max(mostInSight, shown.size());
+        for (const auto& cell : shown) {
+            made.insert(cell.get());
+        }
+    };
+    collect();
+    const float bottom = dialog->m_tableView->MaxOffset().y;
+    ASSERT_GT(bottom, 0);
+    for (float y = 0; y <= bottom; y += 150) {
+        ScrollTo(*dialog, y);
+        collect();
+    }
+    ScrollTo(*dialog, bottom);
+    collect();
+    EXPECT_EQ(dialog->m_tableView->MaxIndex(), rows - 1);
+    // The cells of one screen, and a spare one of each kind, serve all 34 rows.
+    EXPECT_LE(made.size(), mostInSight + 3);
+    EXPECT_LT(made.size(), static_cast<std::size_t>(rows));
+
+    // Choosing the last language, then going back up: the recycled cells show the mark only there.
+    Shown(*dialog, rows - 1)->OnMainButtonClicked();
+    EXPECT_EQ(Checked(*dialog), std::vector<int>{rows - 1});
+    EXPECT_EQ(Shown(*dialog, rows - 1)->m_textName->text(), "Türkçe");
+    ScrollTo(*dialog, 0);
+    EXPECT_EQ(dialog->m_tableView->MinIndex(), 0);
+    EXPECT_TRUE(Checked(*dialog).empty());
+    EXPECT_EQ(Shown(*dialog, 1)->m_textName->text(), "English");
+    dialog->OnClickOK();
+    EXPECT_EQ(package->CurrentLanguage(), "Turkish");
+}
+
+TEST_F(LanguagesDialogTest, LaunchFlowShowsThePickerOnceAfterAChange) {
     MakePackage();
+    MakeCanvas(540, 960);
+    EXPECT_EQ(task().taskId, TaskID::LanguageSetting);
+    EXPECT_EQ(task().taskName, "LanguageSetting");
+    EXPECT_EQ(task().taskAppLaunchPriority, TaskAppLaunchPriority::LanguageSetting);
+    EXPECT_TRUE(task().isAppLaunchForceToShow);
+    EXPECT_FALSE(task().hasAppLaunchNotificationUI());
+
+    task().SetLanguage(*task().GetLanguageInfoOfLanguageEnName("English", true));
+    ASSERT_TRUE(task().hasAppLaunchNotificationUI());
+    int finished = 0;
+    task().ShowAppLaunchNotificationUI([&] { ++finished; });
+    EXPECT_FALSE(task().hasAppLaunchNotificationUI());
+    ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
+    EXPECT_EQ(finished, 0);
+
+    auto* dialog = UIMgr::S()
+                       .GetOpenedUIDialogByName(UIDialogName::LanguagesDialog)
+                       ->GetComponent<LanguagesDialog>();
+    dialog->OnClickOK();  // the language in use: the flow goes on
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
+}
+
+TEST_F(LanguagesDialogTest, LaunchFlowGoesOnWhenThePickerCannotOpen) {
+    MakePackage();  // no canvas: the UI manager opens nothing
+    int finished = 0;
+    task().ShowAppLaunchNotificationUI([&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(LanguagesDialogTest, WithoutTheTaskThePickerIsEmpty) {
+    MakePackage();
+    tasks.clear();
+    LanguagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->cellInfos().empty());
+    dialog->OnClickOK();
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(LanguagesDialogTest, RendersInBothOrientations) {
+    // Korean in use on a Japanese device: the first rows need the fallback font.
+    MakePackage("Korean", "ja", true);
     struct Case {
         const char* file;
         int width;
         int height;
+        bool scrolled;
     };
-    for (const Case& shot : {Case{"languages_dialog_portrait.png", 540, 960},
-                             Case{"languages_dialog_landscape.png", 960, 540}}) {
+    for (const Case& shot : {Case{"languages_dialog_portrait.png", 540, 960, false},
+                             Case{"languages_dialog_landscape.png", 960, 540, false},
+                             Case{"languages_dialog_scrolled.png", 540, 960, true}}) {
         SCOPED_TRACE(shot.file);
         MakeCanvas(shot.width, shot.height);
-        ASSERT_NE(LanguagesDialog::Show({}, {}), nullptr);
+        LanguagesDialog* dialog = LanguagesDialog::Show({}, {});
+        ASSERT_NE(dialog, nullptr);
         Step(0.02);
+        if (shot.scrolled) {
+            ScrollTo(*dialog, dialog->m_tableView->MaxOffset().y);
+        }
         ASSERT_TRUE(renderer->SavePng(shot.file));
         // The light panel fills the middle of the darkened screen.
         const auto middle = renderer->screen().Pixel(shot.width / 2, shot.height / 2);

@@ -1,7 +1,8 @@
-#include "shell/ui/languages_dialog.h"
+#include "data/language/languages_dialog.h"
 
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/i18n/localization.h"
 #include "engine/serialize/instantiate.h"
@@ -49,7 +50,7 @@ void LanguageTableCell::OnMainButtonClicked() {
 }
 
 void LanguageTableCell::Describe(engine::TypeBuilder& type) {
-    engine::Component::Describe(type);
+    UITableViewCell::Describe(type);
     type.Field("m_textName", &LanguageTableCell::m_textName)
         .Field("m_buttonMain", &LanguageTableCell::m_buttonMain)
         .Field("m_goChecker", &LanguageTableCell::m_goChecker)
@@ -77,21 +78,31 @@ void LanguagesDialog::Awake() {
         ok->onClick().AddListener(this, &LanguagesDialog::OnClickOK);
     }
     if (engine::Text* title = m_textTitle.get()) {
-        title->SetText(TaskLanguageSetting::S().GetTranslationOfSystemLanguage("Language"));
+        if (TaskLanguageSetting* task = TaskLanguageSetting::S()) {
+            title->SetText(task->GetTranslationOfSystemLanguage("Language"));
+        }
     }
-    ReloadData();
+    if (UITableView* table = m_tableView.get()) {
+        table->Delegate = this;
+        table->Datasource = this;
+    }
 }
 
 void LanguagesDialog::LoadData() {
     using Group = TaskLanguageSetting::LanguagesGroup;
-    const TaskLanguageSetting::Groups& groups = TaskLanguageSetting::S().GetLanguagesInfo();
+    m_cellInfos.clear();
+    m_lastSelectedIndex = -1;
+    m_currentIndex = -1;
+    TaskLanguageSetting* task = TaskLanguageSetting::S();
+    if (task == nullptr) {
+        engine::Log::Error("LanguagesDialog: no language task");
+        return;
+    }
+    const TaskLanguageSetting::Groups& groups = task->GetLanguagesInfo();
     auto group = [&](Group which) -> const std::vector<TaskLanguageSetting::LanguageInfo>* {
         auto found = groups.find(which);
         return found == groups.end() || found->second.empty() ? nullptr : &found->second;
     };
-    m_cellInfos.clear();
-    m_lastSelectedIndex = -1;
-    m_currentIndex = -1;
     if (const auto* current = group(Group::Current)) {
         m_cellInfos.push_back({CellType::GroupTitle, Translate("LanguageLabel1"), false, {}});
         m_cellInfos.push_back({CellType::Language, {}, true, current->front()});
@@ -124,8 +135,12 @@ LanguageTableCell* LanguagesDialog::TemplateOf(CellType type) const {
     return nullptr;
 }
 
-float LanguagesDialog::HeightForIndex(int index) const {
-    if (index < 0 || index >= NumberOfCells()) {
+std::uint32_t LanguagesDialog::NumberOfCells(UITableView& /*tableview*/) {
+    return static_cast<std::uint32_t>(m_cellInfos.size());
+}
+
+float LanguagesDialog::HeightForIndex(UITableView& /*tableview*/, int index) {
+    if (index < 0 || index >= static_cast<int>(m_cellInfos.size())) {
         return 0;
     }
     const LanguageTableCell* prototype = TemplateOf(m_cellInfos[static_cast<size_t>(index)].type);
@@ -151,27 +166,28 @@ const char* IdentifierOf(LanguagesDialog::CellType type) {
 
 }  // namespace
 
-LanguageTableCell* LanguagesDialog::CellForIndex(int index) {
-    if (index < 0 || index >= NumberOfCells()) {
+UITableViewCell* LanguagesDialog::CellForIndex(UITableView& tableview, int index) {
+    if (index < 0 || index >= static_cast<int>(m_cellInfos.size())) {
         return nullptr;
     }
     const Cell& info = m_cellInfos[static_cast<size_t>(index)];
     const std::string identifier = IdentifierOf(info.type);
-    m_cells.resize(m_cellInfos.size());
-    LanguageTableCell* cell = m_cells[static_cast<size_t>(index)].get();
-    if (cell == nullptr || cell->identifier != identifier) {
+    auto* cell =
+        dynamic_cast<LanguageTableCell*>(tableview.DequeueReusableCellWithIdentifier(identifier));
+    if (cell == nullptr) {
         LanguageTableCell* prototype = TemplateOf(info.type);
-        if (prototype == nullptr || m_content.get() == nullptr) {
+        engine::ScrollRect* scroll = tableview.ScrollRect();
+        engine::RectTransform* content = scroll ? scroll->content() : nullptr;
+        if (prototype == nullptr || content == nullptr) {
             return nullptr;
         }
-        cell = engine::Instantiate(*prototype, m_content->transform());
+        cell = engine::Instantiate(*prototype, content);
         if (cell == nullptr) {
             return nullptr;
         }
         cell->gameObject()->SetActive(true);
         cell->identifier = identifier;
         cell->selectedCallback = [this](int row) { CellClickedAtIndex(row); };
-        m_cells[static_cast<size_t>(index)] = cell;
     }
     switch (info.type) {
         case CellType::Language:
@@ -188,15 +204,10 @@ LanguageTableCell* LanguagesDialog::CellForIndex(int index) {
     return cell;
 }
 
-void LanguagesDialog::ReloadData() {
-    for (int index = 0; index < NumberOfCells(); ++index) {
-        CellForIndex(index);
-    }
-}
-
 void LanguagesDialog::CellClickedAtIndex(int index) {
     // Only language rows can be chosen; titles and separators are never selected.
-    if (index == m_lastSelectedIndex || index < 0 || index >= NumberOfCells() ||
+    if (index == m_lastSelectedIndex || index < 0 ||
+        index >= static_cast<int>(m_cellInfos.size()) ||
         m_cellInfos[static_cast<size_t>(index)].type != CellType::Language) {
         return;
     }
@@ -206,16 +217,18 @@ void LanguagesDialog::CellClickedAtIndex(int index) {
     }
     m_cellInfos[static_cast<size_t>(index)].isSelected = true;
     m_lastSelectedIndex = index;
-    ReloadData();
+    if (UITableView* table = m_tableView.get()) {
+        table->ReloadData();
+    }
 }
 
 void LanguagesDialog::OnClickOK() {
     const bool changed =
         m_lastSelectedIndex >= 0 && m_lastSelectedIndex != m_currentIndex &&
         m_cellInfos[static_cast<size_t>(m_lastSelectedIndex)].type == CellType::Language;
-    if (changed) {
-        TaskLanguageSetting::S().SetLanguage(
-            *m_cellInfos[static_cast<size_t>(m_lastSelectedIndex)].languageInfo);
+    TaskLanguageSetting* task = TaskLanguageSetting::S();
+    if (changed && task != nullptr) {
+        task->SetLanguage(*m_cellInfos[static_cast<size_t>(m_lastSelectedIndex)].languageInfo);
         NoArgsCallback changedCallback = std::move(m_langChangedCallback);
         ClearCallbacks();
         if (changedCallback) {
@@ -227,16 +240,15 @@ void LanguagesDialog::OnClickOK() {
         engine::SceneManager::LoadScene(kReloadScene);
         return;
     }
-    NoArgsCallback cancel = std::move(m_cancelCallback);
-    ClearCallbacks();
-    UIMgr::S().CloseUIDialog(UIDialogName::LanguagesDialog);
-    if (cancel) {
-        cancel();
-    }
+    CloseAndCancel();
 }
 
 void LanguagesDialog::OnClickClose() {
     SFXMgr::S().Basic(BasicSound::CloseDialog);
+    CloseAndCancel();
+}
+
+void LanguagesDialog::CloseAndCancel() {
     NoArgsCallback cancel = std::move(m_cancelCallback);
     ClearCallbacks();
     UIMgr::S().CloseUIDialog(UIDialogName::LanguagesDialog);
@@ -255,7 +267,7 @@ void LanguagesDialog::Describe(engine::TypeBuilder& type) {
     type.Field("m_buttonClose", &LanguagesDialog::m_buttonClose)
         .Field("m_buttonOK", &LanguagesDialog::m_buttonOK)
         .Field("m_textTitle", &LanguagesDialog::m_textTitle)
-        .Field("m_content", &LanguagesDialog::m_content)
+        .Field("m_tableView", &LanguagesDialog::m_tableView)
         .Field("m_groupTitleTemplate", &LanguagesDialog::m_groupTitleTemplate)
         .Field("m_languageTemplate", &LanguagesDialog::m_languageTemplate)
         .Field("m_separatorTemplate", &LanguagesDialog::m_separatorTemplate);

@@ -1,26 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/language/task_language_setting.h"
-#include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "framework/views/table_view.h"
 #include "shell/ui/base_dialog.h"
 
 // One row of the language picker: a group title, a language with its check mark, or a
 // separator line.
-class LanguageTableCell final : public engine::Component {
+class LanguageTableCell final : public UITableViewCell {
 public:
     using SelectedCallback = std::function<void(int index)>;
 
     SelectedCallback selectedCallback;
-    std::string identifier;
 
     engine::Ref<engine::Text> m_textName;
     engine::Ref<engine::Button> m_buttonMain;
@@ -29,7 +28,6 @@ public:
     // Shows the name in the font of that term (when given) and the check mark when asked.
     void SetData(int index, const std::string& name, bool isChecker, const std::string& fontName);
     void OnMainButtonClicked();
-    int index() const { return m_index; }
 
     static void Describe(engine::TypeBuilder& type);
 
@@ -40,9 +38,12 @@ private:
     int m_index = -1;
 };
 
-// The language picker: the current language (checked), the device's language and the others;
-// OK with another language switches to it and restarts the scenes from "loading".
-class LanguagesDialog final : public BaseDialog {
+// The language picker: the current language (checked), the device's language and the others, in
+// a table of reused rows; OK with another language switches to it and restarts the scenes from
+// "loading".
+class LanguagesDialog final : public BaseDialog,
+                              public UITableViewDataSource,
+                              public UITableViewDelegate {
 public:
     using NoArgsCallback = std::function<void()>;
 
@@ -60,8 +61,7 @@ public:
     engine::Ref<engine::Button> m_buttonClose;
     engine::Ref<engine::Button> m_buttonOK;
     engine::Ref<engine::Text> m_textTitle;
-    // The rows go under the content of the scroll view, laid out by its vertical layout.
-    engine::Ref<engine::RectTransform> m_content;
+    engine::Ref<UITableView> m_tableView;
     engine::Ref<LanguageTableCell> m_groupTitleTemplate;
     engine::Ref<LanguageTableCell> m_languageTemplate;
     engine::Ref<LanguageTableCell> m_separatorTemplate;
@@ -77,12 +77,11 @@ public:
     void OnBackPressed() override { OnClickClose(); }
     void CellClickedAtIndex(int index);
 
-    int NumberOfCells() const { return static_cast<int>(m_cellInfos.size()); }
-    float HeightForIndex(int index) const;
-    // Fills the row's cell, making it from its template the first time.
-    LanguageTableCell* CellForIndex(int index);
-    // Refills every row (the check mark moves).
-    void ReloadData();
+    std::uint32_t NumberOfCells(UITableView& tableview) override;
+    // A parked cell of the row's kind, or a new one from its template, filled for the row.
+    UITableViewCell* CellForIndex(UITableView& tableview, int index) override;
+    float HeightForIndex(UITableView& tableview, int index) override;
+    void OnScrollChanged(engine::Vector2 /*pos*/) override {}
 
     const std::vector<Cell>& cellInfos() const { return m_cellInfos; }
     int lastSelectedIndex() const { return m_lastSelectedIndex; }
@@ -95,10 +94,11 @@ protected:
 private:
     void LoadData();
     void ClearCallbacks();
+    // Closes at once, then lets the opener go on.
+    void CloseAndCancel();
     LanguageTableCell* TemplateOf(CellType type) const;
 
     std::vector<Cell> m_cellInfos;
-    std::vector<engine::Ref<LanguageTableCell>> m_cells;
     int m_lastSelectedIndex = -1;
     // The row of the language in use, -1 when it has none.
     int m_currentIndex = -1;
