@@ -22,6 +22,9 @@ void NotificationEffect::Setup(bool isIn, const std::string& num, const engine::
     if (engine::Text* text = m_text.get()) {
         text->SetText(num);
     }
+    if (targetImage != nullptr) {
+        transform()->SetPosition(targetImage->transform()->position());
+    }
     engine::Image* copy = m_image.get();
     if (copy != nullptr && targetImage != nullptr) {
         copy->SetSprite(targetImage->sprite());

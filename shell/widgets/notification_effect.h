@@ -8,9 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-// A short notification over a picture: a copy of the picture with a text on it, played in or
-// out by the effect's animator (states "In" and "Out"); the effect closes itself when the clip
-// reports its end.
+// A short notification over a picture: a copy of the picture with a text on it, placed where
+// the picture is and played in or out by the effect's animator (states "In" and "Out"); the
+// effect closes itself when the clip reports its end.
 class NotificationEffect : public engine::Component {
 public:
     using Callback = std::function<void()>;

@@ -85,6 +85,7 @@ TEST_F(LifeBarTest, ThePopShowsMinusOneOverTheIconThatWent) {
     ASSERT_EQ(Pops().size(), 1u);
     const NotificationEffect* pop = Pops().front();
     EXPECT_EQ(pop->m_text->text(), "-1");
+    EXPECT_EQ(pop->transform()->position(), bar->m_goLifes[2]->transform()->position());
     const engine::Image* picture = pop->m_image.get();
     EXPECT_EQ(picture->sprite(), sprites[2].get());
     EXPECT_EQ(picture->color(), (engine::Color{1, 0.2f, 0.2f, 1}));
