@@ -29,9 +29,10 @@ public:
         return T::LoadFrom(*bundle, assetName);
     }
 
-private:
+    // The open bundle, opening it when needed; null when it cannot be opened.
     engine::AssetBundle* GetBundle(const std::string& abName);
 
+private:
     std::map<std::string, std::unique_ptr<engine::AssetBundle>> assetBundles;
 };
 

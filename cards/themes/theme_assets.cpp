@@ -22,6 +22,9 @@ std::optional<std::string> LoadJsonText(const std::string& abName, const std::st
 
 }  // namespace
 
+ThemeAssetResolver::ThemeAssetResolver()
+    : m_resolver([](const std::string& abName) { return ResMgr::S().GetBundle(abName); }) {}
+
 Picture LoadThemePicture(const std::string& abName, const std::string& assetName) {
     const auto picture = ResMgr::S().LoadAsset<PictureAsset>(abName, assetName);
     if (!picture) {
@@ -43,7 +46,8 @@ std::shared_ptr<const engine::Prefab> LoadThemePrefab(const std::string& abName,
     if (!text) {
         return nullptr;
     }
-    return engine::Prefab::FromText(*text, abName + "/" + assetName + ".json");
+    return engine::Prefab::FromText(*text, abName + "/" + assetName + ".json",
+                                    &ThemeAssetResolver::S().resolver());
 }
 
 std::shared_ptr<engine::AnimationClip> LoadThemeClip(const std::string& abName,
@@ -55,7 +59,7 @@ std::shared_ptr<engine::AnimationClip> LoadThemeClip(const std::string& abName,
     const std::string fileName = abName + "/" + assetName + ".json";
     try {
         return engine::AnimationClip::FromJson(engine::serialize::ParseJson(*text, fileName),
-                                               fileName);
+                                               fileName, &ThemeAssetResolver::S().resolver());
     } catch (const engine::serialize::LoadError& error) {
         engine::Log::Error(error.what());
         return nullptr;

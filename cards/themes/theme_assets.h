@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/assets/bundle_asset_resolver.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/sprite.h"
+#include "framework/singleton.h"
 
 namespace CardGame {
 
@@ -15,10 +17,22 @@ using Picture = std::shared_ptr<engine::Sprite>;
 // The picture `assetName` of the bundle `abName`, read through CardGame::ResMgr; its texture is
 // named "<abName>/<assetName>". Null when the bundle or the picture is missing.
 Picture LoadThemePicture(const std::string& abName, const std::string& assetName);
-// A prefab stored as a JSON text asset; null when missing or unreadable.
+// The assets that theme prefabs and clips name (pictures, particle settings, clips), read from
+// the card game's bundles and kept for the process.
+class ThemeAssetResolver : public Vorn::TSingleton<ThemeAssetResolver> {
+public:
+    ThemeAssetResolver();
+    const engine::AssetResolver& resolver() const { return m_resolver; }
+
+private:
+    engine::BundleAssetResolver m_resolver;
+};
+
+// A prefab stored as a JSON text asset, its asset names resolved from the card game's bundles;
+// null when missing or unreadable.
 std::shared_ptr<const engine::Prefab> LoadThemePrefab(const std::string& abName,
                                                       const std::string& assetName);
-// An animation clip stored as a JSON text asset; null when missing or unreadable.
+// An animation clip stored as a JSON text asset, as the prefabs; null when missing or unreadable.
 std::shared_ptr<engine::AnimationClip> LoadThemeClip(const std::string& abName,
                                                      const std::string& assetName);
 

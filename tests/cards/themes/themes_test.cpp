@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/serialize/prefab.h"
+#include "engine/ui/image.h"
 #include "tests/cards/themes/theme_fixture.h"
 
 namespace {
@@ -156,23 +157,35 @@ TEST_F(CardThemeTest, TableBackgroundFollowsALandscapeScreen) {
     EXPECT_EQ(NameOf(table->tableBg.bgResource()), "tablebg/bg03/Lanscape");
 }
 
-TEST_F(CardThemeTest, EffectTemplateAndWinClipAreReadFromTheirJson) {
-    WriteBundle("tableeffect/effect01", {}, {{"effect", R"({"name": "Sparks"})"}});
-    WriteBundle("winanim/win01", {},
-                {{"win_animation", R"({"name": "Win", "length": 2})"}, {"broken", "{"}});
+TEST_F(CardThemeTest, EffectTemplateAndWinClipAreReadWithTheirBundleAssets) {
+    engine::RegisterType<engine::Image>();
+    WriteBundle("tableeffect/effect01", {"particle"},
+                {{"effect", R"({"name": "Sparks", "components": [{"type": "RectTransform"},
+                      {"type": "Image", "fields": {"sprite":
+                          {"bundle": "tableeffect/effect01", "asset": "particle"}}}]})"}});
+    WriteBundle("winanim/win01", {"star"},
+                {{"win_animation", R"({"name": "Win", "length": 2, "objects": [{"path": "",
+                      "property": "Image.sprite",
+                      "keys": [{"time": 1, "asset": {"bundle": "winanim/win01", "asset": "star"}}]}]})"},
+                 {"broken", "{"}});
     auto* effect = Make<CardGame::EffectTheme>("effect01");
     effect->abName = "tableeffect/effect01";
     effect->resourceName = "effect";
     ASSERT_NE(effect->resource(), nullptr);
     EXPECT_EQ(effect->resource(), effect->resource());
-    ASSERT_NE(effect->resource()->Instantiate(), nullptr);
-    EXPECT_NE(engine::GameObject::Find("Sparks(Clone)"), nullptr);
+    engine::GameObject* sparks = effect->resource()->Instantiate();
+    ASSERT_NE(sparks, nullptr);
+    engine::Image* image = sparks->GetComponent<engine::Image>();
+    ASSERT_NE(image->sprite(), nullptr);
 
     auto* win = Make<CardGame::AnimationTheme>("win01");
     win->abName = "winanim/win01";
     win->resourceName = "win_animation";
     ASSERT_NE(win->resource(), nullptr);
     EXPECT_FLOAT_EQ(win->resource()->length(), 2);
+    win->resource()->SampleAnimation(*sparks, 1.5f);
+    EXPECT_EQ(image->sprite()->texture()->name(), "winanim/win01/star");
+
     auto* broken = Make<CardGame::AnimationTheme>("win02");
     broken->abName = "winanim/win01";
     broken->resourceName = "broken";

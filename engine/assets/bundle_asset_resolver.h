@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/serialize/asset_resolver.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+// Assets that scene, prefab and clip files name by bundle and asset, read from the bundles that
+// `openBundle` hands out: sprites from pictures, particle settings and animation clips from JSON
+// texts. Each asset is made once and kept for the resolver's lifetime; one that cannot be made
+// answers null, with a logged error.
+class BundleAssetResolver final : public AssetResolver {
+public:
+    // Null for a bundle that cannot be opened. The bundles must outlive the resolver.
+    using BundleSource = std::function<AssetBundle*(const std::string& bundleName)>;
+
+    explicit BundleAssetResolver(BundleSource openBundle) : openBundle_(std::move(openBundle)) {}
+
+    Object* Resolve(const AssetAddress& address, const std::type_info& type) const override;
+
+private:
+    Object* MakeFromText(const AssetAddress& address, const std::type_info& type,
+                         const std::string& text) const;
+
+    BundleSource openBundle_;
+    mutable SpriteLibrary sprites_;
+    mutable std::map<std::string, std::shared_ptr<Object>> madeFromTexts_;
+};
+
+}  // namespace engine
