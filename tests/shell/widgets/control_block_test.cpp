@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "shell/widgets/shell_widget_types.h"
 #include "tests/shell/widgets/shell_widget_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class ControlBlockTest : public ShellWidgetTest {
 protected:
     void SetUp() override {
         ShellWidgetTest::SetUp();
-        engine::RegisterType<ControlBlock>();
+        RegisterShellWidgetTypes();
         AddTemplate<UIGlobalControlNameGroup>(UIGlobalControlName::ControlBlock,
                                               engine::Prefab::Load(kBlocker));
         canvas->gameObject()->GetComponent<engine::Canvas>()->SetRenderMode(

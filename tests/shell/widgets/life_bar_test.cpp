@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "shell/widgets/notification_effect.h"
+#include "shell/widgets/shell_widget_types.h"
 #include "tests/shell/widgets/shell_widget_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ class LifeBarTest : public ShellWidgetTest {
 protected:
     void SetUp() override {
         ShellWidgetTest::SetUp();
-        engine::RegisterType<NotificationEffect>();
+        RegisterShellWidgetTypes();
         AddTemplate<UIEffectNameGroup>(
             UIEffectName::NotificationEffect,
             engine::Prefab::FromText(kNotification, "NotificationEffect.json"));

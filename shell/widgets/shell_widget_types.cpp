@@ -1,0 +1,12 @@
+#include "shell/widgets/shell_widget_types.h"
+
+#include "engine/core/type_info.h"
+#include "shell/widgets/control_block.h"
+#include "shell/widgets/life_bar.h"
+#include "shell/widgets/notification_effect.h"
+
+void RegisterShellWidgetTypes() {
+    engine::RegisterType<ControlBlock>();
+    engine::RegisterType<LifeBar>();
+    engine::RegisterType<NotificationEffect>();
+}
