@@ -75,19 +75,22 @@ Json FadeInOut(double in, double out, const Json& colours) {
     return {{"colors", colours}, {"alphas", Json::array({{0, 0}, {in, 1}, {out, 1}, {1, 0}})}};
 }
 
+// Every effect fills the whole table at once: particles are born anywhere over it (a burst at
+// the start, then a steady rate), fade in, drift and fade out. The box reaches further up for
+// what falls and further down for what rises (see PrefabOf).
 Json SettingsOf(int index) {
-    Json emission;
     Json settings = {{"duration", 10}, {"looping", true}, {"playOnAwake", true}};
+    settings["shape"] = {{"type", "box"}, {"scale", {2200, 2400, 1}}};
     switch (index) {
         case 0:  // snowfall
-            settings["startLifetime"] = Range(18, 26);
+            settings["startLifetime"] = Range(12, 18);
             settings["startSpeed"] = Range(-110, -55);
             settings["startSize"] = Range(10, 26);
             settings["startColor"] = {1, 1, 1, 0.85};
             settings["maxParticles"] = 200;
-            settings["emission"] = {{"rateOverTime", 7}};
-            settings["shape"] = {{"type", "box"}, {"scale", {2200, 20, 1}}};
-            settings["colorOverLifetime"] = FadeInOut(0.05, 0.85, Json::array({{0, 1, 1, 1}}));
+            settings["emission"] = {{"rateOverTime", 8},
+                                    {"bursts", {{{"time", 0}, {"count", 60}}}}};
+            settings["colorOverLifetime"] = FadeInOut(0.1, 0.8, Json::array({{0, 1, 1, 1}}));
             settings["forceOverLifetime"] = {
                 {"x",
                  {{"curve",
@@ -98,11 +101,11 @@ Json SettingsOf(int index) {
         case 1:  // fireflies
             settings["startLifetime"] = Range(7, 12);
             settings["startSpeed"] = Range(20, 70);
-            settings["startSize"] = Range(12, 30);
+            settings["startSize"] = Range(26, 52);
             settings["startColor"] = {1, 0.85, 0.35, 1};
             settings["maxParticles"] = 120;
-            settings["emission"] = {{"rateOverTime", 9}};
-            settings["shape"] = {{"type", "box"}, {"scale", {2200, 900, 1}}};
+            settings["emission"] = {{"rateOverTime", 9},
+                                    {"bursts", {{{"time", 0}, {"count", 30}}}}};
             settings["colorOverLifetime"] =
                 FadeInOut(0.2, 0.7, Json::array({{0, 1, 1, 0.8}, {1, 1, 0.7, 0.4}}));
             settings["sizeOverLifetime"] = {
@@ -111,25 +114,25 @@ Json SettingsOf(int index) {
             settings["forceOverLifetime"] = {{"x", Range(-12, 12)}, {"y", Range(-4, 6)}};
             break;
         case 2:  // petals
-            settings["startLifetime"] = Range(20, 28);
+            settings["startLifetime"] = Range(12, 18);
             settings["startSpeed"] = Range(-120, -60);
             settings["startSize"] = Range(22, 40);
             settings["startRotation"] = Range(0, 360);
             settings["maxParticles"] = 120;
-            settings["emission"] = {{"rateOverTime", 4}};
-            settings["shape"] = {{"type", "box"}, {"scale", {2400, 20, 1}}};
-            settings["colorOverLifetime"] = FadeInOut(0.05, 0.9, Json::array({{0, 1, 1, 1}}));
+            settings["emission"] = {{"rateOverTime", 5},
+                                    {"bursts", {{{"time", 0}, {"count", 30}}}}};
+            settings["colorOverLifetime"] = FadeInOut(0.1, 0.85, Json::array({{0, 1, 1, 1}}));
             settings["forceOverLifetime"] = {{"x", Range(2, 9)}};
             break;
         default:  // bubbles
-            settings["startLifetime"] = Range(18, 30);
+            settings["startLifetime"] = Range(12, 20);
             settings["startSpeed"] = Range(40, 95);
             settings["startSize"] = Range(14, 44);
             settings["startColor"] = {0.85, 0.95, 1, 0.7};
             settings["maxParticles"] = 120;
-            settings["emission"] = {{"rateOverTime", 4}};
-            settings["shape"] = {{"type", "box"}, {"scale", {2200, 20, 1}}};
-            settings["colorOverLifetime"] = FadeInOut(0.08, 0.8, Json::array({{0, 1, 1, 1}}));
+            settings["emission"] = {{"rateOverTime", 5},
+                                    {"bursts", {{{"time", 0}, {"count", 30}}}}};
+            settings["colorOverLifetime"] = FadeInOut(0.1, 0.8, Json::array({{0, 1, 1, 1}}));
             settings["forceOverLifetime"] = {{"x", Range(-6, 6)}};
             break;
     }
@@ -139,18 +142,15 @@ Json SettingsOf(int index) {
 Json PrefabOf(int index) {
     static const char* kNames[kEffectCount] = {"Snowfall", "Fireflies", "Petals", "Bubbles"};
     const std::string bundle = BundleName(index);
-    // Snow and petals fall from above the table, fireflies hover in the middle, bubbles rise
-    // from below it.
-    const double anchorY = index == 0 || index == 2 ? 1 : index == 1 ? 0.5 : 0;
-    const double offsetY = index == 0 || index == 2 ? 40 : index == 1 ? 0 : -40;
+    const double shift = index == 0 || index == 2 ? 250 : index == 3 ? -250 : 0;
     Json emitter = {
         {"name", "Emitter"},
         {"components", Json::array({
                            {{"type", "RectTransform"},
                             {"fields",
-                             {{"anchorMin", {0.5, anchorY}},
-                              {"anchorMax", {0.5, anchorY}},
-                              {"anchoredPosition", {0, offsetY}},
+                             {{"anchorMin", {0.5, 0.5}},
+                              {"anchorMax", {0.5, 0.5}},
+                              {"anchoredPosition", {0, shift}},
                               {"sizeDelta", {0, 0}}}}},
                            {{"type", "ParticleSystem"},
                             {"fields", {{"preset", {{"bundle", bundle}, {"asset", "particles"}}}}}},

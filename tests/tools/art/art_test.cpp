@@ -225,40 +225,12 @@ TEST(ThemeArtTest, CardsAreRoundedAndSolid) {
     }
 }
 
-// Resolves the bundle and asset names of prefab files from the drawn bundles: sprites from
-// pictures, particle settings from texts.
-class BundleAssets final : public engine::AssetResolver {
-public:
-    engine::Object* Resolve(const engine::AssetAddress& address,
-                            const std::type_info& type) const override {
-        if (type == typeid(engine::Sprite)) {
-            return sprites_.LoadFile(ThemeBundles::Folder(address.bundle) /
-                                     (address.name + ".png"));
-        }
-        if (type == typeid(engine::ParticleSettingsAsset)) {
-            const auto text = ThemeBundles::Text(address.bundle, address.name);
-            const auto json = text ? engine::json::Parse(*text) : std::nullopt;
-            auto asset = std::make_unique<engine::ParticleSettingsAsset>();
-            if (!json ||
-                !engine::ParticleSettings::FromJson(*json, address.name, asset->settings)) {
-                return nullptr;
-            }
-            return settings_.emplace_back(std::move(asset)).get();
-        }
-        return nullptr;
-    }
-
-private:
-    mutable engine::SpriteLibrary sprites_;
-    mutable std::vector<std::unique_ptr<engine::ParticleSettingsAsset>> settings_;
-};
-
 class ThemeSceneTest : public EngineTest {};
 
 // Snow and petals fall, fireflies hover and bubbles rise, each drawing its own particle.
 TEST_F(ThemeSceneTest, EffectPrefabsPlayTheirParticles) {
     engine::RegisterAnimTypes();
-    BundleAssets assets;
+    ThemeBundleAssets assets;
     engine::GameObject* root = engine::GameObject::Create("Canvas");
     root->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
     root->AddComponent<engine::Canvas>();

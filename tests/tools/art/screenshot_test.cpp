@@ -1,6 +1,6 @@
 // Headless screenshots of the theme art as the table shows it, written into the test's working
-// folder under "theme_art/": a full deck of every card face, every card back, and every table
-// background in portrait and landscape with its pile areas.
+// folder under "theme_art/": a full deck of every card face, every card back, every table
+// background in portrait and landscape with its pile areas, and every effect playing.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/anim_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
 #include "engine/render/software_renderer.h"
+#include "engine/serialize/prefab.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
@@ -207,6 +209,27 @@ TEST_F(ThemeScreenshotTest, EveryBackgroundInBothOrientations) {
             renderer.reset();
             engine::GameObject::DestroyImmediate(canvas->gameObject());
         }
+    }
+}
+
+// Each effect playing for a while over the background it suits, as the table shows it.
+TEST_F(ThemeScreenshotTest, EveryEffectOverATable) {
+    engine::RegisterAnimTypes();
+    ThemeBundleAssets assets;
+    for (int effect = 1; effect <= 4; ++effect) {
+        const std::string bundle = Numbered("tableeffect/effect", effect);
+        RectTransform* canvas = Screen(540, 960, 0.5f);
+        Fill(canvas, Load(Numbered("tablebg/bg", effect == 3 ? 6 : 5), "Portrait"));
+        const auto text = ThemeBundles::Text(bundle, "effect");
+        ASSERT_TRUE(text.has_value()) << bundle;
+        const auto prefab = engine::Prefab::FromText(*text, bundle, &assets);
+        ASSERT_NE(prefab, nullptr) << bundle;
+        ASSERT_NE(prefab->Instantiate(canvas), nullptr) << bundle;
+        Step(0.5, 8);
+        Save(bundle.substr(12) + ".png");
+        ui.reset();
+        renderer.reset();
+        engine::GameObject::DestroyImmediate(canvas->gameObject());
     }
 }
 

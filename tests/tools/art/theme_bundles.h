@@ -5,12 +5,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/anim/particle_system.h"
+#include "engine/json/json.h"
 #include "engine/render/image.h"
+#include "engine/serialize/asset_resolver.h"
+#include "engine/ui/sprite.h"
 
 // The theme bundles as the art tool draws them for the packer: one folder per bundle, one file
 // per asset (.png pictures, .json texts).
@@ -62,6 +68,34 @@ public:
         }
         return bundles;
     }
+};
+
+// Resolves the bundle and asset names of prefab files from the drawn bundles: sprites from
+// pictures, particle settings from texts.
+class ThemeBundleAssets final : public engine::AssetResolver {
+public:
+    engine::Object* Resolve(const engine::AssetAddress& address,
+                            const std::type_info& type) const override {
+        if (type == typeid(engine::Sprite)) {
+            return sprites_.LoadFile(ThemeBundles::Folder(address.bundle) /
+                                     (address.name + ".png"));
+        }
+        if (type == typeid(engine::ParticleSettingsAsset)) {
+            const auto text = ThemeBundles::Text(address.bundle, address.name);
+            const auto json = text ? engine::json::Parse(*text) : std::nullopt;
+            auto asset = std::make_unique<engine::ParticleSettingsAsset>();
+            if (!json ||
+                !engine::ParticleSettings::FromJson(*json, address.name, asset->settings)) {
+                return nullptr;
+            }
+            return settings_.emplace_back(std::move(asset)).get();
+        }
+        return nullptr;
+    }
+
+private:
+    mutable engine::SpriteLibrary sprites_;
+    mutable std::vector<std::unique_ptr<engine::ParticleSettingsAsset>> settings_;
 };
 
 // "prefix" followed by n in two digits.
