@@ -132,10 +132,17 @@ double RoundTo(double value, double unit) {
     return std::round(value / unit) * unit;
 }
 
+// The keys rounded to the unit; a key between two of the same value (a card still waiting or
+// done) is left out.
 Json Curve(const std::vector<std::array<double, 2>>& keys, const char* tangents, double unit) {
     Json list = Json::array();
-    for (const auto& key : keys) {
-        list.push_back({RoundTo(key[0], 0.001), RoundTo(key[1], unit)});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const double value = RoundTo(keys[i][1], unit);
+        const bool held = i > 0 && i + 1 < keys.size() && RoundTo(keys[i - 1][1], unit) == value &&
+                          RoundTo(keys[i + 1][1], unit) == value;
+        if (!held) {
+            list.push_back({RoundTo(keys[i][0], 0.001), value});
+        }
     }
     return {{"keys", list}, {"tangents", tangents}};
 }
