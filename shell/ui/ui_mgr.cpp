@@ -12,6 +12,7 @@
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/ui/base_dialog.h"
+#include "shell/ui/control_block.h"
 
 namespace {
 
@@ -418,9 +419,9 @@ void UIMgr::AddCoins(int coins, engine::Vector3 start, Callback finishedCallback
 
 void UIMgr::BlockControl(bool block) {
     if (block) {
-        OpenGlobalControl(UIGlobalControlName::ControlBlock);
+        ControlBlock::Show();
     } else {
-        CloseGlobalControl(UIGlobalControlName::ControlBlock);
+        ControlBlock::Hide();
     }
 }
 

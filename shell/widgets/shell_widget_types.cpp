@@ -1,7 +1,7 @@
 #include "shell/widgets/shell_widget_types.h"
 
 #include "engine/core/type_info.h"
-#include "shell/widgets/control_block.h"
+#include "shell/ui/control_block.h"
 #include "shell/widgets/life_bar.h"
 #include "shell/widgets/notification_effect.h"
 

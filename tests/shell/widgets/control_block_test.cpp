@@ -1,4 +1,4 @@
-#include "shell/widgets/control_block.h"
+#include "shell/ui/control_block.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +100,19 @@ TEST_F(ControlBlockTest, HideWithoutShowNeverCountsBelowZero) {
     Step(1.0 / 60);
     Tap();
     EXPECT_EQ(blockerTaps, 1);
+    ControlBlock::Hide();
+    EXPECT_FALSE(BlockerShown());
+}
+
+TEST_F(ControlBlockTest, TheManagersBlockIsAShowWithoutCallback) {
+    ControlBlock::Show([this] { ++blockerTaps; });
+    UIMgr::S().BlockControl(true);
+    Step(1.0 / 60);
+    EXPECT_EQ(Openings(), 2);
+    Tap();
+    EXPECT_EQ(blockerTaps, 0);
+
+    UIMgr::S().BlockControl(false);
     ControlBlock::Hide();
     EXPECT_FALSE(BlockerShown());
 }

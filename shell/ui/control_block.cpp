@@ -1,4 +1,4 @@
-#include "shell/widgets/control_block.h"
+#include "shell/ui/control_block.h"
 
 #include "data/defines/ui_names.h"
 #include "engine/core/game_object.h"
