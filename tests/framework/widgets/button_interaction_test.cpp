@@ -88,6 +88,19 @@ TEST_F(ButtonInteractionTest, ColourRecordFollowsTheGameButNotAnUnfinishedTint) 
     ExpectColor(back->color(), {0, 0, 1, 1});
 }
 
+TEST_F(ButtonInteractionTest, OnlyTheConfiguredImagesAreTintedWhenNotAll) {
+    ButtonInteraction* feedback = MakeButton(ButtonInteractionType::Color);
+    feedback->isAllImage = false;
+    feedback->images = {icon};
+    host().PointerDown(kCentre);
+    Run(0.15);
+    ExpectColor(back->color(), Color::white());
+    ExpectColor(icon->color(), {kPressed, 0.5f * kPressed, 0, 1});
+    host().PointerUp(kCentre);
+    Step(1.0 / 60);
+    ExpectColor(icon->color(), {1, 0.5f, 0, 1});
+}
+
 TEST_F(ButtonInteractionTest, ShrinkStartsFromTheRestScale) {
     struct Case {
         engine::Vector2 originalScale;
