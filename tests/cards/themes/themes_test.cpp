@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cards/data/data_mgr.h"
 #include "cards/themes/card_game_defines.h"
 #include "data/defines/game_defines.h"
+#include "engine/anim/particle_renderer.h"
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/serialize/prefab.h"
@@ -254,6 +258,74 @@ TEST_F(CardGameThemeDataTest, WinAnimationPrefersTheSpecifiedThenTheEnabledList)
     }
     data.SetUsingAnimationThemeIndexes(std::nullopt);
     EXPECT_EQ(data.GetUsingAnimationTheme()->id, "win01");
+}
+
+// The shipped definitions over the packed theme bundles: every name they give is drawn.
+class ShippedThemeArtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vorn::Singletons::ResetAll();
+        if (!std::filesystem::exists(std::string(SPIDER_STREAMING_ASSETS_DIR) + "/themethumb")) {
+            GTEST_SKIP() << "the theme bundles are not packed";
+        }
+        engine::TestHostSettings settings;
+        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+        m_host = std::make_unique<engine::TestHost>(settings);
+        engine::RegisterType<engine::ParticleSystem>();
+        engine::RegisterType<engine::ParticleSystemRenderer>();
+    }
+
+    void TearDown() override {
+        m_host.reset();
+        Vorn::Singletons::ResetAll();
+    }
+
+    std::unique_ptr<engine::TestHost> m_host;
+};
+
+TEST_F(ShippedThemeArtTest, EveryThemeFindsItsPictures) {
+    const CardGame::CardGameDefines* defines = CardGame::DataMgr::S().cardGameDefines();
+    ASSERT_NE(defines, nullptr);
+    const auto expect = [](const Picture& picture, const std::string& what) {
+        EXPECT_NE(picture, nullptr) << what;
+    };
+    for (CardFaceTheme* face : defines->cardFaces()) {
+        expect(face->cardFace.resource(), face->id + " face");
+        expect(face->thumbnail(), face->id + " thumbnail");
+        for (int i = 0; i < 13; ++i) {
+            expect(face->cardNum.GetSpriteResources(i), face->id + " number " + std::to_string(i));
+            expect(face->cardNumLarge.GetSpriteResources(i), "large number " + std::to_string(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            expect(face->cardSuit.GetMainSuitResources(i), face->id + " suit " + std::to_string(i));
+            expect(face->cardSuit.GetSubSuitResources(i), face->id + " sub " + std::to_string(i));
+            expect(face->cardNumLarge.GetSubSuitResources(i), "large sub " + std::to_string(i));
+        }
+        for (int i = 0; i < 3; ++i) {
+            expect(face->cardSuit.GetHeadBlackResources(i),
+                   face->id + " black " + std::to_string(i));
+            expect(face->cardSuit.GetHeadRedResources(i), face->id + " red " + std::to_string(i));
+        }
+    }
+    for (CardBackTheme* back : defines->cardBacks()) {
+        expect(back->resource(), back->id);
+    }
+    for (CardGame::TableTheme* table : defines->tableThemes()) {
+        expect(table->thumbnail(), table->id + " thumbnail");
+        expect(table->tableBg.bgResource(), table->id + " background");
+        expect(table->tableBg.areaBgResource(), table->id + " area");
+        expect(table->tableBg.areaIconFoundationResource(), table->id + " foundation");
+        expect(table->tableBg.areaIconHandResource(), table->id + " hand");
+    }
+    for (CardGame::EffectTheme* effect : defines->effectThemes()) {
+        expect(effect->thumbnail(), effect->id + " thumbnail");
+        ASSERT_NE(effect->resource(), nullptr) << effect->id;
+        EXPECT_NE(effect->resource()->Instantiate(), nullptr) << effect->id;
+    }
+    for (CardGame::AnimationTheme* win : defines->winAnimationThemes()) {
+        expect(win->thumbnail(), win->id + " thumbnail");
+        EXPECT_NE(win->resource(), nullptr) << win->id;
+    }
 }
 
 }  // namespace
