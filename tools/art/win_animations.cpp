@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kHalfWidth = 620;    // beyond the sides of a portrait table
+constexpr double kHalfWidth = 1100;   // beyond the sides of the table, in either orientation
 constexpr double kHalfHeight = 1050;  // beyond its top and bottom
 constexpr std::array<const char*, kWinAnimationCount> kNames = {
     "WinSweep", "WinBounce", "WinSpiral", "WinFountain", "WinWave", "WinFan"};

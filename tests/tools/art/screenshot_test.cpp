@@ -1,6 +1,7 @@
 // Headless screenshots of the theme art as the table shows it, written into the test's working
 // folder under "theme_art/": a full deck of every card face, every card back, every table
-// background in portrait and landscape with its pile areas, and every effect playing.
+// background in portrait and landscape with its pile areas, every effect playing and every win
+// clip part-way through.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/anim/anim_types.h"
+#include "engine/anim/animation_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
@@ -227,6 +229,37 @@ TEST_F(ThemeScreenshotTest, EveryEffectOverATable) {
         ASSERT_NE(prefab->Instantiate(canvas), nullptr) << bundle;
         Step(0.5, 8);
         Save(bundle.substr(12) + ".png");
+        ui.reset();
+        renderer.reset();
+        engine::GameObject::DestroyImmediate(canvas->gameObject());
+    }
+}
+
+// Each win clip part-way through, driving a deck of face-up cards under the table's animation
+// pile, as the table view's animator plays it.
+TEST_F(ThemeScreenshotTest, EveryWinClipHalfWay) {
+    for (int win = 1; win <= 6; ++win) {
+        const std::string bundle = Numbered("winanim/win", win);
+        const auto text = ThemeBundles::Text(bundle, "win_animation");
+        ASSERT_TRUE(text.has_value()) << bundle;
+        const auto clip = engine::AnimationClip::FromJson(*engine::json::Parse(*text), bundle);
+        ASSERT_NE(clip, nullptr) << bundle;
+        RectTransform* canvas = Screen(540, 960, 0.5f);
+        Fill(canvas, Load("tablebg/bg01", "Portrait"));
+        engine::GameObject* table = engine::GameObject::Create("Table", canvas);
+        table->AddComponent<RectTransform>()->SetSizeDelta({1080, 1920});
+        engine::GameObject* pile = engine::GameObject::Create("AnimationPile", table->transform());
+        pile->AddComponent<RectTransform>();
+        engine::GameObject* cards = engine::GameObject::Create("Cards", pile->transform());
+        cards->AddComponent<RectTransform>();
+        for (int id = 0; id < 104; ++id) {
+            engine::GameObject* view =
+                engine::GameObject::Create("C_" + std::to_string(id), cards->transform());
+            view->AddComponent<RectTransform>()->SetSizeDelta(kCard);
+            Card(view->transform(), "cardface/face01", id / 13 % 4, id % 13, {0, 0});
+        }
+        clip->SampleAnimation(*table, clip->length() * 0.4f);
+        Save(bundle.substr(8) + ".png");
         ui.reset();
         renderer.reset();
         engine::GameObject::DestroyImmediate(canvas->gameObject());
