@@ -31,7 +31,8 @@ public:
         render::Image pixels(64, 64, {200, 120, 60, 255});
         sprite_ = Sprite::Create(render::Texture::FromPixels(std::move(pixels), "tile"), {},
                                  {0.5f, 0.5f}, {12, 12, 12, 12});
-        GameObject* root = GameObject::Create("Canvas");
+        root_ = GameObject::Create("Canvas");
+        GameObject* root = root_;
         root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>();
         for (int i = 0; i < 300; ++i) {
@@ -66,12 +67,14 @@ public:
 
     render::SoftwareRenderer& renderer() { return renderer_; }
     UiSystem& ui() { return ui_; }
+    GameObject& root() { return *root_; }
 
 private:
     TestHost host_;
     render::SoftwareRenderer renderer_;
     UiSystem ui_;
     std::unique_ptr<Sprite> sprite_;
+    GameObject* root_ = nullptr;
 };
 
 void BM_SoftwareFrame(benchmark::State& state) {
@@ -93,5 +96,17 @@ void BM_UpdateAndRaycast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateAndRaycast)->Unit(benchmark::kMicrosecond);
+
+// The same after a change of the drawing order each frame, which rebuilds the order once.
+void BM_ReorderUpdateAndRaycast(benchmark::State& state) {
+    CanvasScene scene;
+    for (auto _ : state) {
+        scene.root().children().front()->transform()->SetAsLastSibling();
+        scene.ui().UpdateCanvases();
+        auto hits = Raycaster::RaycastAll({540, 960});
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_ReorderUpdateAndRaycast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

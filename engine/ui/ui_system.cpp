@@ -87,20 +87,20 @@ public:
         bool masks = false;
         for (const auto& component : object.components()) {
             Component* c = component.get();
-            if (!c->enabled()) {
+            if (c == object.transform() || !c->enabled()) {
                 continue;
             }
-            if (auto* canvasGroup = dynamic_cast<CanvasGroup*>(c)) {
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                if (graphic == nullptr) {
+                    graphic = g;
+                }
+            } else if (auto* canvasGroup = dynamic_cast<CanvasGroup*>(c)) {
                 ui_.groups_.push_back({canvasGroup, group});
                 group = static_cast<int>(ui_.groups_.size()) - 1;
             } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
                 if (!isRoot && canvas->overrideSorting()) {
                     batches.push_back({{canvas, &root_, KeyOf(*canvas, root_)}, {}});
                     batch = batches.size() - 1;
-                }
-            } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-                if (graphic == nullptr) {
-                    graphic = g;
                 }
             } else if (dynamic_cast<RectMask2D*>(c) != nullptr) {
                 masks = true;
