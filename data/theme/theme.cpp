@@ -787,8 +787,12 @@ void Theme::DoAppUpgrade() {
     DebugUtil::Log("===== unlockCount ===== 111 unlockCount = " +
                    std::to_string(GetUnlockWinAnimationsNum()));
     const ThemeItemInfo* info = InfoOf(Type::WinAnimation);
-    const int ids = info == nullptr ? 0 : static_cast<int>(info->orders.size());
-    const int target = std::min(count + 3, ids);
+    if (info == nullptr) {
+        // Without the order the stored list cannot be rebuilt: keep it.
+        engine::Log::Error("Theme: no win-animation order; the upgrade reset is skipped");
+        return;
+    }
+    const int target = std::min(count + 3, static_cast<int>(info->orders.size()));
     DebugUtil::Log("===== unlockCount ===== 222 unlockCount = " + std::to_string(target));
     SetUserItemsInfo(Type::WinAnimation, "");
     m_winAnimations.reset();

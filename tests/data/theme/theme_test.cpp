@@ -381,6 +381,22 @@ TEST_F(ThemeBlockTest, UpgradeFromAnOldVersionRebuildsTheWinAnimations) {
     EXPECT_EQ(Statuses(theme().GetAllWinAnimations()), (std::vector{S, S, S, S, S, L}));
 }
 
+TEST_F(ThemeBlockTest, WithoutTheGameDefinesNothingStoredIsLost) {
+    Theme::SetUserItemsInfo(Type::Background, "0-1;1-2");
+    Theme::SetUserItemsInfo(Type::WinAnimation, "0-2;1-2;2-2;3-2");
+    engine::Object::DestroyImmediate(GameDefines::S()->gameObject());
+    Restart();
+    LogCapture log;
+    EXPECT_TRUE(theme().GetAllBackgrounds().empty());
+    EXPECT_EQ(theme().GetSelectedBackground(), nullptr);
+    theme().SetBackgroundsNormal();
+    theme().OnAppUpgrade(10);
+    EXPECT_EQ(theme().GeneratorNewBagItem(), nullptr);
+    EXPECT_EQ(Stored("Background"), "0-1;1-2");
+    EXPECT_EQ(Stored("WinAnimation"), "0-2;1-2;2-2;3-2");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "upgrade reset is skipped"));
+}
+
 TEST_F(ThemeBlockTest, ThemeColourFollowsTheSelectedBackground) {
     auto* object = engine::GameObject::Create("Button");
     auto* image = object->AddComponent<engine::Image>();
