@@ -120,6 +120,17 @@ const UIComponentNameGroup* GameDefines::GetUIComponent(UIComponentName name) co
 }
 
 void GameDefines::Describe(engine::TypeBuilder& type) {
+    // The records its template is made of.
+    engine::RegisterType<UIDialogNameGroup>();
+    engine::RegisterType<UINotificationNameGroup>();
+    engine::RegisterType<UIPageNameGroup>();
+    engine::RegisterType<UIEffectNameGroup>();
+    engine::RegisterType<UIGlobalControlNameGroup>();
+    engine::RegisterType<UIComponentNameGroup>();
+    engine::RegisterType<BasicSoundGroup>();
+    engine::RegisterType<GameSoundGroup>();
+    engine::RegisterType<EffectSoundGroup>();
+    engine::RegisterType<UIThemeInfoRecord>();
     engine::RegisterType<ThemeItemBackgroundInfo>();
     engine::RegisterType<ThemeItemEffectInfo>();
     engine::RegisterType<ThemeItemWinAnimationInfo>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -139,6 +140,11 @@ TEST_F(GameDefinesTest, ShippedPrefabLoadsAndNamesEverySound) {
         EXPECT_NE(defines->GetEffectSounds(static_cast<EffectSound>(i)), nullptr) << i;
     }
     EXPECT_NE(defines->GetUIDialog(UIDialogName::LanguagesDialog), nullptr);
+    const UIGlobalControlNameGroup* blocker =
+        defines->GetUIGlobalControl(UIGlobalControlName::ControlBlock);
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::string(SPIDER_SOURCE_DIR) +
+                                        "/assets/bundles/prefabs/" + blocker->prefab + ".json"));
 }
 
 }  // namespace
