@@ -215,8 +215,9 @@ TextLayoutResult LayOutText(const std::string& text, const TextSettings& setting
             atom.advance = r.height > 0 ? height * r.width / r.height : height;
         } else if (atom.codepoint != U'\n') {
             atom.advance = atom.font->GetGlyph(atom.codepoint).metrics.advance;
+            // A pair's kerning moves its second glyph: it widens or narrows the first.
             if (i > 0 && atoms[i - 1].font == atom.font && atoms[i - 1].sprite == nullptr) {
-                atom.advance += atom.font->Kerning(atoms[i - 1].codepoint, atom.codepoint);
+                atoms[i - 1].advance += atom.font->Kerning(atoms[i - 1].codepoint, atom.codepoint);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_types.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -230,6 +231,20 @@ TEST_F(RenderTest, TextBoundsFollowAlignmentAndBestFitPicksTheLargestSize) {
     text->SetVerticalOverflow(VerticalWrapMode::Overflow);
     text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     EXPECT_TRUE(text->preferredHeight() > 40 || text->preferredWidth() > 180);
+}
+
+TEST_F(RenderTest, KerningMovesTheSecondGlyphOfAPair) {
+    TextSettings settings;
+    settings.fontSize = 28;
+    const TextLayoutResult laid = LayOutText("AVo", settings);
+    ASSERT_EQ(laid.glyphs.size(), 3u);
+    render::Font& font = *laid.glyphs[0].font;
+    ASSERT_LT(font.Kerning(U'A', U'V'), 0);
+    const auto advance = [&font](char32_t c) { return font.GetGlyph(c).metrics.advance; };
+    EXPECT_FLOAT_EQ(laid.glyphs[1].origin.x - laid.glyphs[0].origin.x,
+                    advance(U'A') + font.Kerning(U'A', U'V'));
+    EXPECT_FLOAT_EQ(laid.glyphs[2].origin.x - laid.glyphs[1].origin.x,
+                    advance(U'V') + font.Kerning(U'V', U'o'));
 }
 
 TEST_F(RenderTest, RichTextColoursAndInlinePictures) {
