@@ -400,12 +400,12 @@ void Theme::SendRefresh(int param) {
 }
 
 template <class T>
-void Theme::SelectSingle(std::optional<std::vector<T>>& list, ThemeItem* item,
-                         const char* typeText) {
+T* Theme::SelectSingle(std::optional<std::vector<T>>& list, ThemeItem* item, const char* typeText,
+                       Type itemType, void (Theme::*sync)()) {
     T* chosen = list ? Member(*list, item) : nullptr;
     if (chosen == nullptr || chosen->status == Status::Locked ||
         chosen->status == Status::Selected) {
-        return;
+        return nullptr;
     }
     T* current = FirstWithStatus(*list, Status::Selected);
     SendThemeChange(ChangeJson(typeText, current ? current->index : -1, chosen->index).dump());
@@ -413,51 +413,39 @@ void Theme::SelectSingle(std::optional<std::vector<T>>& list, ThemeItem* item,
         current->status = Status::Normal;
     }
     chosen->status = Status::Selected;
+    SaveUserItems(list, itemType);
+    (this->*sync)();
+    SendRefresh(static_cast<int>(itemType));
+    return chosen;
 }
 
 void Theme::SetSelectedBackground(ThemeItem* item) {
     GetAllBackgrounds();
-    const ThemeItemBackground* before = GetSelectedBackground();
-    SelectSingle(m_backgrounds, item, "bg");
-    const ThemeItemBackground* after = GetSelectedBackground();
-    if (after == before) {
+    const ThemeItemBackground* selected =
+        SelectSingle(m_backgrounds, item, "bg", Type::Background, &Theme::SyncBackgroundData);
+    if (selected == nullptr) {
         return;
     }
-    SaveUserItems(m_backgrounds, Type::Background);
-    SyncBackgroundData();
-    SendRefresh(static_cast<int>(Type::Background));
-    Commons().current_bg_inuse.Value(after->index + 1);
-    Commons().current_bg_id.Value(after->cardGameThemeIndex);
+    Commons().current_bg_inuse.Value(selected->index + 1);
+    Commons().current_bg_id.Value(selected->cardGameThemeIndex);
     DebugUtil::Log("===== Loging ===== cardGameThemeIndex = " +
-                   std::to_string(after->cardGameThemeIndex));
+                   std::to_string(selected->cardGameThemeIndex));
 }
 
 void Theme::SetSelectedEffect(ThemeItem* item) {
     GetAllEffects();
-    const ThemeItemEffect* before = GetSelectedEffect();
-    SelectSingle(m_effects, item, "effect");
-    const ThemeItemEffect* after = GetSelectedEffect();
-    if (after == before) {
-        return;
+    if (const ThemeItemEffect* selected =
+            SelectSingle(m_effects, item, "effect", Type::Effect, &Theme::SyncEffectData)) {
+        Commons().current_effect_inuse.Value(selected->index + 1);
     }
-    SaveUserItems(m_effects, Type::Effect);
-    SyncEffectData();
-    SendRefresh(static_cast<int>(Type::Effect));
-    Commons().current_effect_inuse.Value(after->index + 1);
 }
 
 void Theme::SetSelectedCardBack(ThemeItem* item) {
     GetAllCardBacks();
-    const ThemeItemCardBack* before = GetSelectedCardBack();
-    SelectSingle(m_cardBacks, item, "cardback");
-    const ThemeItemCardBack* after = GetSelectedCardBack();
-    if (after == before) {
-        return;
+    if (const ThemeItemCardBack* selected =
+            SelectSingle(m_cardBacks, item, "cardback", Type::CardBack, &Theme::SyncCardBackData)) {
+        Commons().current_faceback_inuse.Value(selected->index + 1);
     }
-    SaveUserItems(m_cardBacks, Type::CardBack);
-    SyncCardBackData();
-    SendRefresh(static_cast<int>(Type::CardBack));
-    Commons().current_faceback_inuse.Value(after->index + 1);
 }
 
 void Theme::SetSelectedCardFace(ThemeItemCardFace* item, bool forceUnlock) {

@@ -124,8 +124,12 @@ public:
     void SaveCurrentCardFaceUnlockedInfo();
 
 private:
+    // Selects an owned item of a single-choice kind: the game event, the statuses, the stored
+    // list, the sync into the card game and the refresh message. The selected item, or null
+    // when nothing changed.
     template <class T>
-    void SelectSingle(std::optional<std::vector<T>>& list, ThemeItem* item, const char* typeText);
+    T* SelectSingle(std::optional<std::vector<T>>& list, ThemeItem* item, const char* typeText,
+                    Type itemType, void (Theme::*sync)());
     void SetWinAnimationSelected(ThemeItemWinAnimation& item, bool selected);
     static void ChargeCoins(int price, const char* costType);
     static void SendThemeChange(const std::string& json);
