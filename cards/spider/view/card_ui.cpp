@@ -5,6 +5,7 @@
 #include "bridge/haptic_mgr.h"
 #include "cards/data/data_mgr.h"
 #include "cards/spider/view/movable_button.h"
+#include "cards/spider/view/view_parts.h"
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
@@ -34,11 +35,6 @@ constexpr Vector2 kMainSize{80, 100};
 constexpr Vector2 kNumberPosition{4, -4};
 constexpr Vector2 kSubSuitPosition{10, -42};
 
-float CardScale() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->cardScaleAfterAdapt : 1.0f;
-}
-
 bool Differ(Vector3 a, Vector3 b) {
     return Vector3::Distance(a, b) > kTolerance;
 }
@@ -47,31 +43,18 @@ bool Differ(Quaternion a, Quaternion b) {
     return Quaternion::Angle(a, b) > kTolerance;
 }
 
-engine::RectTransform* AddRect(engine::GameObject* object, Vector2 anchorMin, Vector2 anchorMax,
-                               Vector2 pivot, Vector2 position, Vector2 size) {
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
 Ostra::DynamicRawImage* AddPicture(const std::string& name, engine::Transform* parent, bool raycast,
                                    Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    AddRect(object, anchor, anchor, pivot, position, size);
-    auto* image = object->AddComponent<Ostra::DynamicRawImage>();
+    engine::RectTransform* rect = MakeViewRect(name, parent, anchor, anchor, pivot, position, size);
+    auto* image = rect->gameObject()->AddComponent<Ostra::DynamicRawImage>();
     image->rawImage()->SetRaycastTarget(raycast);
     return image;
 }
 
 Ostra::DynamicRawImage* AddFullPicture(const std::string& name, engine::Transform* parent,
                                        bool raycast) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    AddRect(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* image = object->AddComponent<Ostra::DynamicRawImage>();
+    auto* image =
+        MakeFillingRect(name, parent)->gameObject()->AddComponent<Ostra::DynamicRawImage>();
     image->rawImage()->SetRaycastTarget(raycast);
     return image;
 }
@@ -95,8 +78,9 @@ CardUI* CardUI::Create(engine::Transform* parent, bool isUseUI) {
     const GameDefines* defines = GameDefines::S();
     const Vector2 cardSize = defines != nullptr ? defines->defaultCardSize : Vector2{108, 167};
 
-    engine::GameObject* root = engine::GameObject::Create("Card", parent);
-    AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize);
+    engine::GameObject* root =
+        MakeViewRect("Card", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize)
+            ->gameObject();
     auto* button = root->AddComponent<MovableButton>();
     button->SetTransition(engine::Transition::None);
 
@@ -313,7 +297,7 @@ CardUI::Status CardUI::GetCurrentUIStatus() const {
     status->parent = self->parent();
     status->worldPosition = self->position();
     status->worldRotation = self->rotation();
-    status->localScale = Vector3::one() * CardScale();
+    status->localScale = Vector3::one() * TableCardScale();
     status->order = self->GetSiblingIndex();
     status->faceUp = isFaceUp();
     status->alphaDisable = DisableAlpha();

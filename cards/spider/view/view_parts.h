@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/rect_transform.h"
+
+namespace CardGame {
+
+// The card scale of the game defines, 1 while there are none.
+float TableCardScale();
+
+// A new object under `parent` with a rectangle placed by these anchors, pivot, position and
+// size.
+engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* parent,
+                                    engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                    engine::Vector2 pivot, engine::Vector2 position,
+                                    engine::Vector2 size);
+// A new object whose rectangle fills `parent`.
+engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transform* parent);
+
+}  // namespace CardGame
