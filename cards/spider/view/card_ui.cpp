@@ -87,12 +87,13 @@ CardUI* CardUI::Create(engine::Transform* parent, bool isUseUI) {
     Ostra::DynamicRawImage* back = AddFullPicture("Back", root->transform(), true);
     Ostra::DynamicRawImage* front = AddFullPicture("Front", root->transform(), true);
     engine::Transform* face = front->transform();
+    // The corner number and small suit are drawn over the main picture.
+    Ostra::DynamicRawImage* mainSuit =
+        AddPicture("MainSuit", face, false, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kMainSize);
     Ostra::DynamicRawImage* number =
         AddPicture("Num", face, false, {0, 1}, {0, 1}, kNumberPosition, kNumberSize);
     Ostra::DynamicRawImage* subSuit =
         AddPicture("SubSuit", face, false, {0, 1}, {0, 1}, kSubSuitPosition, kSubSuitSize);
-    Ostra::DynamicRawImage* mainSuit =
-        AddPicture("MainSuit", face, false, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kMainSize);
     Ostra::DynamicRawImage* overlay = AddFullPicture("Disable", root->transform(), false);
     overlay->rawImage()->SetColor({0, 0, 0, 0});
 

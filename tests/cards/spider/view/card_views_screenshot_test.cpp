@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/card.h"
+#include "cards/data/data_mgr.h"
+#include "cards/spider/view/card_ui.h"
+#include "cards/spider/view/spider_piles.h"
+#include "data/defines/game_defines.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/host/test_host.h"
+#include "engine/render/software_renderer.h"
+#include "engine/serialize/prefab.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "framework/singleton.h"
+#include "tests/framework/adapt/native_stand_in.h"
+
+namespace CardGame::Spider {
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 900;
+
+// Card views and a tableau column drawn with the packed theme art on a software screen.
+class CardViewScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vorn::Singletons::ResetAll();
+        if (!std::filesystem::exists(std::string(SPIDER_STREAMING_ASSETS_DIR) + "/cardface")) {
+            GTEST_SKIP() << "the theme bundles are not packed";
+        }
+        engine::TestHostSettings settings;
+        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+        m_host = std::make_unique<engine::TestHost>(settings);
+        engine::TweenManager::Clear();
+        engine::TweenManager::InstallFrameStage(m_host->engine());
+        engine::Screen::SetSize(kWidth, kHeight);
+        m_ui = std::make_unique<engine::UiSystem>(m_host->engine(), &m_renderer);
+        PrefabLibrary::S().Add(
+            DataMgr::kDefinesPrefab,
+            engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
+                                 "/assets/bundles/prefabs/CardGameDefines.json"));
+        engine::GameObject* root = engine::GameObject::Create("Canvas");
+        m_canvas = root->AddComponent<engine::RectTransform>();
+        root->AddComponent<engine::Canvas>();
+
+        engine::GameObject* background = engine::GameObject::Create("Background", m_canvas);
+        auto* rect = background->AddComponent<engine::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        auto* image = background->AddComponent<engine::Image>();
+        if (const TableTheme* table = DataMgr::S().GetUsingTableTheme()) {
+            m_background = table->tableBg.bgResource();
+        }
+        image->SetSprite(m_background.get());
+    }
+
+    void TearDown() override {
+        if (m_canvas != nullptr) {
+            engine::Object::DestroyImmediate(m_canvas->gameObject());
+        }
+        engine::TweenManager::Clear();
+        m_ui.reset();
+        m_host.reset();
+        Vorn::Singletons::ResetAll();
+    }
+
+    Card* MakeCard(Card::Suit suit, Card::Value value, bool faceUp, bool touchable) {
+        auto card = std::make_unique<Card>(suit, value, static_cast<int>(m_cards.size()));
+        card->faceUp = faceUp;
+        card->beCanTouch = touchable;
+        m_cards.push_back(std::move(card));
+        return m_cards.back().get();
+    }
+
+    CardUI* MakeView(Card* card) {
+        CardUI* view = CardUI::Create(m_canvas);
+        view->cardInfo = card;
+        return view;
+    }
+
+    NativeStandIn m_native;
+    engine::render::SoftwareRenderer m_renderer{kWidth, kHeight};
+    std::unique_ptr<engine::TestHost> m_host;
+    std::unique_ptr<engine::UiSystem> m_ui;
+    engine::RectTransform* m_canvas = nullptr;
+    Picture m_background;
+    std::vector<std::unique_ptr<Card>> m_cards;
+};
+
+TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
+    struct Shown {
+        Card::Suit suit;
+        Card::Value value;
+        bool faceUp;
+        bool touchable;
+    };
+    const std::vector<Shown> row{{Card::Spade, Card::VA, true, true},
+                                 {Card::Heart, Card::VK, true, true},
+                                 {Card::Club, Card::VQ, true, false},
+                                 {Card::Diamond, Card::V7, false, false}};
+    for (size_t i = 0; i < row.size(); ++i) {
+        CardUI* view =
+            MakeView(MakeCard(row[i].suit, row[i].value, row[i].faceUp, row[i].touchable));
+        view->SetPosition(-210 + 140 * static_cast<float>(i), 330);
+    }
+
+    SpiderTableauPile* pile = SpiderTableauPile::Create(m_canvas, {120, 600});
+    pile->rectTransform()->SetAnchoredPosition({-120, -120});
+    SpiderTableauPile* squeezed = SpiderTableauPile::Create(m_canvas, {120, 330});
+    squeezed->rectTransform()->SetAnchoredPosition({120, 15});
+    m_host->Step();  // starts the views
+
+    const std::vector<Shown> column{
+        {Card::Spade, Card::V2, false, false}, {Card::Heart, Card::V9, false, false},
+        {Card::Club, Card::V4, false, false},  {Card::Diamond, Card::VJ, false, false},
+        {Card::Heart, Card::V3, true, false},  {Card::Spade, Card::V10, true, true},
+        {Card::Spade, Card::V9, true, true},   {Card::Spade, Card::V8, true, true}};
+    for (SpiderTableauPile* target : {pile, squeezed}) {
+        target->ClearCards();
+        for (const Shown& shown : column) {
+            target->AddCard(
+                MakeView(MakeCard(shown.suit, shown.value, shown.faceUp, shown.touchable)));
+        }
+        target->Relayout();
+    }
+    m_host->Step(2);
+
+    const std::string file = "card_views.png";
+    ASSERT_TRUE(m_renderer.SavePng(file));
+    // The tall column keeps its full steps; the short one folds backs and the buried card to
+    // their minimum before it closes up the run.
+    EXPECT_FLOAT_EQ(pile->faceInterval(), 58);
+    const auto step = [&](int below) {
+        return squeezed->cardUIs()[below]->rectTransform()->anchoredPosition().y -
+               squeezed->cardUIs()[below + 1]->rectTransform()->anchoredPosition().y;
+    };
+    EXPECT_FLOAT_EQ(step(0), 10);
+    EXPECT_FLOAT_EQ(step(4), 20);
+    EXPECT_FLOAT_EQ(squeezed->faceInterval(), 51.5f);
+    std::cout << "wrote " << std::filesystem::absolute(file) << "\n";
+}
+
+}  // namespace
+}  // namespace CardGame::Spider
