@@ -333,7 +333,7 @@ SpiderCollectionPile* SpiderCollectionPile::Create(engine::Transform* parent) {
     engine::RectTransform* cards = MakeFillingRect("Cards", rect);
     auto* pile = root->AddComponent<SpiderCollectionPile>();
     pile->m_rtCardsContainer = cards;
-    pile->m_imageAreaBg = MakeImage(area, {1, 1, 1, 0.2f});
+    pile->m_imageAreaBg = MakeImage(area, engine::Color::clear());
     return pile;
 }
 

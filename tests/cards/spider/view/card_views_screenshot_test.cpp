@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/card.h"
 #include "cards/data/data_mgr.h"
 #include "cards/spider/view/card_ui.h"
 #include "cards/spider/view/spider_piles.h"
+#include "cards/spider/view/spider_table_canvas.h"
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
@@ -25,9 +28,6 @@
 namespace CardGame::Spider {
 namespace {
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 900;
-
 // Card views and a tableau column drawn with the packed theme art on a software screen.
 class CardViewScreenshotTest : public ::testing::Test {
 protected:
@@ -41,8 +41,10 @@ protected:
         m_host = std::make_unique<engine::TestHost>(settings);
         engine::TweenManager::Clear();
         engine::TweenManager::InstallFrameStage(m_host->engine());
-        engine::Screen::SetSize(kWidth, kHeight);
-        m_ui = std::make_unique<engine::UiSystem>(m_host->engine(), &m_renderer);
+        const auto [width, height] = ScreenSize();
+        m_renderer = std::make_unique<engine::render::SoftwareRenderer>(width, height);
+        engine::Screen::SetSize(width, height);
+        m_ui = std::make_unique<engine::UiSystem>(m_host->engine(), m_renderer.get());
         PrefabLibrary::S().Add(
             DataMgr::kDefinesPrefab,
             engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
@@ -69,6 +71,7 @@ protected:
         }
         engine::TweenManager::Clear();
         m_ui.reset();
+        m_renderer.reset();
         m_host.reset();
         Vorn::Singletons::ResetAll();
     }
@@ -87,8 +90,15 @@ protected:
         return view;
     }
 
+    virtual std::pair<int, int> ScreenSize() const { return {600, 900}; }
+
+    void Save(const std::string& file) {
+        ASSERT_TRUE(m_renderer->SavePng(file));
+        std::cout << "wrote " << std::filesystem::absolute(file) << "\n";
+    }
+
     NativeStandIn m_native;
-    engine::render::SoftwareRenderer m_renderer{kWidth, kHeight};
+    std::unique_ptr<engine::render::SoftwareRenderer> m_renderer;
     std::unique_ptr<engine::TestHost> m_host;
     std::unique_ptr<engine::UiSystem> m_ui;
     engine::RectTransform* m_canvas = nullptr;
@@ -134,8 +144,7 @@ TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
     }
     m_host->Step(2);
 
-    const std::string file = "card_views.png";
-    ASSERT_TRUE(m_renderer.SavePng(file));
+    Save("card_views.png");
     // The tall column keeps its full steps; the short one folds backs and the buried card to
     // their minimum before it closes up the run.
     EXPECT_FLOAT_EQ(pile->faceInterval(), 58);
@@ -146,7 +155,32 @@ TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
     EXPECT_FLOAT_EQ(step(0), 10);
     EXPECT_FLOAT_EQ(step(4), 20);
     EXPECT_FLOAT_EQ(squeezed->faceInterval(), 51.5f);
-    std::cout << "wrote " << std::filesystem::absolute(file) << "\n";
+}
+
+// The whole table on the portrait reference canvas.
+class TableScreenshotTest : public CardViewScreenshotTest {
+protected:
+    std::pair<int, int> ScreenSize() const override { return {1080, 1920}; }
+};
+
+TEST_F(TableScreenshotTest, FreshDealInPortrait) {
+    SpiderTableCanvas* table = SpiderTableCanvas::Create(m_canvas);
+    Round round;
+    round.InitByRandom(GameMode::TwoSuit);
+    table->SetGameRound(&round);
+    m_host->Step();
+    table->Reload();
+    table->ShowAll();
+    m_host->Step(2);
+    Save("table_fresh_portrait.png");
+
+    // Mid-game: two stock deals.
+    round.OnPileClick();
+    round.OnPileClick();
+    table->Reload();
+    m_host->Step(2);
+    Save("table_dealt_portrait.png");
+    EXPECT_FALSE(table->GetPileUI(SpiderRegion::Type::Hand, 1)->gameObject()->activeSelf());
 }
 
 }  // namespace
