@@ -39,6 +39,18 @@ public:
     void ShowAll();
     void HideAll();
 
+    // Raised when a tap or a drag start is refused or only rearranges a pile.
+    ActionVoid<> invalidOperationCallback;
+    // Raised after every step the player's input applied.
+    ActionVoid<Round::UserStepPtr> moveCallback;
+
+    // Input from the card and pile views.
+    void OnCardDidClicked(CardUI* cardUI);
+    void OnCardWillDraged(CardUI* cardUI);
+    void OnCardDidDraged(CardUI* cardUI);
+    void OnPileDidClicked(PileUI* pileUI);
+    bool isCardDragging() const { return m_iscardDragging; }
+
 protected:
     void Start() override;
 
@@ -46,6 +58,11 @@ private:
     // Sizes the top strip and the tableau area and places the two ends of the top strip.
     void SetTableCanvasSize();
     void AddCards(PileUI& view, const Pile& pile, bool movable);
+    // Shows the table as the model stands after an applied step, with any run it completed
+    // collected.
+    void FollowStep(const Round::UserStepPtr& step);
+    SpiderTableauPile* TableauViewOf(const Pile* pile) const;
+    void RaiseInvalidOperation();
     // Card views first, then the areas of collection, tableau, stock, hint, animation and
     // deal piles.
     void SetAllShown(bool shown);
@@ -64,6 +81,7 @@ private:
     engine::Ref<SpiderDealCardsPile> m_goDealCardsPile;
     std::vector<engine::Ref<CardUI>> m_realCardUIs;
     engine::Ref<PileUI> m_dragPile;
+    bool m_iscardDragging = false;
 };
 
 }  // namespace CardGame::Spider

@@ -95,5 +95,141 @@ TEST_F(TableCanvasTest, PileViewsByRegionAndIndex) {
     EXPECT_EQ(m_canvas->GetCardUI(-1), nullptr);
 }
 
+TEST_F(TableCanvasTest, StockTapDealsWhicheverStockViewWasTapped) {
+    int moves = 0;
+    m_canvas->moveCallback = [&](const Round::UserStepPtr&) { ++moves; };
+    m_canvas->OnPileDidClicked(m_canvas->GetPileUI(Type::Hand, 4));
+    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(m_round.table()->hand[0].Empty());
+    ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
+    EXPECT_FALSE(m_canvas->GetPileUI(Type::Hand, 0)->gameObject()->activeSelf());
+}
+
+// A laid-out table: the five of hearts on column 0 can go onto the sixes of columns 1 and 2.
+class TableInputTest : public TableCanvasTest {
+protected:
+    void SetUp() override {
+        TableCanvasTest::SetUp();
+        testing::TableBuilder(*m_round.table())
+            .Tableau(0, "dKS 5H")
+            .Tableau(1, "dKS 6H")
+            .Tableau(2, "dKS 6H")
+            .Tableau(3, "dKH 9S 8S 7S")
+            .Tableau(4, "dQH 2S")
+            .Tableau(5, "dQH 3S")
+            .Tableau(6, "dQH 4S")
+            .Tableau(7, "dQS 2H")
+            .Tableau(8, "dQS 3H")
+            .Tableau(9, "dJS 4H 3S 9H 8S 7H 6S 5H");
+        m_canvas->Reload();
+        m_canvas->invalidOperationCallback = [this] { ++m_invalid; };
+        m_canvas->moveCallback = [this](const Round::UserStepPtr&) { ++m_moves; };
+    }
+
+    CardUI* Top(int column) const {
+        return m_canvas->GetPileUI(Type::Tableau, column)->cardUIs().back().get();
+    }
+    int ColumnOf(const Card* card) const {
+        for (int i = 0; i < Tableau::kPileCount; ++i) {
+            if (card->pile == &m_round.table()->tableau[i]) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Drops the dragged view with its centre at the top card of `column`, moved by `offset`.
+    void DropOver(CardUI* view, int column, engine::Vector3 offset) {
+        m_canvas->OnCardWillDraged(view);
+        view->transform()->SetPosition(Top(column)->transform()->position() + offset);
+        m_canvas->OnCardDidDraged(view);
+    }
+
+    int m_invalid = 0;
+    int m_moves = 0;
+};
+
+TEST_F(TableInputTest, TapMovesTheCardAndTheViewsFollow) {
+    CardUI* five = Top(0);
+    m_canvas->OnCardDidClicked(five);
+    const int column = ColumnOf(five->cardInfo);
+    ASSERT_TRUE(column == 1 || column == 2) << column;
+    EXPECT_EQ(Top(column), five);
+    EXPECT_EQ(m_moves, 1);
+    EXPECT_EQ(m_invalid, 0);
+    EXPECT_TRUE(Top(0)->isFaceUp());  // the king below turned over
+    ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
+}
+
+TEST_F(TableInputTest, TapWithoutAMoveShakesTheCard) {
+    CardUI* nine = m_canvas->GetPileUI(Type::Tableau, 3)->cardUIs()[1].get();
+    const float x = nine->transform()->localPosition().x;
+    m_canvas->OnCardDidClicked(nine);
+    EXPECT_TRUE(nine->isAnimating());
+    EXPECT_EQ(m_invalid, 1);
+    EXPECT_EQ(m_moves, 0);
+    Step(0.05, 6);
+    EXPECT_FALSE(nine->isAnimating());
+    EXPECT_FLOAT_EQ(nine->transform()->localPosition().x, x);
+}
+
+TEST_F(TableInputTest, DropGoesToTheNearestLegalTarget) {
+    const float width = m_canvas->GetPileUI(Type::Tableau, 1)->rectTransform()->rect().width;
+    // Overlapping both sixes, a little nearer column 2.
+    DropOver(Top(0), 1, {width * 0.6f, 0, 0});
+    EXPECT_EQ(ColumnOf(Top(2)->cardInfo), 2);
+    EXPECT_EQ(Top(2)->cardInfo->value, Card::V5);
+    EXPECT_EQ(Top(1)->cardInfo->value, Card::V6);
+    EXPECT_EQ(m_moves, 1);
+    ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
+}
+
+TEST_F(TableInputTest, DropOnAnIllegalPileChangesNothing) {
+    const std::string before = m_round.table()->Serialize();
+    CardUI* five = Top(0);
+    DropOver(five, 5, {0, 0, 0});
+    EXPECT_EQ(m_round.table()->Serialize(), before);
+    EXPECT_EQ(Top(0), five);
+    EXPECT_EQ(m_moves, 0);
+    EXPECT_FALSE(m_canvas->isCardDragging());
+    ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
+}
+
+TEST_F(TableInputTest, DraggingTheMiddleOfARunLiftsTheCardsAboveIt) {
+    const auto& column = m_canvas->GetPileUI(Type::Tableau, 3)->cardUIs();
+    CardUI* eight = column[2].get();
+    CardUI* seven = column[3].get();
+    m_canvas->OnCardWillDraged(eight);
+    EXPECT_TRUE(m_canvas->isCardDragging());
+    EXPECT_EQ(eight->transform()->parent(), m_canvas->transContainer());
+    EXPECT_EQ(seven->transform()->parent(), eight->transform());
+    EXPECT_FLOAT_EQ(seven->transform()->position().y, eight->transform()->position().y - 58);
+    EXPECT_EQ(m_invalid, 1);
+
+    // The lifted pile is left alone by a rebuild until the drop.
+    m_canvas->Reload();
+    EXPECT_EQ(seven->transform()->parent(), eight->transform());
+    m_canvas->OnCardDidDraged(eight);
+    EXPECT_EQ(Top(3), seven);
+}
+
+TEST_F(TableInputTest, TappingABuriedFaceUpCardFoldsOrSpreadsItsColumn) {
+    auto* column = static_cast<SpiderTableauPile*>(m_canvas->GetPileUI(Type::Tableau, 9));
+    CardUI* buried = column->cardUIs()[1].get();
+    const auto step = [&] {
+        return column->cardUIs()[1]->rectTransform()->anchoredPosition().y -
+               column->cardUIs()[2]->rectTransform()->anchoredPosition().y;
+    };
+    EXPECT_FLOAT_EQ(step(), 58);
+    m_canvas->OnCardDidClicked(buried);
+    EXPECT_TRUE(column->forceRelayout());
+    EXPECT_FLOAT_EQ(step(), 20);
+    EXPECT_EQ(m_invalid, 1);
+    m_canvas->OnCardDidClicked(buried);
+    EXPECT_FALSE(column->forceRelayout());
+    EXPECT_FLOAT_EQ(step(), 58);
+    EXPECT_EQ(m_invalid, 2);
+    EXPECT_EQ(m_moves, 0);
+}
+
 }  // namespace
 }  // namespace CardGame::Spider
