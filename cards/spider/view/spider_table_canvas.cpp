@@ -11,6 +11,7 @@
 #include "cards/spider/view/view_parts.h"
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 
 namespace CardGame::Spider {
 
@@ -25,6 +26,7 @@ constexpr int kDefaultTopHeight = 183;
 constexpr float kCollectionStep = 28;
 constexpr float kStockStep = 22;
 constexpr float kEndMargin = 4;
+constexpr Vector2 kReferenceResolution{1080, 1920};
 
 Vector2 CardSize() {
     const GameDefines* defines = GameDefines::S();
@@ -95,6 +97,50 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
 
 void SpiderTableCanvas::Start() {
     SetTableCanvasSize();
+    MovableButton::kPixelScale =
+        DragPixelScale(static_cast<float>(engine::Screen::width()),
+                       static_cast<float>(engine::Screen::height()), kReferenceResolution);
+}
+
+float SpiderTableCanvas::DragPixelScale(float width, float height, Vector2 reference) {
+    if (width <= 0 || height <= 0) {
+        return 1;
+    }
+    if (width / height > reference.x / reference.y) {
+        return (width / height * reference.y) / width;
+    }
+    return reference.x / width;
+}
+
+void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
+    switch (type) {
+        case Theme::Type::CardFace:
+        case Theme::Type::CardBack:
+            for (const auto& view : m_realCardUIs) {
+                view->ReloadCard(nullptr, nullptr);
+            }
+            break;
+        case Theme::Type::TableBg:
+            for (const auto& pile : m_goTableauPiles) {
+                pile->ReloadTheme();
+            }
+            break;
+        case Theme::Type::TableEffect:
+        case Theme::Type::WinAnimation:
+            break;
+    }
+}
+
+void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
+    if (type != Setting::Type::CardSize) {
+        return;
+    }
+    for (const auto& view : m_realCardUIs) {
+        view->ReloadCard(nullptr, nullptr);
+    }
+    for (const auto& pile : m_goTableauPiles) {
+        pile->Relayout();
+    }
 }
 
 void SpiderTableCanvas::SetTableCanvasSize() {

@@ -3,10 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "cards/setting.h"
 #include "cards/spider/round.h"
 #include "cards/spider/table.h"
 #include "cards/spider/view/card_ui.h"
 #include "cards/spider/view/spider_piles.h"
+#include "cards/themes/themes.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
@@ -43,6 +45,15 @@ public:
     ActionVoid<> invalidOperationCallback;
     // Raised after every step the player's input applied.
     ActionVoid<Round::UserStepPtr> moveCallback;
+
+    // Redraws what a theme change touches: card faces and backs, or the tableau areas.
+    void ReloadTheme(Theme::Type type);
+    // Card size redraws the cards and lays the columns out again.
+    void ReloadSetting(Setting::Type type);
+
+    // Canvas units per screen pixel for the drag handles, from the screen's size and the
+    // reference resolution.
+    static float DragPixelScale(float width, float height, engine::Vector2 reference);
 
     // Input from the card and pile views.
     void OnCardDidClicked(CardUI* cardUI);

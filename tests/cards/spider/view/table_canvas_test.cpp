@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cards/data/data_mgr.h"
 #include "cards/spider/round.h"
 #include "tests/cards/spider/table_builder.h"
 #include "tests/cards/spider/view/view_fixture.h"
@@ -103,6 +104,19 @@ TEST_F(TableCanvasTest, StockTapDealsWhicheverStockViewWasTapped) {
     EXPECT_TRUE(m_round.table()->hand[0].Empty());
     ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
     EXPECT_FALSE(m_canvas->GetPileUI(Type::Hand, 0)->gameObject()->activeSelf());
+}
+
+TEST(TableDragScaleTest, CanvasUnitsPerScreenPixel) {
+    struct Case {
+        float width;
+        float height;
+        float scale;
+    };
+    for (const Case& c : {Case{1080, 1920, 1}, Case{540, 960, 2}, Case{720, 1920, 1.5f},
+                          Case{1920, 1080, 1920.0f / 1080}, Case{0, 0, 1}}) {
+        EXPECT_FLOAT_EQ(SpiderTableCanvas::DragPixelScale(c.width, c.height, {1080, 1920}), c.scale)
+            << c.width << "x" << c.height;
+    }
 }
 
 // A laid-out table: the five of hearts on column 0 can go onto the sixes of columns 1 and 2.
@@ -210,6 +224,20 @@ TEST_F(TableInputTest, DraggingTheMiddleOfARunLiftsTheCardsAboveIt) {
     EXPECT_EQ(seven->transform()->parent(), eight->transform());
     m_canvas->OnCardDidDraged(eight);
     EXPECT_EQ(Top(3), seven);
+}
+
+TEST_F(TableInputTest, CardSizeChangeSpreadsTheRuns) {
+    const auto& run = m_canvas->GetPileUI(Type::Tableau, 3)->cardUIs();
+    const auto step = [&] {
+        return run[2]->rectTransform()->anchoredPosition().y -
+               run[3]->rectTransform()->anchoredPosition().y;
+    };
+    EXPECT_FLOAT_EQ(step(), 58);
+    DataMgr::S().settings().cardSize = Setting::CardSize::Large;
+    m_canvas->ReloadSetting(Setting::Type::AnimationSpeed);
+    EXPECT_FLOAT_EQ(step(), 58);
+    m_canvas->ReloadSetting(Setting::Type::CardSize);
+    EXPECT_FLOAT_EQ(step(), 80);
 }
 
 TEST_F(TableInputTest, TappingABuriedFaceUpCardFoldsOrSpreadsItsColumn) {
