@@ -7,7 +7,7 @@
 
 #include "cards/data/data_mgr.h"
 #include "cards/spider/round.h"
-#include "tests/cards/spider/table_builder.h"
+#include "tests/cards/spider/view/play_table.h"
 #include "tests/cards/spider/view/view_fixture.h"
 
 namespace CardGame::Spider {
@@ -124,17 +124,7 @@ class TableInputTest : public TableCanvasTest {
 protected:
     void SetUp() override {
         TableCanvasTest::SetUp();
-        testing::TableBuilder(*m_round.table())
-            .Tableau(0, "dKS 5H")
-            .Tableau(1, "dKS 6H")
-            .Tableau(2, "dKS 6H")
-            .Tableau(3, "dKH 9S 8S 7S")
-            .Tableau(4, "dQH 2S")
-            .Tableau(5, "dQH 3S")
-            .Tableau(6, "dQH 4S")
-            .Tableau(7, "dQS 2H")
-            .Tableau(8, "dQS 3H")
-            .Tableau(9, "dJS 4H 3S 9H 8S 7H 6S 5H");
+        testing::LayOutPlayTable(*m_round.table()).Tableau(9, "dJS 4H 3S 9H 8S 7H 6S 5H");
         m_canvas->Reload();
         m_canvas->invalidOperationCallback = [this] { ++m_invalid; };
         m_canvas->moveCallback = [this](const Round::UserStepPtr&) { ++m_moves; };

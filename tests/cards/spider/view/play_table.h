@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cards/spider/table.h"
+#include "tests/cards/spider/table_builder.h"
+
+namespace CardGame::Spider::testing {
+
+// A table to play on: the five of hearts on column 0 can go onto the sixes of columns 1 and 2,
+// column 3 holds a run of spades, the two of hearts on column 7 can go onto the three on
+// column 8; the caller lays out column 9 and the stock.
+inline TableBuilder LayOutPlayTable(Table& table) {
+    TableBuilder builder(table);
+    builder.Tableau(0, "dKS 5H")
+        .Tableau(1, "dKS 6H")
+        .Tableau(2, "dKS 6H")
+        .Tableau(3, "dKH 9S 8S 7S")
+        .Tableau(4, "dQH 2S")
+        .Tableau(5, "dQH 3S")
+        .Tableau(6, "dQH 4S")
+        .Tableau(7, "dQS 2H")
+        .Tableau(8, "dQS 3H");
+    return builder;
+}
+
+}  // namespace CardGame::Spider::testing
