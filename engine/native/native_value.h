@@ -73,6 +73,8 @@ NativeValue ToNativeValue(T&& value) {
         return NativeValue(static_cast<std::int64_t>(value));
     } else if constexpr (std::same_as<U, std::nullptr_t>) {
         return NativeValue(NativeText());
+    } else if constexpr (std::is_array_v<std::remove_reference_t<T>>) {
+        return NativeValue(NativeText(std::string(value)));  // a string literal is never null
     } else if constexpr (std::same_as<U, const char*> || std::same_as<U, char*>) {
         return value == nullptr ? NativeValue(NativeText()) : NativeValue(NativeText(value));
     } else if constexpr (std::same_as<U, std::string_view>) {

@@ -101,7 +101,11 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(44 + dataBytes);
-    auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(s[i]));
+        }
+    };
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) {
             bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

@@ -84,7 +84,7 @@ TEST(SdlRendererTest, DrawsWhatTheSoftwareBackEndDraws) {
     // Headless unless the caller chose a video driver (e.g. x11 under Xvfb).
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_setenv("LP_NUM_THREADS", "0", 0);
-    DriverAllocationsIgnored ignored;
+    [[maybe_unused]] DriverAllocationsIgnored ignored;
     FontLibrary fonts;
     Font* font = fonts.Get("DejaVuSans", 20);
     auto sdl = SdlRenderer::Create({"test", 200, 200, false});

@@ -50,7 +50,7 @@ TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
     if (std::getenv("SPIDER_WINDOW_TESTS") == nullptr) {
         GTEST_SKIP() << "window tests run under xvfb-run";
     }
-    DriverAllocationsIgnored ignored;
+    [[maybe_unused]] DriverAllocationsIgnored ignored;
     auto window = render::SdlRenderer::Create({"UI test", kWidth, kHeight, false});
     if (window == nullptr) {
         GTEST_SKIP() << "no X display";
