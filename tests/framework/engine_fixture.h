@@ -25,6 +25,7 @@ protected:
         std::filesystem::remove_all(m_dataFolder);
         engine::TestHostSettings settings;
         settings.persistentDataPath = m_dataFolder.string();
+        settings.streamingAssetsPath = streamingAssetsPath();
         m_host = std::make_unique<engine::TestHost>(settings);
     }
 
@@ -40,6 +41,9 @@ protected:
         m_host->Step(frames);
     }
 
+    // The streaming-assets folder the host reads bundles from; none by default.
+    virtual std::string streamingAssetsPath() const { return {}; }
+
     engine::Engine& engine() { return m_host->engine(); }
     engine::TestHost& host() { return *m_host; }
     // This test's own persistent data folder, removed afterwards.
@@ -48,4 +52,10 @@ protected:
 private:
     std::filesystem::path m_dataFolder;
     std::unique_ptr<engine::TestHost> m_host;
+};
+
+// A test host over the bundles the build packs into the streaming-assets folder.
+class PackedAssetsTest : public EngineTest {
+protected:
+    std::string streamingAssetsPath() const override { return SPIDER_STREAMING_ASSETS_DIR; }
 };

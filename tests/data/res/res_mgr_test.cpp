@@ -6,6 +6,7 @@
 
 #include "engine/json/json.h"
 #include "tests/data/res/bundle_fixture.h"
+#include "tests/framework/engine_fixture.h"
 #include "tests/framework/log_capture.h"
 
 namespace {
@@ -77,24 +78,7 @@ TEST_F(ResMgrTest, AMissingPlainBundleIsLoggedAndTriedAgain) {
 }
 
 // The bundles the build packs into the streaming-assets folder.
-class PackedBundlesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Vorn::Singletons::ResetAll();
-        engine::TestHostSettings settings;
-        settings.persistentDataPath =
-            (std::filesystem::path(::testing::TempDir()) / "spider_packed_bundles").string();
-        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-        m_host = std::make_unique<engine::TestHost>(settings);
-    }
-    void TearDown() override {
-        m_host.reset();
-        Vorn::Singletons::ResetAll();
-    }
-
-private:
-    std::unique_ptr<engine::TestHost> m_host;
-};
+using PackedBundlesTest = PackedAssetsTest;
 
 TEST_F(PackedBundlesTest, GameBundleIsEncipheredAndHoldsTheABConfiguration) {
     const std::filesystem::path file =

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 
 #include "cards/data/data_mgr.h"
 #include "cards/data/seeded_random.h"
-#include "engine/host/test_host.h"
-#include "framework/singleton.h"
+#include "tests/framework/engine_fixture.h"
 
 namespace {
 
@@ -40,24 +37,7 @@ TEST(DealSolver, AnEmptyBudgetProvesNothing) {
     EXPECT_NE(proof.verdict, Verdict::Winnable);
 }
 
-class PackedDealLists : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Vorn::Singletons::ResetAll();
-        engine::TestHostSettings settings;
-        settings.persistentDataPath =
-            (std::filesystem::path(::testing::TempDir()) / "spider_solver_lists").string();
-        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-        m_host = std::make_unique<engine::TestHost>(settings);
-    }
-    void TearDown() override {
-        m_host.reset();
-        Vorn::Singletons::ResetAll();
-    }
-
-private:
-    std::unique_ptr<engine::TestHost> m_host;
-};
+using PackedDealLists = PackedAssetsTest;
 
 bool Listed(const DataMgr::RoundList& rounds, int32_t seed) {
     return std::any_of(rounds.begin(), rounds.end(),
