@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "bridge/haptic_mgr.h"
@@ -10,8 +11,12 @@
 #include "cards/spider/steps.h"
 #include "cards/spider/view/view_parts.h"
 #include "data/defines/game_defines.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "shell/ui/control_block.h"
 
 namespace CardGame::Spider {
 
@@ -38,10 +43,57 @@ int TopHeight() {
     return defines != nullptr ? defines->areaTopHeight : kDefaultTopHeight;
 }
 
+// The win animation's state and the clip slot the theme's clip replaces.
+constexpr const char* kWinState = "SolitaireStart";
+constexpr const char* kWinClipSlot = "SolitaireDefault";
+// The idle-hint frame and the tutorial marker.
+constexpr engine::Color kAutoHintColor{1.0f, 0.86f, 0.2f, 1.0f};
+constexpr engine::Color kGuideHintColor{0.35f, 0.85f, 1.0f, 1.0f};
+
+// The black table-wide dimming mask, clear until a hint or the win dims the table.
+engine::Image* MakeMask(engine::Transform* parent) {
+    engine::RectTransform* rect = MakeFillingRect("MaskLight", parent);
+    auto* mask = rect->gameObject()->AddComponent<engine::Image>();
+    mask->SetColor({0, 0, 0, 0});
+    mask->SetRaycastTarget(false);
+    return mask;
+}
+
+// An inactive frame named `name` whose first child "Outline" draws the outline.
+engine::RectTransform* MakeHintFrame(const std::string& name, engine::Transform* parent,
+                                     engine::Color color) {
+    engine::RectTransform* frame =
+        MakeViewRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, CardSize());
+    MakeOutline(MakeFillingRect("Outline", frame), color);
+    frame->gameObject()->SetActive(false);
+    return frame;
+}
+
+// The win animation's player: its clip slot takes the theme's clip, which moves the card views
+// by their paths "AnimationPile/Cards/C_<id>" under the canvas object.
+void AddWinAnimator(engine::GameObject& object) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddClip(std::make_shared<engine::AnimationClip>(kWinClipSlot));
+    engine::AnimatorLayer layer;
+    layer.name = "Base";
+    layer.states.push_back({kWinState, kWinClipSlot, 1});
+    // Entered when the animator starts; the win plays "SolitaireStart" itself.
+    layer.states.push_back({"Idle", {}, 1});
+    layer.defaultState = "Idle";
+    controller->AddLayer(std::move(layer));
+    auto* animator = object.AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(std::move(controller));
+    animator->SetEnabled(false);
+}
+
 }  // namespace
 
 SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
+    // Nothing can be touched until the table has been unfolded.
+    ControlBlock::Show();
     engine::RectTransform* rect = MakeFillingRect("SpiderTableCanvas", parent);
+    // Drawn in child order: the theme effect behind everything, the drag container above it all.
+    engine::RectTransform* effects = MakeFillingRect("TableEffect", rect);
     engine::RectTransform* top =
         MakeViewRect("TopArea", rect, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
     engine::RectTransform* bottom = MakeFillingRect("BottomArea", rect);
@@ -49,12 +101,19 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
         MakeViewRect("TopLeft", top, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::RectTransform* topRight =
         MakeViewRect("TopRight", top, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::RectTransform* dealLeft =
+        MakeViewRect("TopDealLeft", top, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::RectTransform* dealRight =
+        MakeViewRect("TopDealRight", top, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
     auto* canvas = rect->gameObject()->AddComponent<SpiderTableCanvas>();
+    canvas->m_tfEffectContainer = effects;
     canvas->m_topAreaRect = top;
     canvas->m_bottomAreaRect = bottom;
     canvas->m_topLeftRect = topLeft;
     canvas->m_topRightRect = topRight;
+    canvas->m_topDealLeftRect = dealLeft;
+    canvas->m_topDealRightRect = dealRight;
 
     for (int i = 0; i < Collection::kPileCount; ++i) {
         SpiderCollectionPile* pile = SpiderCollectionPile::Create(topLeft);
@@ -77,8 +136,12 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
         pileRect->SetPivot({0.5f, 1});
         canvas->m_goTableauPiles[static_cast<size_t>(i)] = pile;
     }
+    canvas->m_imageNLFakeMaskLight = MakeMask(rect);
     canvas->m_goAnimationPile = SpiderAnimationPile::Create(rect);
     canvas->m_goHintPile = SpiderHintPile::Create(rect);
+    canvas->m_goAutoHint = MakeHintFrame("AutoHint", rect, kAutoHintColor)->gameObject();
+    engine::RectTransform* guide = MakeHintFrame("GuideHint", rect, kGuideHintColor);
+    canvas->m_goGuideHint = guide->gameObject()->AddComponent<SpiderGuideHint>();
     canvas->m_transContainer = MakeFillingRect("DragContainer", rect);
 
     for (int i = 0; i < Table::kCardCount; ++i) {
@@ -91,6 +154,7 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
     for (const auto& pile : canvas->m_goHandPile) {
         pile->pileDidClickedCallback = [canvas](PileUI* view) { canvas->OnPileDidClicked(view); };
     }
+    AddWinAnimator(*rect->gameObject());
     canvas->SetTableCanvasSize();
     return canvas;
 }
@@ -262,203 +326,12 @@ void SpiderTableCanvas::SetAllShown(bool shown) {
     for (const auto& view : m_realCardUIs) {
         view->gameObject()->SetActive(shown);
     }
-    std::vector<PileUI*> piles;
-    for (const auto& pile : m_goCollectionPiles) {
-        piles.push_back(pile.get());
-    }
-    for (const auto& pile : m_goTableauPiles) {
-        piles.push_back(pile.get());
-    }
-    for (const auto& pile : m_goHandPile) {
-        piles.push_back(pile.get());
-    }
-    piles.insert(piles.end(),
-                 {m_goHintPile.get(), m_goAnimationPile.get(), m_goDealCardsPile.get()});
-    for (PileUI* pile : piles) {
+    for (PileUI* pile : AllPileViews()) {
         if (shown) {
             pile->ShowArea();
         } else {
             pile->HideArea();
         }
-    }
-}
-
-// ---- input ----
-
-namespace {
-
-// The pile a drop step moves the cards to: its transfer, or the last transfer of a group.
-Pile* TransferTarget(const Step& step) {
-    for (const auto& operation : step.operations) {
-        if (const auto* transfer = dynamic_cast<const OperationPileTrans*>(operation.get())) {
-            return transfer->to();
-        }
-        if (const auto* group = dynamic_cast<const OperationGroup*>(operation.get())) {
-            const auto& inner = group->operations();
-            for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
-                if (const auto* transfer = dynamic_cast<const OperationPileTrans*>(it->get())) {
-                    return transfer->to();
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
-engine::Rect WorldRect(const engine::RectTransform& rect) {
-    const auto corners = rect.GetWorldCorners();
-    const engine::Vector3 low = corners[0];
-    const engine::Vector3 high = corners[2];
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-            std::abs(high.y - low.y)};
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-float CentreDistance(const engine::Rect& a, const engine::Rect& b) {
-    return Vector2::Distance({a.x + a.width / 2, a.y + a.height / 2},
-                             {b.x + b.width / 2, b.y + b.height / 2});
-}
-
-constexpr float kMediumDragStep = 58;
-constexpr float kLargeDragStep = 80;
-constexpr float kShakeDuration = 0.2f;
-
-}  // namespace
-
-void SpiderTableCanvas::RaiseInvalidOperation() {
-    if (invalidOperationCallback) {
-        invalidOperationCallback();
-    }
-}
-
-SpiderTableauPile* SpiderTableCanvas::TableauViewOf(const Pile* pile) const {
-    for (const auto& view : m_goTableauPiles) {
-        if (view->pileInfo == pile) {
-            return view.get();
-        }
-    }
-    return nullptr;
-}
-
-void SpiderTableCanvas::FollowStep(const Round::UserStepPtr& step) {
-    m_gameRound->CheckCollect();
-    Reload();
-    if (moveCallback) {
-        moveCallback(step);
-    }
-}
-
-void SpiderTableCanvas::OnCardDidClicked(CardUI* cardUI) {
-    if (m_gameRound == nullptr || m_gameRound->status() == Round::Status::Autocompleting ||
-        cardUI->cardInfo == nullptr) {
-        return;
-    }
-    Card& card = *cardUI->cardInfo;
-    const Round::UserStepPtr step = m_gameRound->OnCardClick(card);
-    if (step != nullptr && step->solutionType == UserSolutionType::MoveCards) {
-        FollowStep(step);
-        HapticMgr::S().Occurre(HapticType::Tap);
-        return;
-    }
-    if (step != nullptr && step->solutionType == UserSolutionType::NoSolution) {
-        cardUI->DoShakeAnimation(kShakeDuration, [] {});
-        RaiseInvalidOperation();
-        return;
-    }
-    if (step == nullptr && card.faceUp && !card.beCanTouch) {
-        if (SpiderTableauPile* column = TableauViewOf(card.pile)) {
-            column->SetForceRelayout(!column->forceRelayout());
-            Reload();
-        }
-    }
-    RaiseInvalidOperation();
-}
-
-void SpiderTableCanvas::OnCardWillDraged(CardUI* cardUI) {
-    if (m_gameRound == nullptr || m_gameRound->status() == Round::Status::Autocompleting ||
-        cardUI->cardInfo == nullptr) {
-        return;
-    }
-    Reload();
-    m_iscardDragging = true;
-
-    std::vector<CardUI*> lifted{cardUI};
-    SpiderTableauPile* column = TableauViewOf(cardUI->cardInfo->pile);
-    if (column != nullptr) {
-        const auto& views = column->cardUIs();
-        bool above = false;
-        for (const auto& view : views) {
-            if (above) {
-                lifted.push_back(view.get());
-            }
-            above = above || view.get() == cardUI;
-        }
-    }
-    const bool large = DataMgr::S().settings().cardSize == Setting::CardSize::Large;
-    const float step = TableCardScale() * (large ? kLargeDragStep : kMediumDragStep);
-    cardUI->SetToParent(m_transContainer.get());
-    const Vector2 start = cardUI->rectTransform()->anchoredPosition();
-    for (size_t k = 1; k < lifted.size(); ++k) {
-        lifted[k]->SetToParent(m_transContainer.get());
-        lifted[k]->SetPosition(start.x, start.y - static_cast<float>(k) * step);
-    }
-    for (size_t k = 1; k < lifted.size(); ++k) {
-        lifted[k]->SetToParent(lifted[k - 1]->transform());
-    }
-    RaiseInvalidOperation();
-    cardUI->transform()->SetAsLastSibling();
-    m_dragPile = column;
-}
-
-void SpiderTableCanvas::OnCardDidDraged(CardUI* cardUI) {
-    m_dragPile = nullptr;
-    if (m_gameRound == nullptr || m_gameRound->status() == Round::Status::Autocompleting ||
-        cardUI->cardInfo == nullptr) {
-        return;
-    }
-    m_iscardDragging = false;
-
-    const engine::Rect dragged = WorldRect(*cardUI->rectTransform());
-    Round::UserStepPtr chosen;
-    float nearest = 0;
-    for (const Round::UserStepPtr& candidate : m_gameRound->OnDrag(*cardUI->cardInfo)) {
-        const SpiderTableauPile* target = TableauViewOf(TransferTarget(*candidate));
-        if (target == nullptr) {
-            continue;
-        }
-        std::vector<const engine::RectTransform*> rects{target->pileBaseUI()};
-        for (const auto& view : target->cardUIs()) {
-            rects.push_back(view->rectTransform());
-        }
-        for (const engine::RectTransform* rect : rects) {
-            const engine::Rect area = WorldRect(*rect);
-            if (!Overlap(area, dragged)) {
-                continue;
-            }
-            const float distance = CentreDistance(area, dragged);
-            if (chosen == nullptr || distance < nearest) {
-                chosen = candidate;
-                nearest = distance;
-            }
-        }
-    }
-    if (chosen != nullptr && m_gameRound->OnDragEnd(chosen) != nullptr) {
-        FollowStep(chosen);
-        return;
-    }
-    Reload();
-}
-
-void SpiderTableCanvas::OnPileDidClicked(PileUI* pileUI) {
-    if (m_gameRound == nullptr || pileUI == nullptr || pileUI->cardUIs().empty()) {
-        return;
-    }
-    if (const Round::UserStepPtr step = m_gameRound->OnPileClick()) {
-        FollowStep(step);
     }
 }
 

@@ -1,9 +1,51 @@
 #include "cards/spider/view/view_parts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
+#include "engine/render/texture.h"
+#include "engine/ui/sprite.h"
 
 namespace CardGame {
+
+namespace {
+
+// The frame picture: a white ring of kRing pixels with rounded corners, sliced so that only the
+// ring is drawn whatever the frame's size.
+constexpr int kFrameSide = 32;
+constexpr float kFrameRadius = 12;
+constexpr float kRing = 5;
+
+engine::Sprite* FramePicture() {
+    static const std::unique_ptr<engine::Sprite> picture = [] {
+        engine::render::Image pixels(kFrameSide, kFrameSide);
+        const float centre = kFrameSide / 2.0f;
+        for (int y = 0; y < kFrameSide; ++y) {
+            for (int x = 0; x < kFrameSide; ++x) {
+                // Distance from the rounded rectangle's outer edge, inwards positive.
+                const float dx =
+                    std::max(std::abs(x + 0.5f - centre) - (centre - kFrameRadius), 0.0f);
+                const float dy =
+                    std::max(std::abs(y + 0.5f - centre) - (centre - kFrameRadius), 0.0f);
+                const float inside = kFrameRadius - std::sqrt(dx * dx + dy * dy);
+                const float edge = std::min(inside, kRing - inside);
+                const float alpha = std::clamp(edge + 0.5f, 0.0f, 1.0f);
+                pixels.SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(alpha * 255)});
+            }
+        }
+        const float border = centre - 1;
+        return engine::Sprite::Create(
+            engine::render::Texture::FromPixels(std::move(pixels), "ui/hint_frame"), {},
+            {0.5f, 0.5f}, {border, border, border, border}, "ui/hint_frame");
+    }();
+    return picture.get();
+}
+
+}  // namespace
 
 float TableCardScale() {
     const GameDefines* defines = GameDefines::S();
@@ -26,6 +68,16 @@ engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* 
 
 engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transform* parent) {
     return MakeViewRect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color) {
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(FramePicture());
+    image->SetType(engine::ImageType::Sliced);
+    image->SetFillCenter(false);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
 }
 
 }  // namespace CardGame

@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/rect_transform.h"
+#include "engine/ui/image.h"
 
 namespace CardGame {
 
@@ -18,5 +19,8 @@ engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* 
                                     engine::Vector2 size);
 // A new object whose rectangle fills `parent`.
 engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transform* parent);
+// A sliced image on `rect` that draws only a rounded frame of `color` along its edges; it lets
+// touches through.
+engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color);
 
 }  // namespace CardGame
