@@ -22,4 +22,20 @@ inline TableBuilder LayOutPlayTable(Table& table) {
     return builder;
 }
 
+// Two runs short of a two-suit win: six runs collected, the spades and the hearts each laid
+// out king to two on columns 0 and 2 with their aces alone on columns 1 and 3.
+inline void LayOutNearlyWonTable(Table& table) {
+    TableBuilder(table)
+        .Collected(Card::Suit::Spade)
+        .Collected(Card::Suit::Spade)
+        .Collected(Card::Suit::Spade)
+        .Collected(Card::Suit::Heart)
+        .Collected(Card::Suit::Heart)
+        .Collected(Card::Suit::Heart)
+        .Tableau(0, "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S")
+        .Tableau(1, "AS")
+        .Tableau(2, "KH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H")
+        .Tableau(3, "AH");
+}
+
 }  // namespace CardGame::Spider::testing

@@ -40,6 +40,9 @@ protected:
         }
     }
 
+    // Frames until every animation of the table has played.
+    void Settle() { Step(0.05, 30); }
+
     Round m_round;
     SpiderTableCanvas* m_canvas = nullptr;
 };
@@ -98,9 +101,11 @@ TEST_F(TableCanvasTest, PileViewsByRegionAndIndex) {
 
 TEST_F(TableCanvasTest, StockTapDealsWhicheverStockViewWasTapped) {
     int moves = 0;
-    m_canvas->moveCallback = [&](const Round::UserStepPtr&) { ++moves; };
+    m_canvas->moveCallback.Add([&] { ++moves; });
     m_canvas->OnPileDidClicked(m_canvas->GetPileUI(Type::Hand, 4));
     EXPECT_EQ(moves, 1);
+    Settle();
+    EXPECT_EQ(moves, 2);  // and once more when the deal has landed
     EXPECT_TRUE(m_round.table()->hand[0].Empty());
     ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
     EXPECT_FALSE(m_canvas->GetPileUI(Type::Hand, 0)->gameObject()->activeSelf());
@@ -124,10 +129,12 @@ class TableInputTest : public TableCanvasTest {
 protected:
     void SetUp() override {
         TableCanvasTest::SetUp();
-        testing::LayOutPlayTable(*m_round.table()).Tableau(9, "dJS 4H 3S 9H 8S 7H 6S 5H");
+        testing::LayOutPlayTable(*m_round.table())
+            .Tableau(9, "dJS 4H 3S 9H 8S 7H 6S 5H")
+            .RestUnder(0);
         m_canvas->Reload();
-        m_canvas->invalidOperationCallback = [this] { ++m_invalid; };
-        m_canvas->moveCallback = [this](const Round::UserStepPtr&) { ++m_moves; };
+        m_canvas->invalidOperationCallback.Add([this] { ++m_invalid; });
+        m_canvas->moveCallback.Add([this] { ++m_moves; });
     }
 
     CardUI* Top(int column) const {
@@ -158,6 +165,8 @@ TEST_F(TableInputTest, TapMovesTheCardAndTheViewsFollow) {
     const int column = ColumnOf(five->cardInfo);
     ASSERT_TRUE(column == 1 || column == 2) << column;
     EXPECT_EQ(Top(column), five);
+    EXPECT_EQ(m_moves, 0);
+    Settle();
     EXPECT_EQ(m_moves, 1);
     EXPECT_EQ(m_invalid, 0);
     EXPECT_TRUE(Top(0)->isFaceUp());  // the king below turned over
@@ -174,6 +183,7 @@ TEST_F(TableInputTest, TapWithoutAMoveShakesTheCard) {
     Step(0.05, 6);
     EXPECT_FALSE(nine->isAnimating());
     EXPECT_FLOAT_EQ(nine->transform()->localPosition().x, x);
+    EXPECT_EQ(m_moves, 1);
 }
 
 TEST_F(TableInputTest, DropGoesToTheNearestLegalTarget) {
@@ -183,6 +193,7 @@ TEST_F(TableInputTest, DropGoesToTheNearestLegalTarget) {
     EXPECT_EQ(ColumnOf(Top(2)->cardInfo), 2);
     EXPECT_EQ(Top(2)->cardInfo->value, Card::V5);
     EXPECT_EQ(Top(1)->cardInfo->value, Card::V6);
+    Settle();
     EXPECT_EQ(m_moves, 1);
     ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
 }
@@ -193,8 +204,13 @@ TEST_F(TableInputTest, DropOnAnIllegalPileChangesNothing) {
     DropOver(five, 5, {0, 0, 0});
     EXPECT_EQ(m_round.table()->Serialize(), before);
     EXPECT_EQ(Top(0), five);
-    EXPECT_EQ(m_moves, 0);
     EXPECT_FALSE(m_canvas->isCardDragging());
+    // The cards fly back to their places.
+    EXPECT_TRUE(five->isAnimating());
+    Settle();
+    EXPECT_FALSE(five->isAnimating());
+    EXPECT_EQ(five->transform()->parent(),
+              m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().front()->transform()->parent());
     ExpectViewsFollowTheModel(Type::Tableau, Tableau::kPileCount);
 }
 
@@ -240,13 +256,14 @@ TEST_F(TableInputTest, TappingABuriedFaceUpCardFoldsOrSpreadsItsColumn) {
     EXPECT_FLOAT_EQ(step(), 58);
     m_canvas->OnCardDidClicked(buried);
     EXPECT_TRUE(column->forceRelayout());
+    Settle();
     EXPECT_FLOAT_EQ(step(), 20);
     EXPECT_EQ(m_invalid, 1);
     m_canvas->OnCardDidClicked(buried);
     EXPECT_FALSE(column->forceRelayout());
+    Settle();
     EXPECT_FLOAT_EQ(step(), 58);
     EXPECT_EQ(m_invalid, 2);
-    EXPECT_EQ(m_moves, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/spider/round.h"
@@ -33,11 +35,13 @@ protected:
         ASSERT_TRUE(m_round.InitByDatas(testing::IdentityDeal(), GameMode::TwoSuit));
         testing::LayOutPlayTable(*m_round.table())
             .Tableau(9, "dJS 4H")
-            .Stock(0, "AS AS AS AS AH AH AH AH 2S 3S");
+            .Stock(0, "AS AS AS AS AH AH AH AH 2S 3S")
+            .RestUnder(0);
         m_canvas->SetGameRound(&m_round);
         Step(0.02);
-        m_canvas->Reload();
-        Step(0.02);
+        // The table as a resumed round shows it: input is open once it has unfolded.
+        m_canvas->ShowGame(false);
+        Step(0.05, 12);
     }
 
     void TearDown() override {
@@ -72,7 +76,8 @@ TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
     host().Tap(ScreenOf(five->transform()));
     Step(0.02);
     EXPECT_NE(five->cardInfo->pile, &m_round.table()->tableau[0]);
-    EXPECT_EQ(m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().size(), 1u);
+    EXPECT_EQ(m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().size(),
+              m_round.table()->tableau[0].cards.size());
 
     // A drag takes the two of hearts onto the three of hearts.
     CardUI* two = Top(7);
@@ -97,7 +102,7 @@ TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
         counts.push_back(m_canvas->GetPileUI(Type::Tableau, i)->cardUIs().size());
     }
     host().Tap(ScreenOf(m_canvas->GetPileUI(Type::Hand, 0)->transform()));
-    Step(0.02);
+    Step(0.05, 30);
     EXPECT_TRUE(m_round.table()->hand[0].Empty());
     for (int i = 0; i < Tableau::kPileCount; ++i) {
         const auto& views = m_canvas->GetPileUI(Type::Tableau, i)->cardUIs();
@@ -105,6 +110,27 @@ TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
         EXPECT_EQ(Top(i)->cardInfo, m_round.table()->tableau[i].Top()) << i;
         EXPECT_TRUE(Top(i)->isFaceUp()) << i;
     }
+}
+
+TEST_F(TablePointerTest, TheLastTapsWinTheRoundAndEveryAnimationPlaysToTheEnd) {
+    testing::LayOutNearlyWonTable(*m_round.table());
+    m_round.RefreshStatus(false);
+    m_canvas->Reload();
+    std::vector<std::string> finished;
+    m_canvas->animationFinishedCallback.Add(
+        [&](const std::string& tag) { finished.push_back(tag); });
+
+    host().Tap(ScreenOf(Top(1)->transform()));
+    Step(0.05, 40);
+    EXPECT_EQ(m_canvas->GetPileUI(Type::Collection, 6)->cardUIs().size(), 13u);
+    host().Tap(ScreenOf(Top(3)->transform()));
+    Step(0.05, 200);
+    EXPECT_EQ(m_canvas->gameRound(), nullptr);
+    EXPECT_EQ(m_round.status(), Round::Status::Standby);
+    for (const char* tag : {"Collection", "Win", "EndWin"}) {
+        EXPECT_NE(std::find(finished.begin(), finished.end(), tag), finished.end()) << tag;
+    }
+    EXPECT_EQ(m_canvas->tableAnimation(), nullptr);
 }
 
 }  // namespace

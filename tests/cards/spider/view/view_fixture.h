@@ -1,20 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cards/spider/view/card_ui.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/tween/tween_manager.h"
+#include "native/desktop_native.h"
 #include "tests/cards/themes/theme_fixture.h"
-#include "tests/framework/adapt/native_stand_in.h"
 
 // A test host whose frames run the tweens, with a root rectangle to put views under.
 class ViewTest : public ThemeTest {
 protected:
     void SetUp() override {
         ThemeTest::SetUp();
+        // The desktop's native side answers the table's analytics and device questions.
+        m_native = std::make_unique<native::DesktopNative>(
+            native::DesktopNative::Config{engine::Application::persistentDataPath(), nullptr});
         engine::TweenManager::Clear();
         engine::TweenManager::InstallFrameStage(host().engine());
         engine::GameObject* root = engine::GameObject::Create("Root");
@@ -24,6 +29,7 @@ protected:
 
     void TearDown() override {
         engine::TweenManager::Clear();
+        m_native.reset();
         ThemeTest::TearDown();
     }
 
@@ -43,6 +49,6 @@ protected:
     engine::RectTransform* root() const { return m_root; }
 
 private:
-    NativeStandIn m_native;
+    std::unique_ptr<native::DesktopNative> m_native;
     engine::RectTransform* m_root = nullptr;
 };
