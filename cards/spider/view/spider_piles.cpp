@@ -19,6 +19,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr int kForcedFoldFaceCount = 7;
+// Face steps of a column at card scale 1.
+constexpr float kFaceDefaultStep = 58;
+constexpr float kFaceLargeStep = 80;
+constexpr float kFaceMinStep = 20;
 constexpr float kSizeEpsilon = 1e-10f;
 
 // Reference sizes of the game defines; their own defaults while none exist.
@@ -33,11 +37,6 @@ Vector2 DefaultSize(Vector2 GameDefines::*size) {
         return {108, 167};
     }
     return {121, 169};
-}
-
-engine::RectTransform* MakeCentred(const std::string& name, engine::Transform* parent,
-                                   Vector2 size) {
-    return MakeViewRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
 }
 
 engine::Image* MakeImage(engine::RectTransform* rect, engine::Color color) {
@@ -173,10 +172,14 @@ SpiderTableauPile* SpiderTableauPile::Create(engine::Transform* parent, Vector2 
 }
 
 void SpiderTableauPile::OnStart() {
+    ApplyCardScale();
+}
+
+void SpiderTableauPile::ApplyCardScale() {
     const float scale = TableCardScale();
-    kCardFaceDefaultInterval *= scale;
-    kCardFaceLargeInterval *= scale;
-    kCardFaceMinInterval *= scale;
+    kCardFaceDefaultInterval = kFaceDefaultStep * scale;
+    kCardFaceLargeInterval = kFaceLargeStep * scale;
+    kCardFaceMinInterval = kFaceMinStep * scale;
     // The background sits where the first card does.
     const float firstCardY = -DefaultSize(&GameDefines::defaultCardSize).y * scale / 2;
     if (m_rtPileBg != nullptr) {
@@ -290,9 +293,9 @@ SpiderHandPile* SpiderHandPile::Create(engine::Transform* parent) {
     rect->SetSizeDelta(cardSize);
     engine::RectTransform* area = MakeFillingRect("AreaBg", rect);
     engine::RectTransform* hint =
-        MakeCentred("HandPileHint", rect, DefaultSize(&GameDefines::defaultHandPileHintSize));
+        MakeCentredRect("HandPileHint", rect, DefaultSize(&GameDefines::defaultHandPileHintSize));
     engine::RectTransform* cards = MakeFillingRect("Cards", rect);
-    engine::RectTransform* click = MakeCentred("ClickArea", rect, cardSize);
+    engine::RectTransform* click = MakeCentredRect("ClickArea", rect, cardSize);
     // The tap area lies above the cards and takes the taps through a clear picture.
     auto* clickImage = click->gameObject()->AddComponent<engine::Image>();
     clickImage->SetColor(engine::Color::clear());
@@ -309,8 +312,9 @@ SpiderHandPile* SpiderHandPile::Create(engine::Transform* parent) {
     return pile;
 }
 
-void SpiderHandPile::OnStart() {
+void SpiderHandPile::ApplyCardScale() {
     const float scale = TableCardScale();
+    rectTransform()->SetSizeDelta(DefaultSize(&GameDefines::defaultCardSize) * scale);
     if (m_rtHandPileHint != nullptr) {
         m_rtHandPileHint->SetSizeDelta(DefaultSize(&GameDefines::defaultHandPileHintSize) * scale);
     }
@@ -334,11 +338,20 @@ SpiderCollectionPile* SpiderCollectionPile::Create(engine::Transform* parent) {
     auto* pile = root->AddComponent<SpiderCollectionPile>();
     pile->m_rtCardsContainer = cards;
     pile->m_imageAreaBg = MakeImage(area, engine::Color::clear());
+    // Above the cards, so the burst shows over the run that landed.
+    pile->m_collectionEffect = CollectionEffect::Create(rect);
     return pile;
 }
 
 void SpiderCollectionPile::AddCard(CardUI* cardUI) {
     TakeCard(cardUI, m_rtCardsContainer.get(), true, false);
+}
+
+void SpiderCollectionPile::PlayCollectionEffect() {
+    if (pileInfo == nullptr || pileInfo->Empty() || m_collectionEffect == nullptr) {
+        return;
+    }
+    m_collectionEffect->Play(pileInfo->cards.front()->suit);
 }
 
 // ---- animation area ----

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cards/actions.h"
+#include "cards/spider/view/collection_effect.h"
 #include "cards/spider/view/pile_ui.h"
 #include "cards/themes/theme_assets.h"
 #include "engine/core/object.h"
@@ -71,6 +72,9 @@ public:
     void CancelAnimation() { m_blink.Stop(); }
     // The area picture of the table theme in use.
     void ReloadTheme();
+    // Scales the face steps, the background and the hint light by the table's card scale: at
+    // start and whenever that scale changes.
+    void ApplyCardScale();
 
     bool forceRelayout() const { return m_forceRelayout; }
     void SetForceRelayout(bool value) { m_forceRelayout = value; }
@@ -115,9 +119,11 @@ public:
         m_blink.Play(duration, std::move(finishedCallback));
     }
     void CancelAnimation() { m_blink.Stop(); }
+    // Sizes the pile, its hint and its tap area by the table's card scale.
+    void ApplyCardScale();
 
 protected:
-    void OnStart() override;
+    void OnStart() override { ApplyCardScale(); }
 
 private:
     engine::Ref<engine::RectTransform> m_rtCardsContainer;
@@ -128,7 +134,7 @@ private:
     PileLightBlink m_blink;
 };
 
-// One foundation: completed runs stacked on one spot.
+// One foundation: completed runs stacked on one spot, with a burst when one lands.
 class SpiderCollectionPile final : public PileUI {
 public:
     static SpiderCollectionPile* Create(engine::Transform* parent);
@@ -138,11 +144,15 @@ public:
     void HideArea() override {}
     void ReloadTheme() {}
     void AddCard(CardUI* cardUI) override;
+    // The burst in the suit of the pile's bottom card; nothing for an empty pile.
+    void PlayCollectionEffect();
+    CollectionEffect* collectionEffect() const { return m_collectionEffect.get(); }
 
 private:
     engine::Ref<engine::RectTransform> m_rtCardsContainer;
     engine::Ref<engine::Image> m_imageAreaBg;
     engine::Ref<engine::Image> m_imageAreaIcon;
+    engine::Ref<CollectionEffect> m_collectionEffect;
 };
 
 // The area cards fly through during table animations; a card keeps its place on screen.

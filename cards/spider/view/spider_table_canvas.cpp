@@ -11,11 +11,16 @@
 #include "cards/spider/steps.h"
 #include "cards/spider/view/view_parts.h"
 #include "data/defines/game_defines.h"
+#include "data/theme/theme_item.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "framework/adapt/adapt_mgr.h"
+#include "framework/event_system.h"
+#include "framework/messages.h"
+#include "framework/utils.h"
 #include "shell/ui/control_block.h"
 
 namespace CardGame::Spider {
@@ -27,11 +32,18 @@ using engine::Vector2;
 // Fallbacks while there are no game defines.
 constexpr Vector2 kDefaultCardSize{108, 167};
 constexpr int kDefaultTopHeight = 183;
-// Horizontal steps between the stacked collection and stock piles of the top strip.
+// Steps between the fanned foundation and stock piles, at card scale 1: across the top strip in
+// portrait, down and up the side strips in landscape.
 constexpr float kCollectionStep = 28;
 constexpr float kStockStep = 22;
+constexpr float kCollectionSideStep = 40;
+constexpr float kStockSideStep = 26;
 constexpr float kEndMargin = 4;
-constexpr Vector2 kReferenceResolution{1080, 1920};
+// Landscape: the margin around the side strips' piles and above the columns, and the width of
+// a column in card widths.
+constexpr float kSideMargin = 8;
+constexpr float kLandscapeColumnWidth = 1.04f;
+constexpr int kMaxTopPadding = 100;
 
 Vector2 CardSize() {
     const GameDefines* defines = GameDefines::S();
@@ -115,18 +127,19 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
     canvas->m_topDealLeftRect = dealLeft;
     canvas->m_topDealRightRect = dealRight;
 
+    engine::RectTransform* collections = MakeCentredRect("Collections", topLeft, {0, 0});
+    engine::RectTransform* stock = MakeCentredRect("Stock", topRight, {0, 0});
+    canvas->m_collectionGroup = collections;
+    canvas->m_stockGroup = stock;
     for (int i = 0; i < Collection::kPileCount; ++i) {
-        SpiderCollectionPile* pile = SpiderCollectionPile::Create(topLeft);
-        pile->rectTransform()->SetAnchoredPosition({kCollectionStep * static_cast<float>(i), 0});
-        canvas->m_goCollectionPiles[static_cast<size_t>(i)] = pile;
+        canvas->m_goCollectionPiles[static_cast<size_t>(i)] =
+            SpiderCollectionPile::Create(collections);
     }
-    // Pile 0 deals first: it lies rightmost and on top.
+    // Pile 0 deals first: it lies outermost and on top.
     for (int i = Hand::kPileCount - 1; i >= 0; --i) {
-        SpiderHandPile* pile = SpiderHandPile::Create(topRight);
-        pile->rectTransform()->SetAnchoredPosition({-kStockStep * static_cast<float>(i), 0});
-        canvas->m_goHandPile[static_cast<size_t>(i)] = pile;
+        canvas->m_goHandPile[static_cast<size_t>(i)] = SpiderHandPile::Create(stock);
     }
-    canvas->m_goDealCardsPile = SpiderDealCardsPile::Create(topRight);
+    canvas->m_goDealCardsPile = SpiderDealCardsPile::Create(stock);
     for (int i = 0; i < Tableau::kPileCount; ++i) {
         SpiderTableauPile* pile = SpiderTableauPile::Create(bottom, {0, 0});
         engine::RectTransform* pileRect = pile->rectTransform();
@@ -151,19 +164,27 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
         view->cardDidDragedCallback = [canvas](CardUI* card) { canvas->OnCardDidDraged(card); };
         canvas->m_realCardUIs.emplace_back(view);
     }
-    for (const auto& pile : canvas->m_goHandPile) {
-        pile->pileDidClickedCallback = [canvas](PileUI* view) { canvas->OnPileDidClicked(view); };
-    }
     AddWinAnimator(*rect->gameObject());
+    canvas->m_isPortrait = AdaptMgr::isPortrait();
     canvas->SetTableCanvasSize();
+    canvas->RefreshHandLayout();
     return canvas;
 }
 
 void SpiderTableCanvas::Start() {
+    m_canvasScaler = GetComponentInParent<engine::CanvasScaler>();
+    if (m_canvasScaler != nullptr) {
+        m_defaultCanvasReferenceResolution = m_canvasScaler->referenceResolution();
+    }
     SetTableCanvasSize();
-    MovableButton::kPixelScale =
-        DragPixelScale(static_cast<float>(engine::Screen::width()),
-                       static_cast<float>(engine::Screen::height()), kReferenceResolution);
+    for (const auto& pile : m_goHandPile) {
+        pile->pileDidClickedCallback = [this](PileUI* view) { OnPileDidClicked(view); };
+    }
+    OnOrientationChanged(AdaptMgr::isPortrait());
+    m_orientation.Subscribe([this](bool isPortrait) { OnOrientationChanged(isPortrait); });
+    RefreshHandLayout();
+    Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshTheme,
+                                {static_cast<int>(ThemeItem::ItemType::AllThemes)});
 }
 
 float SpiderTableCanvas::DragPixelScale(float width, float height, Vector2 reference) {
@@ -176,6 +197,24 @@ float SpiderTableCanvas::DragPixelScale(float width, float height, Vector2 refer
     return reference.x / width;
 }
 
+void SpiderTableCanvas::OnOrientationChanged(bool isPortrait) {
+    const Vector2 base = m_defaultCanvasReferenceResolution;
+    const Vector2 reference = isPortrait ? base : Vector2{base.y, base.x};
+    MovableButton::kPixelScale =
+        DragPixelScale(static_cast<float>(engine::Screen::width()),
+                       static_cast<float>(engine::Screen::height()), reference);
+    if (isPortrait == m_isPortrait) {
+        return;
+    }
+    m_isPortrait = isPortrait;
+    SetTableCanvasSize();
+    RefreshHandLayout();
+    for (const auto& view : m_realCardUIs) {
+        view->ReloadCard(nullptr, nullptr);
+    }
+    Reload();
+}
+
 void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
     switch (type) {
         case Theme::Type::CardFace:
@@ -185,45 +224,191 @@ void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
             }
             break;
         case Theme::Type::TableBg:
+            for (const auto& pile : m_goCollectionPiles) {
+                pile->ReloadTheme();
+            }
             for (const auto& pile : m_goTableauPiles) {
+                pile->ReloadTheme();
+            }
+            for (const auto& pile : m_goHandPile) {
                 pile->ReloadTheme();
             }
             break;
         case Theme::Type::TableEffect:
+            ReloadTableEffect();
+            break;
         case Theme::Type::WinAnimation:
             break;
     }
 }
 
-void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
-    if (type != Setting::Type::CardSize) {
+void SpiderTableCanvas::ReloadTableEffect() {
+    engine::Transform* container = m_tfEffectContainer.get();
+    if (container == nullptr) {
         return;
     }
-    for (const auto& view : m_realCardUIs) {
-        view->ReloadCard(nullptr, nullptr);
+    while (container->childCount() > 0) {
+        engine::Transform* old = container->GetChild(container->childCount() - 1);
+        old->SetParent(nullptr);
+        engine::Object::Destroy(old->gameObject());
     }
-    for (const auto& pile : m_goTableauPiles) {
-        pile->Relayout();
+    EffectTheme* theme = DataMgr::S().GetUsingEffectTheme();
+    if (const auto prefab = theme != nullptr ? theme->resource() : nullptr) {
+        prefab->Instantiate(container);
+    }
+}
+
+void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
+    switch (type) {
+        case Setting::Type::Hand:
+            RefreshHandLayout();
+            break;
+        case Setting::Type::CardSize:
+            for (const auto& view : m_realCardUIs) {
+                view->ReloadCard(nullptr, nullptr);
+            }
+            for (const auto& pile : m_goTableauPiles) {
+                pile->Relayout();
+            }
+            break;
+        case Setting::Type::AnimationSpeed:
+        case Setting::Type::Hint:
+            break;
+    }
+}
+
+void SpiderTableCanvas::RefreshHandLayout() {
+    BuildHandCells();
+    const bool left = DataMgr::S().settings().hand == Setting::Hand::Left;
+    for (const HandModeCell& cell : left ? m_leftHandLayoutGroups : m_rightHandLayoutGroups) {
+        engine::Transform* container = cell.container.get();
+        if (container == nullptr) {
+            continue;
+        }
+        for (const auto& element : cell.elements) {
+            if (element != nullptr) {
+                element->SetParent(container, false);
+            }
+        }
+    }
+    ArrangeGroups();
+}
+
+void SpiderTableCanvas::BuildHandCells() {
+    // Portrait: both groups at the ends of the top strip. Landscape: the foundations at the
+    // top of one side strip, the stock at the bottom of the other.
+    engine::Transform* stockLeft = m_isPortrait ? m_topLeftRect.get() : m_topDealLeftRect.get();
+    engine::Transform* stockRight = m_isPortrait ? m_topRightRect.get() : m_topDealRightRect.get();
+    m_leftHandLayoutGroups = {{stockLeft, {m_stockGroup.get()}},
+                              {m_topRightRect.get(), {m_collectionGroup.get()}}};
+    m_rightHandLayoutGroups = {{stockRight, {m_stockGroup.get()}},
+                               {m_topLeftRect.get(), {m_collectionGroup.get()}}};
+}
+
+void SpiderTableCanvas::ArrangeGroups() {
+    const float scale = TableCardScale();
+    // Away from the nearer screen edge: across in portrait, along the side strip in landscape.
+    const auto inwards = [this](const engine::RectTransform& group) {
+        const bool atLeft =
+            group.parent() == m_topLeftRect.get() || group.parent() == m_topDealLeftRect.get();
+        return Vector2{atLeft ? 1.0f : -1.0f, 0};
+    };
+    const Vector2 collectionStep = m_isPortrait
+                                       ? inwards(*m_collectionGroup) * (kCollectionStep * scale)
+                                       : Vector2{0, -kCollectionSideStep * scale};
+    const Vector2 stockStep = m_isPortrait ? inwards(*m_stockGroup) * (kStockStep * scale)
+                                           : Vector2{0, kStockSideStep * scale};
+    const Vector2 pileSize = CardSize() * scale;
+    for (size_t i = 0; i < m_goCollectionPiles.size(); ++i) {
+        engine::RectTransform* rect = m_goCollectionPiles[i]->rectTransform();
+        rect->SetSizeDelta(pileSize);
+        rect->SetAnchoredPosition(collectionStep * static_cast<float>(i));
+    }
+    for (size_t i = 0; i < m_goHandPile.size(); ++i) {
+        m_goHandPile[i]->ApplyCardScale();
+        m_goHandPile[i]->rectTransform()->SetAnchoredPosition(stockStep * static_cast<float>(i));
+    }
+    for (PileUI* spot : {static_cast<PileUI*>(m_goDealCardsPile.get()),
+                         static_cast<PileUI*>(m_goAnimationPile.get()),
+                         static_cast<PileUI*>(m_goHintPile.get())}) {
+        spot->rectTransform()->SetSizeDelta(pileSize);
     }
 }
 
 void SpiderTableCanvas::SetTableCanvasSize() {
+    ApplyScreenCardScale();
     const float scale = TableCardScale();
     const Vector2 card = CardSize();
-    const auto topHeight = static_cast<float>(TopHeight());
-    m_topAreaRect->SetSizeDelta({0, topHeight});
-    m_bottomAreaRect->SetOffsetMin({0, 0});
-    m_bottomAreaRect->SetOffsetMax({0, -topHeight});
-    const float half = scale * card.x * 0.5f;
-    m_topLeftRect->SetAnchoredPosition({half + kEndMargin, 0});
-    m_topRightRect->SetAnchoredPosition({-kEndMargin - half, 0});
-    // The tableau row starts below the top strip by what large cards reach past it.
-    const auto padding =
-        static_cast<float>(static_cast<int>(std::clamp((scale - 1) * card.y * 0.5f, 0.0f, 100.0f)));
+    const float halfWidth = scale * card.x * 0.5f;
+    const float padding =
+        m_isPortrait ? static_cast<float>(static_cast<int>(std::clamp(
+                           (scale - 1) * card.y * 0.5f, 0.0f, static_cast<float>(kMaxTopPadding))))
+                     : kSideMargin;
+    if (m_isPortrait) {
+        const auto topHeight = static_cast<float>(TopHeight());
+        m_topAreaRect->SetAnchorMin({0, 1});
+        m_topAreaRect->SetAnchorMax({1, 1});
+        m_topAreaRect->SetSizeDelta({0, topHeight});
+        m_bottomAreaRect->SetOffsetMin({0, 0});
+        m_bottomAreaRect->SetOffsetMax({0, -topHeight});
+        for (engine::RectTransform* left : {m_topLeftRect.get(), m_topDealLeftRect.get()}) {
+            left->SetAnchorMin({0, 0.5f});
+            left->SetAnchorMax({0, 0.5f});
+            left->SetAnchoredPosition({halfWidth + kEndMargin, 0});
+        }
+        for (engine::RectTransform* right : {m_topRightRect.get(), m_topDealRightRect.get()}) {
+            right->SetAnchorMin({1, 0.5f});
+            right->SetAnchorMax({1, 0.5f});
+            right->SetAnchoredPosition({-kEndMargin - halfWidth, 0});
+        }
+    } else {
+        // The strip spans the screen: its corners hold the foundations and the stock, the
+        // columns fill the middle between the two side strips.
+        const float side = scale * card.x + 2 * kSideMargin;
+        const float halfHeight = scale * card.y * 0.5f + kSideMargin;
+        const float inset = halfWidth + kSideMargin;
+        m_topAreaRect->SetAnchorMin({0, 0});
+        m_topAreaRect->SetAnchorMax({1, 1});
+        m_topAreaRect->SetSizeDelta({0, 0});
+        m_topAreaRect->SetAnchoredPosition({0, 0});
+        m_bottomAreaRect->SetOffsetMin({side, 0});
+        m_bottomAreaRect->SetOffsetMax({-side, 0});
+        const auto corner = [](engine::RectTransform* rect, Vector2 anchor, Vector2 position) {
+            rect->SetAnchorMin(anchor);
+            rect->SetAnchorMax(anchor);
+            rect->SetAnchoredPosition(position);
+        };
+        corner(m_topLeftRect.get(), {0, 1}, {inset, -halfHeight});
+        corner(m_topRightRect.get(), {1, 1}, {-inset, -halfHeight});
+        corner(m_topDealLeftRect.get(), {0, 0}, {inset, halfHeight});
+        corner(m_topDealRightRect.get(), {1, 0}, {-inset, halfHeight});
+    }
     for (const auto& pile : m_goTableauPiles) {
         pile->rectTransform()->SetOffsetMax({0, -padding});
         pile->rectTransform()->SetOffsetMin({0, 0});
+        pile->ApplyCardScale();
     }
+}
+
+void SpiderTableCanvas::ApplyScreenCardScale() const {
+    GameDefines* defines = GameDefines::S();
+    if (defines == nullptr || Utils::GetCanvasSize().x <= 0) {
+        return;
+    }
+    defines->CalculateCardSize();
+    if (m_isPortrait) {
+        return;
+    }
+    // The width gives landscape cards too tall for the screen: ten columns and the two side
+    // strips share the width instead.
+    const auto* own = GetComponent<engine::RectTransform>();
+    const float width = own != nullptr ? own->rect().width : 0;
+    if (width <= 0) {
+        return;
+    }
+    const float columns = Tableau::kPileCount * kLandscapeColumnWidth + 2;
+    const float fit = (width - 4 * kSideMargin) / (defines->defaultCardSize.x * columns);
+    defines->cardScaleAfterAdapt = std::min(defines->cardScaleAfterAdapt, fit);
 }
 
 void SpiderTableCanvas::SetGameRound(Round* round) {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite.h"
+#include "framework/adapt/adapt_mgr.h"
 
 namespace CardGame {
 
@@ -66,6 +68,11 @@ engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* 
     return rect;
 }
 
+engine::RectTransform* MakeCentredRect(const std::string& name, engine::Transform* parent,
+                                       engine::Vector2 size) {
+    return MakeViewRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+}
+
 engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transform* parent) {
     return MakeViewRect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
@@ -78,6 +85,27 @@ engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color) {
     image->SetColor(color);
     image->SetRaycastTarget(false);
     return image;
+}
+
+OrientationSubscription::~OrientationSubscription() {
+    if (m_changed) {
+        if (AdaptMgr* manager = AdaptMgr::Existing()) {
+            manager->onOrientationChanged.Remove(this, &OrientationSubscription::OnChanged);
+        }
+    }
+}
+
+void OrientationSubscription::Subscribe(std::function<void(bool)> changed) {
+    if (!m_changed) {
+        if (AdaptMgr* manager = AdaptMgr::S()) {
+            manager->onOrientationChanged.Add(this, &OrientationSubscription::OnChanged);
+        }
+    }
+    m_changed = std::move(changed);
+}
+
+void OrientationSubscription::OnChanged(bool isPortrait) {
+    m_changed(isPortrait);
 }
 
 }  // namespace CardGame

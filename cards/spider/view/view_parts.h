@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -17,10 +18,30 @@ engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* 
                                     engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                                     engine::Vector2 pivot, engine::Vector2 position,
                                     engine::Vector2 size);
+// A new object with a rectangle of `size` centred in `parent`.
+engine::RectTransform* MakeCentredRect(const std::string& name, engine::Transform* parent,
+                                       engine::Vector2 size);
 // A new object whose rectangle fills `parent`.
 engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transform* parent);
 // A sliced image on `rect` that draws only a rounded frame of `color` along its edges; it lets
 // touches through.
 engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color);
+
+// Passes the orientation manager's turns of the screen (the portrait flag) on for as long as it
+// lives.
+class OrientationSubscription {
+public:
+    OrientationSubscription() = default;
+    ~OrientationSubscription();
+    OrientationSubscription(const OrientationSubscription&) = delete;
+    OrientationSubscription& operator=(const OrientationSubscription&) = delete;
+
+    void Subscribe(std::function<void(bool)> changed);
+
+private:
+    void OnChanged(bool isPortrait);
+
+    std::function<void(bool)> m_changed;
+};
 
 }  // namespace CardGame

@@ -227,5 +227,32 @@ TEST_F(PileViewTest, BottomCentreLiesOneContainerHeightBelowTheBackground) {
     EXPECT_EQ(m_pile->pileBaseUI()->position(), background);
 }
 
+TEST_F(PileViewTest, CollectionBurstTakesTheBottomSuitsTintAndStartsAFrameLater) {
+    SpiderCollectionPile* foundation = SpiderCollectionPile::Create(root());
+    CollectionEffect* effect = foundation->collectionEffect();
+    ASSERT_NE(effect, nullptr);
+    Step(0.01);
+    // An empty foundation has nothing to celebrate.
+    Pile pile(nullptr, 0);
+    foundation->pileInfo = &pile;
+    foundation->PlayCollectionEffect();
+    EXPECT_FALSE(effect->gameObject()->activeSelf());
+
+    Card king(Card::Heart, Card::VK, 0);
+    Card ace(Card::Spade, Card::VA, 1);
+    pile.AddCard(&king);
+    pile.AddCard(&ace);
+    foundation->PlayCollectionEffect();
+    EXPECT_TRUE(effect->gameObject()->activeSelf());
+    EXPECT_EQ(effect->m_particleRender->sharedMaterial.get(), effect->m_materials[1].get());
+    EXPECT_FALSE(effect->m_particleSystem->isPlaying());
+    Step(0.01);
+    EXPECT_TRUE(effect->m_particleSystem->isPlaying());
+    Step(0.01);
+    EXPECT_GT(effect->m_particleSystem->particleCount(), 0);
+    // Each suit has its own tint.
+    EXPECT_NE(effect->m_materials[0]->color, effect->m_materials[1]->color);
+}
+
 }  // namespace
 }  // namespace CardGame::Spider
