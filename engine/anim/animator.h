@@ -39,6 +39,8 @@ public:
     float speed = 1;
 
     RuntimeAnimatorController* runtimeAnimatorController() const { return controller.get(); }
+    // The installed controller when the animator keeps it alive itself; null for an asset.
+    const std::shared_ptr<RuntimeAnimatorController>& ownedController() const { return owned_; }
     // Installs a controller and keeps it alive (an override made in code).
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> installed);
     // Installs a controller owned elsewhere (an asset).

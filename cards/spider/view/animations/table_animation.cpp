@@ -1,0 +1,76 @@
+#include "cards/spider/view/animations/table_animation.h"
+
+#include <utility>
+
+#include "cards/spider/view/spider_table_canvas.h"
+
+namespace CardGame::Spider {
+
+const CardUI::Status* TableAnimation::StatusOf(const std::vector<CardUI::Status>& byCardId,
+                                               const CardUI& view) {
+    if (view.cardInfo == nullptr || view.cardInfo->cardID < 0) {
+        return nullptr;
+    }
+    const auto id = static_cast<size_t>(view.cardInfo->cardID);
+    return id < byCardId.size() && byCardId[id] != nullptr ? &byCardId[id] : nullptr;
+}
+
+void TableAnimation::StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& cardUIs) {
+    for (const auto& view : cardUIs) {
+        if (view != nullptr) {
+            view->CancelAnimation(true);
+        }
+    }
+}
+
+void TableAnimation::TurnFaceUp(CardUI& cardUI, float duration, ActionVoid<CardUI*> turned) {
+    const CardUI::Status from = cardUI.GetCurrentUIStatus();
+    cardUI.SetFaceUp(true);
+    cardUI.SaveCurrentUIStatus();
+    cardUI.DoChangeUIStatusAnimation(from, from->parent.get(), duration, std::move(turned), 0);
+}
+
+void TableAnimationGroup::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
+    if (m_curAnimationIndex >= static_cast<int>(m_tableAnimations.size())) {
+        if (finishedAction) {
+            finishedAction();
+        }
+        return;
+    }
+    TableAnimation& member = *m_tableAnimations[static_cast<size_t>(m_curAnimationIndex)];
+    member.DoAnimation(tableUI, [this, tableUI, finishedAction] {
+        ++m_curAnimationIndex;
+        DoAnimation(tableUI, finishedAction);
+    });
+}
+
+void TableAnimationGroup::Cancel() {
+    if (m_curAnimationIndex < static_cast<int>(m_tableAnimations.size())) {
+        m_tableAnimations[static_cast<size_t>(m_curAnimationIndex)]->Cancel();
+    }
+}
+
+void TableAnimationExternal::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
+    m_tableUI = tableUI;
+    const auto& play = tableUI->playExternalAnimationDelegate;
+    if (play && play(tag(), finishedAction, m_otherInfo)) {
+        return;
+    }
+    if (finishedAction) {
+        finishedAction();
+    }
+}
+
+void TableAnimationExternal::Cancel() {
+    if (m_tableUI == nullptr) {
+        return;
+    }
+    if (m_tableUI->stopExternalAnimationDelegate) {
+        m_tableUI->stopExternalAnimationDelegate(tag());
+    } else {
+        m_otherInfo.clear();
+    }
+    m_tableUI = nullptr;
+}
+
+}  // namespace CardGame::Spider

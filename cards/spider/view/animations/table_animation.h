@@ -1,0 +1,105 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/actions.h"
+#include "cards/spider/view/card_ui.h"
+
+namespace CardGame::Spider {
+
+class SpiderTableCanvas;
+
+// One visible change of the table. The table starts it with DoAnimation and is told through
+// `finishedAction` when it has ended; Cancel stops it early and, except for the win
+// animations, raises nothing. The table keeps an object alive until it has finished or been
+// cancelled, and destroys it later, never from inside its own callbacks.
+class TableAnimation {
+public:
+    explicit TableAnimation(std::string tag) : m_tag(std::move(tag)) {}
+    virtual ~TableAnimation() = default;
+    TableAnimation(const TableAnimation&) = delete;
+    TableAnimation& operator=(const TableAnimation&) = delete;
+
+    const std::string& tag() const { return m_tag; }
+
+    virtual void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) = 0;
+    virtual void Cancel() = 0;
+
+protected:
+    // The captured status of the view's card in a list by card id; null when there is none.
+    static const CardUI::Status* StatusOf(const std::vector<CardUI::Status>& byCardId,
+                                          const CardUI& view);
+
+    // Stops every card view's animation where it is.
+    static void StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& cardUIs);
+    // Turns a face-down card view that has landed over to its face, where it lies.
+    static void TurnFaceUp(CardUI& cardUI, float duration, ActionVoid<CardUI*> turned);
+
+    // Wraps a callback of a card view, pile view, tween or timer so that it does nothing once
+    // this animation has been destroyed.
+    template <class F>
+    auto WhileAlive(F callback) const {
+        return [alive = std::weak_ptr<const bool>(m_alive),
+                callback = std::move(callback)](auto&&... args) {
+            if (alive.lock()) {
+                callback(std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
+
+    // Raises a kept finished action and forgets it, so that it comes at most once.
+    static void RaiseOnce(ActionVoid<>& finishedAction) {
+        ActionVoid<> action = std::move(finishedAction);
+        finishedAction = nullptr;
+        if (action) {
+            action();
+        }
+    }
+
+private:
+    std::string m_tag;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+};
+
+using TableAnimationPtr = std::unique_ptr<TableAnimation>;
+
+// Members played one after another, each started when the one before has finished.
+class TableAnimationGroup final : public TableAnimation {
+public:
+    TableAnimationGroup(std::string tag, std::vector<TableAnimationPtr> animations)
+        : TableAnimation(std::move(tag)), m_tableAnimations(std::move(animations)) {}
+
+    void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
+    // Cancels the member that runs; those after it never start.
+    void Cancel() override;
+
+    int curAnimationIndex() const { return m_curAnimationIndex; }
+
+private:
+    std::vector<TableAnimationPtr> m_tableAnimations;
+    int m_curAnimationIndex = 0;
+};
+
+// An animation the table does not own: the table's owner plays it through the table's
+// external-animation delegates and reports its end.
+class TableAnimationExternal final : public TableAnimation {
+public:
+    TableAnimationExternal(std::string tag, std::vector<std::any> otherInfo)
+        : TableAnimation(std::move(tag)), m_otherInfo(std::move(otherInfo)) {}
+
+    // Finishes at once when nobody plays it.
+    void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
+    void Cancel() override;
+
+    const std::vector<std::any>& otherInfo() const { return m_otherInfo; }
+
+private:
+    std::vector<std::any> m_otherInfo;
+    SpiderTableCanvas* m_tableUI = nullptr;
+};
+
+}  // namespace CardGame::Spider
