@@ -156,9 +156,13 @@ void TableAnimationCollection::Land(CardUI* cardUI) {
     if (m_tableUI == nullptr || cardUI->cardInfo == nullptr || cardUI->cardInfo->pile == nullptr) {
         return;
     }
-    if (PileUI* pile =
-            m_tableUI->GetPileUI(SpiderRegion::Type::Collection, cardUI->cardInfo->pile->index())) {
+    if (auto* pile = dynamic_cast<SpiderCollectionPile*>(m_tableUI->GetPileUI(
+            SpiderRegion::Type::Collection, cardUI->cardInfo->pile->index()))) {
         pile->AddCard(cardUI);
+        // The burst of the first pile to receive a card, once for the whole animation.
+        if (m_curUpCount == 0) {
+            pile->PlayCollectionEffect();
+        }
     }
     ++m_curUpCount;
     if (m_curUpCount == static_cast<int>(m_cardUIs->size())) {

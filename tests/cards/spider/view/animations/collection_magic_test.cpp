@@ -6,6 +6,7 @@
 
 #include "cards/spider/view/animations/table_animation_collection.h"
 #include "cards/spider/view/animations/table_animation_magic.h"
+#include "cards/spider/view/collection_effect.h"
 #include "engine/core/random.h"
 #include "framework/utils.h"
 #include "native/scripted_native.h"
@@ -81,6 +82,11 @@ protected:
         Play(animation);
     }
 
+    CollectionEffect* Burst(int pile) const {
+        return static_cast<SpiderCollectionPile*>(canvas->GetPileUI(Type::Collection, pile))
+            ->collectionEffect();
+    }
+
     const engine::Transform* ContainerOf(Type type, int index) const {
         return canvas->GetPileUI(type, index)->pileBaseUI();
     }
@@ -149,6 +155,9 @@ TEST_F(CollectionTest, TwoRunsLeave02SecondsApartAndOnlyEvenPilesRecordProgress)
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(views->at(0)->transform()->parent(), ContainerOf(Type::Collection, 3));
     EXPECT_EQ(secondLead->transform()->parent(), ContainerOf(Type::Collection, 4));
+    // One burst, on the pile of the first card to land.
+    EXPECT_TRUE(Burst(3)->gameObject()->activeSelf());
+    EXPECT_FALSE(Burst(4)->gameObject()->activeSelf());
     EXPECT_EQ(progress, std::vector<std::string>{R"({"progress_id":5)"});
 }
 
