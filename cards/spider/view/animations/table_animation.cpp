@@ -38,10 +38,10 @@ void TableAnimationGroup::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> f
         return;
     }
     TableAnimation& member = *m_tableAnimations[static_cast<size_t>(m_curAnimationIndex)];
-    member.DoAnimation(tableUI, [this, tableUI, finishedAction] {
-        ++m_curAnimationIndex;
-        DoAnimation(tableUI, finishedAction);
-    });
+    member.DoAnimation(tableUI, WhileAlive([this, tableUI, finishedAction] {
+                           ++m_curAnimationIndex;
+                           DoAnimation(tableUI, finishedAction);
+                       }));
 }
 
 void TableAnimationGroup::Cancel() {
@@ -53,7 +53,13 @@ void TableAnimationGroup::Cancel() {
 void TableAnimationExternal::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
     m_tableUI = tableUI;
     const auto& play = tableUI->playExternalAnimationDelegate;
-    if (play && play(tag(), finishedAction, m_otherInfo)) {
+    // The owner may report the end late; by then this animation may be gone.
+    const auto finished = WhileAlive([finishedAction] {
+        if (finishedAction) {
+            finishedAction();
+        }
+    });
+    if (play && play(tag(), finished, m_otherInfo)) {
         return;
     }
     if (finishedAction) {

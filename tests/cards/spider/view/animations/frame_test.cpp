@@ -115,6 +115,13 @@ TEST_F(FrameTest, ExternalAnimationFinishesAtOnceUnlessTheOwnerPlaysIt) {
     played.Cancel();
     EXPECT_EQ(asked, (std::vector<std::string>{"Magic", "Magic"}));
     EXPECT_EQ(stopped, std::vector<std::string>{"Magic"}) << "the table is forgotten once stopped";
+
+    {
+        TableAnimationExternal dropped("Magic", where);
+        Play(dropped);
+    }
+    done();
+    EXPECT_EQ(finished, 3) << "an end reported after the animation is gone reaches nothing";
 }
 
 }  // namespace
