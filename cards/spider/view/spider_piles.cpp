@@ -180,8 +180,8 @@ void SpiderTableauPile::ApplyCardScale() {
     kCardFaceDefaultInterval = kFaceDefaultStep * scale;
     kCardFaceLargeInterval = kFaceLargeStep * scale;
     kCardFaceMinInterval = kFaceMinStep * scale;
-    // The background sits where the first card does.
-    const float firstCardY = -DefaultSize(&GameDefines::defaultCardSize).y * scale / 2;
+    // The first card's centre: half an unscaled card below the top (scaled cards reach above).
+    const float firstCardY = -DefaultSize(&GameDefines::defaultCardSize).y / 2;
     if (m_rtPileBg != nullptr) {
         m_rtPileBg->SetSizeDelta(DefaultSize(&GameDefines::defaultPileBgSize) * scale);
         m_rtPileBg->SetAnchoredPosition({0, firstCardY});

@@ -135,7 +135,7 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
         canvas->m_goCollectionPiles[static_cast<size_t>(i)] =
             SpiderCollectionPile::Create(collections);
     }
-    // Pile 0 deals first: it lies outermost and on top.
+    // Pile 0 deals first: it lies innermost and on top, so the stock left keeps to the edge.
     for (int i = Hand::kPileCount - 1; i >= 0; --i) {
         canvas->m_goHandPile[static_cast<size_t>(i)] = SpiderHandPile::Create(stock);
     }
@@ -326,7 +326,8 @@ void SpiderTableCanvas::ArrangeGroups() {
     }
     for (size_t i = 0; i < m_goHandPile.size(); ++i) {
         m_goHandPile[i]->ApplyCardScale();
-        m_goHandPile[i]->rectTransform()->SetAnchoredPosition(stockStep * static_cast<float>(i));
+        m_goHandPile[i]->rectTransform()->SetAnchoredPosition(
+            stockStep * static_cast<float>(m_goHandPile.size() - 1 - i));
     }
     for (PileUI* spot : {static_cast<PileUI*>(m_goDealCardsPile.get()),
                          static_cast<PileUI*>(m_goAnimationPile.get()),
@@ -340,10 +341,11 @@ void SpiderTableCanvas::SetTableCanvasSize() {
     const float scale = TableCardScale();
     const Vector2 card = CardSize();
     const float halfWidth = scale * card.x * 0.5f;
-    const float padding =
-        m_isPortrait ? static_cast<float>(static_cast<int>(std::clamp(
-                           (scale - 1) * card.y * 0.5f, 0.0f, static_cast<float>(kMaxTopPadding))))
-                     : kSideMargin;
+    // The columns start below the top strip, or the screen's top in landscape, by what scaled
+    // cards reach past their place.
+    const auto reach = static_cast<float>(static_cast<int>(
+        std::clamp((scale - 1) * card.y * 0.5f, 0.0f, static_cast<float>(kMaxTopPadding))));
+    const float padding = m_isPortrait ? reach : reach + kSideMargin;
     if (m_isPortrait) {
         const auto topHeight = static_cast<float>(TopHeight());
         m_topAreaRect->SetAnchorMin({0, 1});

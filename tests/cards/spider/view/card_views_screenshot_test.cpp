@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "framework/singleton.h"
 #include "tests/framework/adapt/native_stand_in.h"
 
@@ -157,30 +158,84 @@ TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
     EXPECT_FLOAT_EQ(squeezed->faceInterval(), 51.5f);
 }
 
-// The whole table on the portrait reference canvas.
+// The whole table on the reference canvas of each orientation, with the game defines' card
+// scale for the screen.
 class TableScreenshotTest : public CardViewScreenshotTest {
 protected:
+    void SetUp() override {
+        CardViewScreenshotTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        AdaptMgr::S()->CheckOrientation(true);
+        engine::GameObject::Create(GameDefines::kObjectName)->AddComponent<GameDefines>();
+        m_canvas->SetSizeDelta(
+            {static_cast<float>(ScreenSize().first), static_cast<float>(ScreenSize().second)});
+    }
+
     std::pair<int, int> ScreenSize() const override { return {1080, 1920}; }
+
+    // A fresh deal, then the same table some moves and two stock deals later.
+    void ShootDealAndMidGame(const std::string& name, Setting::Hand hand, Setting::CardSize size) {
+        DataMgr::S().settings().hand = hand;
+        DataMgr::S().settings().cardSize = size;
+        SpiderTableCanvas* table = SpiderTableCanvas::Create(m_canvas);
+        Round round;
+        ASSERT_TRUE(round.InitByDatas(MixedDeal(), GameMode::TwoSuit));
+        table->SetGameRound(&round);
+        m_host->Step();
+        table->Reload();
+        table->ShowAll();
+        m_host->Step(2);
+        Save("table_fresh_" + name + ".png");
+
+        round.OnPileClick();
+        round.OnPileClick();
+        int moves = 0;
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int column = 0; column < Tableau::kPileCount; ++column) {
+                const Pile& pile = round.table()->tableau[column];
+                if (pile.cards.empty()) {
+                    continue;
+                }
+                const auto step = round.OnCardClick(*pile.cards.back());
+                if (step != nullptr && step->solutionType == UserSolutionType::MoveCards) {
+                    ++moves;
+                }
+            }
+        }
+        round.CheckCollect();
+        table->Reload();
+        m_host->Step(2);
+        Save("table_midgame_" + name + ".png");
+        EXPECT_GT(moves, 0);
+        EXPECT_FALSE(table->GetPileUI(SpiderRegion::Type::Hand, 1)->gameObject()->activeSelf());
+        engine::Object::DestroyImmediate(table->gameObject());
+    }
+
+    // A deal of both suits in a fixed order that leaves moves to make.
+    static Table::Deal MixedDeal() {
+        Table::Deal deal{};
+        for (int i = 0; i < Table::kCardCount; ++i) {
+            deal[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 37) % Table::kCardCount);
+        }
+        return deal;
+    }
 };
 
-TEST_F(TableScreenshotTest, FreshDealInPortrait) {
-    SpiderTableCanvas* table = SpiderTableCanvas::Create(m_canvas);
-    Round round;
-    round.InitByRandom(GameMode::TwoSuit);
-    table->SetGameRound(&round);
-    m_host->Step();
-    table->Reload();
-    table->ShowAll();
-    m_host->Step(2);
-    Save("table_fresh_portrait.png");
+class LandscapeTableScreenshotTest : public TableScreenshotTest {
+protected:
+    std::pair<int, int> ScreenSize() const override { return {1920, 1080}; }
+};
 
-    // Mid-game: two stock deals.
-    round.OnPileClick();
-    round.OnPileClick();
-    table->Reload();
-    m_host->Step(2);
-    Save("table_dealt_portrait.png");
-    EXPECT_FALSE(table->GetPileUI(SpiderRegion::Type::Hand, 1)->gameObject()->activeSelf());
+TEST_F(TableScreenshotTest, PortraitForEitherHandAndCardSize) {
+    ShootDealAndMidGame("portrait_right_medium", Setting::Hand::Right, Setting::CardSize::Medium);
+    ShootDealAndMidGame("portrait_left_large", Setting::Hand::Left, Setting::CardSize::Large);
+}
+
+TEST_F(LandscapeTableScreenshotTest, LandscapeForEitherHandAndCardSize) {
+    ShootDealAndMidGame("landscape_right_medium", Setting::Hand::Right, Setting::CardSize::Medium);
+    ShootDealAndMidGame("landscape_left_large", Setting::Hand::Left, Setting::CardSize::Large);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ protected:
         }
     }
 
-    float StockX() const { return Centre(*m_canvas->GetPileUI(Type::Hand, 0)->rectTransform()).x; }
+    // The last stock pile to deal lies at the edge.
+    float StockX() const { return Centre(*m_canvas->GetPileUI(Type::Hand, 4)->rectTransform()).x; }
     float FoundationX() const {
         return Centre(*m_canvas->GetPileUI(Type::Collection, 0)->rectTransform()).x;
     }
@@ -101,7 +102,7 @@ TEST_F(TableLayoutTest, StockSitsOnTheSideOfThePlayersHand) {
     ASSERT_EQ(DataMgr::S().settings().hand, Setting::Hand::Right);
     EXPECT_GT(StockX(), 400);
     EXPECT_LT(FoundationX(), -400);
-    const PileUI* stock = m_canvas->GetPileUI(Type::Hand, 0);
+    const PileUI* stock = m_canvas->GetPileUI(Type::Hand, 4);
     const engine::Transform* rightEnd = stock->transform()->parent()->parent();
 
     // The change of setting re-parents at once, without waiting for a frame.
@@ -111,7 +112,7 @@ TEST_F(TableLayoutTest, StockSitsOnTheSideOfThePlayersHand) {
     EXPECT_GT(FoundationX(), 400);
     EXPECT_EQ(m_canvas->GetPileUI(Type::Collection, 0)->transform()->parent()->parent(), rightEnd);
     // The piles fan away from the edge they sit at, so both groups stay on the screen.
-    EXPECT_GT(Centre(*m_canvas->GetPileUI(Type::Hand, 4)->rectTransform()).x, StockX());
+    EXPECT_GT(Centre(*m_canvas->GetPileUI(Type::Hand, 0)->rectTransform()).x, StockX());
     EXPECT_LT(Centre(*m_canvas->GetPileUI(Type::Collection, 7)->rectTransform()).x, FoundationX());
     m_canvas->Reload();
     ExpectCardsOnScreen();
@@ -139,7 +140,7 @@ TEST_F(TableLayoutTest, TurningTheScreenLaysTheTableOutAgain) {
     EXPECT_GT(first.y + first.height, 540 - 20);
     EXPECT_LT(FoundationX(), first.x);
     EXPECT_GT(StockX(), last.x + last.width);
-    EXPECT_LT(Centre(*m_canvas->GetPileUI(Type::Hand, 0)->rectTransform()).y, 0);
+    EXPECT_LT(Centre(*m_canvas->GetPileUI(Type::Hand, 4)->rectTransform()).y, 0);
     EXPECT_GT(Centre(*m_canvas->GetPileUI(Type::Collection, 0)->rectTransform()).y, 0);
     ExpectCardsOnScreen();
 
