@@ -29,7 +29,6 @@ TableAnimationMagic::TableAnimationMagic(std::string tag,
 void TableAnimationMagic::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
     TAData::Event::Send(TAData::Event::game_progress_record(kMagicProgressId));
     m_finishedAction = std::move(finishedAction);
-    m_tableUI = tableUI;
     PileUI* animationPile = tableUI->GetPileUI(SpiderRegion::Type::Animation, 0);
     std::vector<CardUI*>& views = *m_cardUIs;
     if (animationPile == nullptr || views.empty()) {

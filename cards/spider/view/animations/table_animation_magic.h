@@ -29,7 +29,6 @@ private:
     float m_animationDelay = 0.1f;
     std::shared_ptr<std::vector<CardUI*>> m_cardUIs;
     ActionVoid<> m_finishedAction;
-    SpiderTableCanvas* m_tableUI = nullptr;
 };
 
 }  // namespace CardGame::Spider
