@@ -341,8 +341,9 @@ void SpiderTableCanvas::SetTableCanvasSize() {
     const float scale = TableCardScale();
     const Vector2 card = CardSize();
     const float halfWidth = scale * card.x * 0.5f;
-    // The columns start below the top strip, or the screen's top in landscape, by what scaled
-    // cards reach past their place.
+    // Scaled cards reach past their place at both ends of a column by this much: the columns
+    // start that far below the top strip (or the screen's top in landscape) and end that far
+    // above the bottom.
     const auto reach = static_cast<float>(static_cast<int>(
         std::clamp((scale - 1) * card.y * 0.5f, 0.0f, static_cast<float>(kMaxTopPadding))));
     const float padding = m_isPortrait ? reach : reach + kSideMargin;
@@ -387,7 +388,7 @@ void SpiderTableCanvas::SetTableCanvasSize() {
     }
     for (const auto& pile : m_goTableauPiles) {
         pile->rectTransform()->SetOffsetMax({0, -padding});
-        pile->rectTransform()->SetOffsetMin({0, 0});
+        pile->rectTransform()->SetOffsetMin({0, m_isPortrait ? reach : reach + kSideMargin});
         pile->ApplyCardScale();
     }
 }

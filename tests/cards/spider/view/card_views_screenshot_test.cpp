@@ -24,6 +24,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/singleton.h"
+#include "tests/cards/spider/table_builder.h"
 #include "tests/framework/adapt/native_stand_in.h"
 
 namespace CardGame::Spider {
@@ -175,7 +176,7 @@ protected:
 
     std::pair<int, int> ScreenSize() const override { return {1080, 1920}; }
 
-    // A fresh deal, then the same table some moves and two stock deals later.
+    // A fresh deal, then a table later in a game.
     void ShootDealAndMidGame(const std::string& name, Setting::Hand hand, Setting::CardSize size) {
         DataMgr::S().settings().hand = hand;
         DataMgr::S().settings().cardSize = size;
@@ -189,31 +190,34 @@ protected:
         m_host->Step(2);
         Save("table_fresh_" + name + ".png");
 
-        round.OnPileClick();
-        round.OnPileClick();
-        int moves = 0;
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int column = 0; column < Tableau::kPileCount; ++column) {
-                const Pile& pile = round.table()->tableau[column];
-                if (pile.cards.empty()) {
-                    continue;
-                }
-                const auto step = round.OnCardClick(*pile.cards.back());
-                if (step != nullptr && step->solutionType == UserSolutionType::MoveCards) {
-                    ++moves;
-                }
-            }
-        }
-        round.CheckCollect();
+        LayOutMidGame(*round.table());
         table->Reload();
         m_host->Step(2);
         Save("table_midgame_" + name + ".png");
-        EXPECT_GT(moves, 0);
         EXPECT_FALSE(table->GetPileUI(SpiderRegion::Type::Hand, 1)->gameObject()->activeSelf());
         engine::Object::DestroyImmediate(table->gameObject());
     }
 
-    // A deal of both suits in a fixed order that leaves moves to make.
+    // Later in a game: a run collected, a column emptied, one long enough to squeeze in
+    // landscape, two stock deals left.
+    static void LayOutMidGame(Table& table) {
+        testing::TableBuilder(table)
+            .Collected(Card::Spade)
+            .Tableau(0, "dKH dQS d9H 8S 7S 6H 5H 4H")
+            .Tableau(1, "dJS d3H KS QS JS TS 9S 8H")
+            .Tableau(3, "dAH d2S dTH 9H 8H 7H 6S 5S 4S 3S 2S")
+            .Tableau(4, "d6H d7S QH JH")
+            .Tableau(5, "d4S d5S d6S 7H")
+            .Tableau(6, "dAS d2H d3S KH QH JH TH 9H 8S 7S 6S 5H 4H 3H")
+            .Tableau(7, "dTS 9S")
+            .Tableau(8, "d8S d4H 2H AH")
+            .Tableau(9, "dKS dQH 5S 4S 3H")
+            .Stock(3, "AH 2H 3H 4H 5H 6H 7H 8H 9H TH")
+            .Stock(4, "JH QH KH 2S 3S 9S TS JS QS KS")
+            .RestUnder(7);
+    }
+
+    // A deal of both suits in a fixed order.
     static Table::Deal MixedDeal() {
         Table::Deal deal{};
         for (int i = 0; i < Table::kCardCount; ++i) {
