@@ -242,5 +242,23 @@ TEST_F(LandscapeTableScreenshotTest, LandscapeForEitherHandAndCardSize) {
     ShootDealAndMidGame("landscape_left_large", Setting::Hand::Left, Setting::CardSize::Large);
 }
 
+TEST_F(TableScreenshotTest, TableEffectFollowsTheEffectTheme) {
+    SpiderTableCanvas* table = SpiderTableCanvas::Create(m_canvas);
+    engine::Transform* effects = table->transform()->Find("TableEffect");
+    ASSERT_NE(effects, nullptr);
+    // Behind everything else of the table.
+    EXPECT_EQ(effects->GetSiblingIndex(), 0);
+    for (int index : {0, 2}) {
+        DataMgr::S().SetUsingEffectThemeIndex(index);
+        table->ReloadTheme(Theme::Type::TableEffect);
+        ASSERT_EQ(effects->childCount(), 1) << index;
+    }
+    EXPECT_EQ(effects->GetChild(0)->gameObject()->name(), "Petals(Clone)");
+    table->HideAll();
+    m_host->SetFrameDelta(0.1);
+    m_host->Step(10);
+    Save("table_effect_petals.png");
+}
+
 }  // namespace
 }  // namespace CardGame::Spider
