@@ -174,7 +174,10 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
 void SpiderTableCanvas::Start() {
     m_canvasScaler = GetComponentInParent<engine::CanvasScaler>();
     if (m_canvasScaler != nullptr) {
-        m_defaultCanvasReferenceResolution = m_canvasScaler->referenceResolution();
+        // Kept in its portrait form: a canvas started in landscape has it turned already.
+        const Vector2 reference = m_canvasScaler->referenceResolution();
+        m_defaultCanvasReferenceResolution = {std::min(reference.x, reference.y),
+                                              std::max(reference.x, reference.y)};
     }
     SetTableCanvasSize();
     for (const auto& pile : m_goHandPile) {

@@ -133,6 +133,8 @@ TEST_F(TableLayoutTest, TurningTheScreenLaysTheTableOutAgain) {
     ExpectCardsOnScreen();
 
     Turn(false);
+    // Drags move cards by canvas units of the landscape reference: 1920 / 960 pixels.
+    EXPECT_FLOAT_EQ(MovableButton::kPixelScale, 2);
     // Landscape: the columns reach the top, between the foundations on the left and the
     // stock at the bottom right.
     const engine::Rect first = columnTop(0);
