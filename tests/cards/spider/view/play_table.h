@@ -22,6 +22,23 @@ inline TableBuilder LayOutPlayTable(Table& table) {
     return builder;
 }
 
+// A table where tapping the lone ace of spades on column 1 completes the spade run of column 0;
+// no column is empty and every card lies in a pile.
+inline void LayOutRunOneAceShort(Table& table) {
+    TableBuilder(table)
+        .Tableau(0, "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S")
+        .Tableau(1, "dQH AS")
+        .Tableau(2, "dKH 9H")
+        .Tableau(3, "d5H 6S")
+        .Tableau(4, "d5H 6S")
+        .Tableau(5, "d7H 8S")
+        .Tableau(6, "d7H 8S")
+        .Tableau(7, "d9H TS")
+        .Tableau(8, "d9H TS")
+        .Tableau(9, "dJH QS")
+        .RestUnder(3);
+}
+
 // Two runs short of a two-suit win: six runs collected, the spades and the hearts each laid
 // out king to two on columns 0 and 2 with their aces alone on columns 1 and 3.
 inline void LayOutNearlyWonTable(Table& table) {

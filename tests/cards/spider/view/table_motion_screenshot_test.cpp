@@ -19,7 +19,6 @@
 #include "engine/ui/ui_system.h"
 #include "native/desktop_native.h"
 #include "shell/game/game_mgr.h"
-#include "tests/cards/spider/table_builder.h"
 #include "tests/cards/spider/view/play_table.h"
 #include "tests/framework/engine_fixture.h"
 
@@ -122,18 +121,7 @@ TEST_F(TableMotionScreenshotTest, MidHint) {
 }
 
 TEST_F(TableMotionScreenshotTest, MidCollection) {
-    testing::TableBuilder(*m_round.table())
-        .Tableau(0, "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S")
-        .Tableau(1, "dQH AS")
-        .Tableau(2, "dKH 9H")
-        .Tableau(3, "d5H 6S")
-        .Tableau(4, "d5H 6S")
-        .Tableau(5, "d7H 8S")
-        .Tableau(6, "d7H 8S")
-        .Tableau(7, "d9H TS")
-        .Tableau(8, "d9H TS")
-        .Tableau(9, "dJH QS")
-        .RestUnder(3);
+    testing::LayOutRunOneAceShort(*m_round.table());
     ShowSettled();
     m_table->OnCardDidClicked(
         m_table->GetPileUI(SpiderRegion::Type::Tableau, 1)->cardUIs().back().get());

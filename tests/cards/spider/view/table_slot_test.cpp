@@ -19,21 +19,8 @@ using Type = SpiderRegion::Type;
 using testing::TableSlotTest;
 using Tags = std::vector<std::string>;
 
-constexpr const char* kSpadeRunWithoutAce = "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S";
-
 TEST_F(TableSlotTest, AMoveCompletingARunPlaysTheMoveAndTheCollectionAsOne) {
-    testing::TableBuilder(*m_round.table())
-        .Tableau(0, kSpadeRunWithoutAce)
-        .Tableau(1, "dQH AS")
-        .Tableau(2, "dKH 9H")
-        .Tableau(3, "d5H 6S")
-        .Tableau(4, "d5H 6S")
-        .Tableau(5, "d7H 8S")
-        .Tableau(6, "d7H 8S")
-        .Tableau(7, "d9H TS")
-        .Tableau(8, "d9H TS")
-        .Tableau(9, "dJH QS")
-        .RestUnder(3);
+    testing::LayOutRunOneAceShort(*m_round.table());
     m_canvas->Reload();
     m_canvas->OnCardDidClicked(m_canvas->GetPileUI(Type::Tableau, 1)->cardUIs().back().get());
     EXPECT_EQ(m_started, Tags{"Collection"});
