@@ -204,5 +204,24 @@ TEST_F(TableSlotTest, EachActionPlaysItsTag) {
     EXPECT_EQ(m_moves, 5);  // the refusal, the move, the undo and the stock deal twice
 }
 
+// A scene change can take the table away at any moment.
+TEST_F(TableSlotTest, DestroyingTheTableMidAnimationLeavesNothingBehind) {
+    for (const bool dealing : {true, false}) {
+        SpiderTableCanvas* canvas = SpiderTableCanvas::Create(root());
+        canvas->SetGameRound(&m_round);
+        canvas->ShowGame(dealing);
+        Play(dealing ? 0.6 : 0.05);
+        if (!dealing) {
+            canvas->Hint();
+        }
+        canvas->SetGameRound(nullptr);
+        engine::Object::DestroyImmediate(canvas->gameObject());
+        Play(4);
+    }
+    m_canvas->SetGameRound(&m_round);
+    m_canvas->Reload();
+    EXPECT_EQ(m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().size(), 6u);
+}
+
 }  // namespace
 }  // namespace CardGame::Spider
