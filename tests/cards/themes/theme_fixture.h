@@ -17,6 +17,24 @@
 #include "engine/render/image.h"
 #include "framework/singleton.h"
 
+// The asset names of a card-face bundle: the face, the ranks, the main and small suits and the
+// court pictures in black and red.
+inline std::vector<std::string> FaceAssets() {
+    std::vector<std::string> names{"card_face"};
+    for (int i = 1; i <= 13; ++i) {
+        names.push_back((i < 10 ? "card_num_0" : "card_num_") + std::to_string(i));
+    }
+    for (int i = 1; i <= 4; ++i) {
+        names.push_back("card_suit_" + std::to_string(i));
+        names.push_back("card_suit_" + std::to_string(i) + "_s");
+    }
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back("card_head_" + std::to_string(i) + "_b");
+        names.push_back("card_head_" + std::to_string(i) + "_r");
+    }
+    return names;
+}
+
 // A test host with empty data and streaming-assets folders of its own, fresh singletons, and
 // helpers that write theme bundles of one-pixel pictures and JSON texts.
 class ThemeTest : public ::testing::Test {

@@ -23,22 +23,6 @@ std::string NameOf(Ostra::DynamicRawImage* image) {
     return texture ? texture->name() : "(none)";
 }
 
-std::vector<std::string> FaceAssets() {
-    std::vector<std::string> names{"card_face"};
-    for (int i = 1; i <= 13; ++i) {
-        names.push_back((i < 10 ? "card_num_0" : "card_num_") + std::to_string(i));
-    }
-    for (int i = 1; i <= 4; ++i) {
-        names.push_back("card_suit_" + std::to_string(i));
-        names.push_back("card_suit_" + std::to_string(i) + "_s");
-    }
-    for (int i = 1; i <= 3; ++i) {
-        names.push_back("card_head_" + std::to_string(i) + "_b");
-        names.push_back("card_head_" + std::to_string(i) + "_r");
-    }
-    return names;
-}
-
 // Preview card views (pictures shown whole) over bundles of one-pixel pictures.
 class CardViewTest : public ViewTest {
 protected:
