@@ -6,7 +6,6 @@
 #include "cards/data/data_mgr.h"
 #include "cards/spider/view/movable_button.h"
 #include "cards/spider/view/view_parts.h"
-#include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
@@ -75,8 +74,7 @@ void SetTint(Ostra::DynamicRawImage* image, engine::Color tint) {
 }  // namespace
 
 CardUI* CardUI::Create(engine::Transform* parent, bool isUseUI) {
-    const GameDefines* defines = GameDefines::S();
-    const Vector2 cardSize = defines != nullptr ? defines->defaultCardSize : Vector2{108, 167};
+    const Vector2 cardSize = DefaultCardSize();
 
     engine::GameObject* root =
         MakeViewRect("Card", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize)

@@ -27,14 +27,14 @@ constexpr float kSizeEpsilon = 1e-10f;
 
 // Reference sizes of the game defines; their own defaults while none exist.
 Vector2 DefaultSize(Vector2 GameDefines::*size) {
+    if (size == &GameDefines::defaultCardSize) {
+        return DefaultCardSize();
+    }
     if (const GameDefines* defines = GameDefines::S()) {
         return defines->*size;
     }
     if (size == &GameDefines::defaultPileBgSize) {
         return {112, 163};
-    }
-    if (size == &GameDefines::defaultCardSize) {
-        return {108, 167};
     }
     return {121, 169};
 }

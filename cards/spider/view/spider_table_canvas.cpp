@@ -29,8 +29,7 @@ namespace {
 
 using engine::Vector2;
 
-// Fallbacks while there are no game defines.
-constexpr Vector2 kDefaultCardSize{108, 167};
+// The top strip's height while there are no game defines.
 constexpr int kDefaultTopHeight = 183;
 // Steps between the fanned foundation and stock piles, at card scale 1: across the top strip in
 // portrait, down and up the side strips in landscape.
@@ -44,11 +43,6 @@ constexpr float kEndMargin = 4;
 constexpr float kSideMargin = 8;
 constexpr float kLandscapeColumnWidth = 1.04f;
 constexpr int kMaxTopPadding = 100;
-
-Vector2 CardSize() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->defaultCardSize : kDefaultCardSize;
-}
 
 int TopHeight() {
     const GameDefines* defines = GameDefines::S();
@@ -74,8 +68,8 @@ engine::Image* MakeMask(engine::Transform* parent) {
 // An inactive frame named `name` whose first child "Outline" draws the outline.
 engine::RectTransform* MakeHintFrame(const std::string& name, engine::Transform* parent,
                                      engine::Color color) {
-    engine::RectTransform* frame =
-        MakeViewRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, CardSize());
+    engine::RectTransform* frame = MakeViewRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                {0.5f, 0.5f}, {0, 0}, DefaultCardSize());
     MakeOutline(MakeFillingRect("Outline", frame), color);
     frame->gameObject()->SetActive(false);
     return frame;
@@ -321,7 +315,7 @@ void SpiderTableCanvas::ArrangeGroups() {
                                        : Vector2{0, -kCollectionSideStep * scale};
     const Vector2 stockStep = m_isPortrait ? inwards(*m_stockGroup) * (kStockStep * scale)
                                            : Vector2{0, kStockSideStep * scale};
-    const Vector2 pileSize = CardSize() * scale;
+    const Vector2 pileSize = DefaultCardSize() * scale;
     for (size_t i = 0; i < m_goCollectionPiles.size(); ++i) {
         engine::RectTransform* rect = m_goCollectionPiles[i]->rectTransform();
         rect->SetSizeDelta(pileSize);
@@ -342,7 +336,7 @@ void SpiderTableCanvas::ArrangeGroups() {
 void SpiderTableCanvas::SetTableCanvasSize() {
     ApplyScreenCardScale();
     const float scale = TableCardScale();
-    const Vector2 card = CardSize();
+    const Vector2 card = DefaultCardSize();
     const float halfWidth = scale * card.x * 0.5f;
     // Scaled cards reach past their place at both ends of a column by this much: the columns
     // start that far below the top strip (or the screen's top in landscape) and end that far
@@ -391,7 +385,7 @@ void SpiderTableCanvas::SetTableCanvasSize() {
     }
     for (const auto& pile : m_goTableauPiles) {
         pile->rectTransform()->SetOffsetMax({0, -padding});
-        pile->rectTransform()->SetOffsetMin({0, m_isPortrait ? reach : reach + kSideMargin});
+        pile->rectTransform()->SetOffsetMin({0, padding});
         pile->ApplyCardScale();
     }
 }

@@ -160,12 +160,17 @@ private:
     // Collection, tableau and stock views, then the hint, animation and deal views.
     std::vector<PileUI*> AllPileViews() const;
 
+    // Adds every card view's current status to the recorded list.
+    void RecordCardStatuses();
+    // Saves every card view's current status as its real one.
+    void SaveCardStatuses();
     // The slot and the completion dispatch.
     void OnAnimationCompleteProcess(TableAnimation* animation, const std::string& tag);
     void CancelProcess(TableAnimation& animation);
     // Takes a started animation out of the slot's keeping; destroyed on the next frame.
     void RetireAnimation(TableAnimation* animation);
-    void MoveAndCollect(const Round::UserStepPtr& step);
+    // Plays the move the round has just applied, with the run it completed if any.
+    void MoveAndCollect();
     void HandAndCollect();
     void CheckAutoCompleteAndWin();
     void MagicCollect();

@@ -210,16 +210,12 @@ void SpiderTableCanvas::OnAnimationCompleteProcess(TableAnimation* animation,
 void SpiderTableCanvas::DoRealCardUIStatusChangedAnimation(float duration, const std::string& tag,
                                                            bool bDrag) {
     m_realCardUIStatus.clear();
-    for (const auto& view : m_realCardUIs) {
-        m_realCardUIStatus.push_back(view->GetCurrentUIStatus());
-    }
+    RecordCardStatuses();
     Reload();
     if (bDrag) {
         return;
     }
-    for (const auto& view : m_realCardUIs) {
-        view->SaveCurrentUIStatus();
-    }
+    SaveCardStatuses();
     std::vector<CardUI::Status> from = std::move(m_realCardUIStatus);
     m_realCardUIStatus.clear();
     ShowAnimation(std::make_unique<TableAnimationRealCardsUIStatusChanged>(
@@ -227,19 +223,27 @@ void SpiderTableCanvas::DoRealCardUIStatusChangedAnimation(float duration, const
                   true);
 }
 
-void SpiderTableCanvas::RefreshCardStatus() {
+void SpiderTableCanvas::RecordCardStatuses() {
     for (const auto& view : m_realCardUIs) {
         m_realCardUIStatus.push_back(view->GetCurrentUIStatus());
     }
-    Reload();
+}
+
+void SpiderTableCanvas::SaveCardStatuses() {
     for (const auto& view : m_realCardUIs) {
         view->SaveCurrentUIStatus();
     }
 }
 
+void SpiderTableCanvas::RefreshCardStatus() {
+    RecordCardStatuses();
+    Reload();
+    SaveCardStatuses();
+}
+
 // ---- what the table plays ----
 
-void SpiderTableCanvas::MoveAndCollect(const Round::UserStepPtr& /*step*/) {
+void SpiderTableCanvas::MoveAndCollect() {
     GameMgr::FirstStepGuidePassed(true);
     m_realCardUIStatus.clear();
     RefreshCardStatus();
@@ -266,16 +270,12 @@ void SpiderTableCanvas::HandAndCollect() {
     GameMgr::FirstStepGuidePassed(true);
     const std::vector<CardUI*> dealt = GetCardUIs(*step, true);
     m_realCardUIStatus.clear();
-    for (const auto& view : m_realCardUIs) {
-        m_realCardUIStatus.push_back(view->GetCurrentUIStatus());
-    }
+    RecordCardStatuses();
     Reload();
     for (CardUI* view : dealt) {
         view->SetFaceUp(false);
     }
-    for (const auto& view : m_realCardUIs) {
-        view->SaveCurrentUIStatus();
-    }
+    SaveCardStatuses();
     std::vector<TableAnimationPtr> animations;
     animations.push_back(
         std::make_unique<TableAnimationHand>(std::string(), dealt, m_realCardUIStatus));
@@ -416,9 +416,7 @@ void SpiderTableCanvas::TestWinDirectly() {
 
 void SpiderTableCanvas::DoRealCardOperationErrorAnimation(CardUI* cardUI, float duration) {
     Reload();
-    for (const auto& view : m_realCardUIs) {
-        view->SaveCurrentUIStatus();
-    }
+    SaveCardStatuses();
     ShowAnimation(std::make_unique<TableAnimationUserOperationWrong>(kTagWrong, cardUI, duration),
                   true);
 }

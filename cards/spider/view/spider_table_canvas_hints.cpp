@@ -6,7 +6,6 @@
 #include "cards/spider/view/spider_guide_hint.h"
 #include "cards/spider/view/spider_table_canvas.h"
 #include "cards/spider/view/view_parts.h"
-#include "data/defines/game_defines.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "shell/game/game_mgr.h"
@@ -61,13 +60,6 @@ const OperationPileTrans* FirstTransfer(const Step& step) {
         return AsTransfer(*group->operations().front());
     }
     return nullptr;
-}
-
-engine::Vector2 CardSizeOnTable() {
-    const GameDefines* defines = GameDefines::S();
-    const engine::Vector2 size =
-        defines != nullptr ? defines->defaultCardSize : engine::Vector2{108, 167};
-    return size * TableCardScale();
 }
 
 }  // namespace
@@ -236,7 +228,7 @@ void SpiderTableCanvas::PlaceHintFrame(engine::RectTransform& frame, const Pile&
     const CardUI* top = GetCardUI(source.cards.back()->cardID);
     const SpiderTableauPile* column = TableauViewOf(&source);
     const float face = column != nullptr ? column->faceInterval() : 0;
-    const engine::Vector2 card = CardSizeOnTable();
+    const engine::Vector2 card = DefaultCardSize() * TableCardScale();
     frame.SetSizeDelta(card);
     frame.SetPosition(top->transform()->position());
     if (frame.childCount() == 0) {

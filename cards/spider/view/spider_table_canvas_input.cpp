@@ -82,7 +82,7 @@ void SpiderTableCanvas::OnCardDidClicked(CardUI* cardUI) {
     const Round::UserStepPtr step = m_gameRound->OnCardClick(card);
     if (step != nullptr && step->solutionType == UserSolutionType::MoveCards) {
         CancelCurrentAnimation(true);
-        MoveAndCollect(step);
+        MoveAndCollect();
         HapticMgr::S().Occurre(HapticType::Tap);
         return;
     }
@@ -172,7 +172,7 @@ void SpiderTableCanvas::OnCardDidDraged(CardUI* cardUI) {
         }
     }
     if (chosen != nullptr && m_gameRound->OnDragEnd(chosen) != nullptr) {
-        MoveAndCollect(chosen);
+        MoveAndCollect();
         return;
     }
     RevertCardToOriginalPile(cardUI, false);

@@ -54,6 +54,11 @@ float TableCardScale() {
     return defines != nullptr ? defines->cardScaleAfterAdapt : 1.0f;
 }
 
+engine::Vector2 DefaultCardSize() {
+    const GameDefines* defines = GameDefines::S();
+    return defines != nullptr ? defines->defaultCardSize : engine::Vector2{108, 167};
+}
+
 engine::RectTransform* MakeViewRect(const std::string& name, engine::Transform* parent,
                                     engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                                     engine::Vector2 pivot, engine::Vector2 position,

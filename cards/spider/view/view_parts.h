@@ -11,6 +11,8 @@ namespace CardGame {
 
 // The card scale of the game defines, 1 while there are none.
 float TableCardScale();
+// The card size at scale 1 of the game defines, 108x167 while there are none.
+engine::Vector2 DefaultCardSize();
 
 // A new object under `parent` with a rectangle placed by these anchors, pivot, position and
 // size.
