@@ -9,6 +9,7 @@
 #include "cards/setting.h"
 #include "cards/spider/round.h"
 #include "cards/spider/table.h"
+#include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
 #include "cards/spider/view/spider_guide_hint.h"
@@ -229,7 +230,7 @@ private:
     TableAnimation* m_tableAnimation = nullptr;
     std::vector<TableAnimationPtr> m_runningAnimations;
     std::vector<TableAnimationPtr> m_retiredAnimations;
-    int m_unfoldTimerId = -1;
+    AnimationTimer m_unfoldTimer;
 };
 
 }  // namespace CardGame::Spider

@@ -21,7 +21,6 @@
 #include "framework/event_trigger.h"
 #include "framework/log.h"
 #include "framework/messages.h"
-#include "framework/timer.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/ui/control_block.h"
@@ -445,15 +444,7 @@ void SpiderTableCanvas::ShowGame(bool animated) {
         EventTriggerSystem::EventTriggerManager::S().InitFirstStepGuideTrigger(
             [this] { GuideHint(); });
     }
-    if (m_unfoldTimerId >= 0) {
-        Vorn::Timer::S()->Cancel(m_unfoldTimerId);
-    }
-    m_unfoldTimerId = Vorn::Timer::S()->Post2Scale(
-        [this, animated](int) {
-            m_unfoldTimerId = -1;
-            UnfoldCards(animated);
-        },
-        kUnfoldWait);
+    m_unfoldTimer.Post([this, animated] { UnfoldCards(animated); }, kUnfoldWait);
 }
 
 void SpiderTableCanvas::HideGame() {
@@ -536,9 +527,7 @@ void SpiderTableCanvas::OnDestroy() {
     invalidOperationCallback.Clear();
     hintStepCallback.Clear();
     hintStopCallback.Clear();
-    if (m_unfoldTimerId >= 0 && Vorn::Timer::S() != nullptr) {
-        Vorn::Timer::S()->Cancel(m_unfoldTimerId);
-    }
+    m_unfoldTimer.Cancel();
     if (m_tableAnimation != nullptr) {
         m_tableAnimation->Cancel();
         m_tableAnimation = nullptr;
