@@ -2,22 +2,23 @@
 
 include(GoogleTest)
 
-# In a developer's tree other folders can be half-written; unless SPIDER_STRICT is on (as in
-# scripts/test), a target whose sources are not all there yet is skipped with a warning.
+# A missing source fails the configure step, naming the target and the file; with
+# SPIDER_SKIP_INCOMPLETE on, the target is skipped with a warning instead.
 function(spider_sources_present name out)
     set(present TRUE)
-    if(NOT SPIDER_STRICT)
-        foreach(source IN LISTS ARGN)
-            if(NOT IS_ABSOLUTE ${source})
-                set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    foreach(source IN LISTS ARGN)
+        if(NOT IS_ABSOLUTE ${source})
+            set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+        endif()
+        if(NOT EXISTS ${source})
+            if(NOT SPIDER_SKIP_INCOMPLETE)
+                message(FATAL_ERROR "${name}: the source ${source} does not exist")
             endif()
-            if(NOT EXISTS ${source})
-                message(WARNING "Skipping ${name}: ${source} does not exist yet")
-                set(present FALSE)
-                break()
-            endif()
-        endforeach()
-    endif()
+            message(WARNING "Skipping ${name}: ${source} does not exist yet")
+            set(present FALSE)
+            break()
+        endif()
+    endforeach()
     set(${out} ${present} PARENT_SCOPE)
 endfunction()
 
