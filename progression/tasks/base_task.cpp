@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "progression/tasks/task_settings.h"
+#include "progression/tasks/tasks_mgr.h"
 
 void BaseTask::SetSettingBool(std::string_view setting, bool value, bool bRawKey,
                               bool backup) const {
@@ -33,12 +34,19 @@ std::string BaseTask::GetSettingString(std::string_view setting, std::string def
 
 void BaseTask::ShowAppLaunchNotificationUI(TaskProcessFinishedCallback finishedCallback) {
     showAppLaunchNotificationUICallback = std::move(finishedCallback);
+    flowOperationShowedNothing = true;
 }
 
 void BaseTask::ShowBackToHomeNotificationUI(TaskProcessFinishedCallback finishedCallback) {
     showBackToHomeNotificationUICallback = std::move(finishedCallback);
+    flowOperationShowedNothing = true;
 }
 
 void BaseTask::ShowGameWinNotificationUI(TaskProcessFinishedCallback finishedCallback) {
     showGameWinNotificationUICallback = std::move(finishedCallback);
+    flowOperationShowedNothing = true;
+}
+
+void BasicTaskSource::OnSingletonInit() {
+    getAllBasicTasks = []() -> const BasicTaskList& { return TasksMgr::S().GetAllBasicTasks(); };
 }

@@ -38,6 +38,8 @@ public:
     TaskProcessFinishedCallback showAppLaunchNotificationUICallback;
     TaskProcessFinishedCallback showBackToHomeNotificationUICallback;
     TaskProcessFinishedCallback showGameWinNotificationUICallback;
+    // Set by the base flow operations, which show nothing; the task manager then goes on.
+    bool flowOperationShowedNothing = false;
 
     // Settings of this task, under its own id.
     void SetSettingBool(std::string_view setting, bool value, bool bRawKey, bool backup) const;
@@ -67,8 +69,8 @@ public:
     virtual void OnNewDay() {}
     virtual void OnRefreshPush() {}
     // A task that reports UI in a flow overrides its operation, shows its dialog and calls the
-    // callback exactly once after the dialog has closed. The base only keeps the callback, so a
-    // task that reports UI without overriding stops its flow.
+    // callback exactly once after the dialog has closed (at once when it cannot open). The base
+    // only keeps the callback and marks that it showed nothing.
     virtual void ShowAppLaunchNotificationUI(TaskProcessFinishedCallback finishedCallback);
     virtual void ShowBackToHomeNotificationUI(TaskProcessFinishedCallback finishedCallback);
     virtual void ShowGameWinNotificationUI(TaskProcessFinishedCallback finishedCallback);
@@ -90,11 +92,13 @@ T* FindTaskOfExactType(const BasicTaskList& tasks) {
     return nullptr;
 }
 
-// Where the task accessors look: the task manager installs its list of built-in tasks (built on
-// first use) when it is created. Without it no task is found.
+// Where the task accessors look: the task manager's list of built-in tasks (built on first use).
+// A test may point it at a list of its own; emptied, no task is found.
 class BasicTaskSource : public Vorn::TSingleton<BasicTaskSource> {
 public:
     std::function<const BasicTaskList&()> getAllBasicTasks;
+
+    void OnSingletonInit() override;
 };
 
 // The base of every built-in task class X (as BasicTaskCreator<X>): X::S() is the task
