@@ -31,6 +31,11 @@ Object* BundleAssetResolver::Resolve(const AssetAddress& address,
     return MakeFromText(address, type, *text);
 }
 
+std::optional<std::string> BundleAssetResolver::TemplateText(const AssetAddress& address) const {
+    AssetBundle* bundle = openBundle_ ? openBundle_(address.bundle) : nullptr;
+    return bundle ? bundle->LoadText(address.name) : std::nullopt;
+}
+
 Object* BundleAssetResolver::MakeFromText(const AssetAddress& address, const std::type_info& type,
                                           const std::string& text) const {
     const std::string fileName = address.bundle + "/" + address.name + ".json";

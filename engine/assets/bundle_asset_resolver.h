@@ -14,7 +14,7 @@ namespace engine {
 // Assets that scene, prefab and clip files name by bundle and asset, read from the bundles that
 // `openBundle` hands out: sprites from pictures, particle settings and animation clips from JSON
 // texts. Each asset is made once and kept for the resolver's lifetime; one that cannot be made
-// answers null, with a logged error.
+// answers null, with a logged error. Templates that place templates read them as texts.
 class BundleAssetResolver final : public AssetResolver {
 public:
     // Null for a bundle that cannot be opened. The bundles must outlive the resolver.
@@ -23,6 +23,7 @@ public:
     explicit BundleAssetResolver(BundleSource openBundle) : openBundle_(std::move(openBundle)) {}
 
     Object* Resolve(const AssetAddress& address, const std::type_info& type) const override;
+    std::optional<std::string> TemplateText(const AssetAddress& address) const override;
 
 private:
     Object* MakeFromText(const AssetAddress& address, const std::type_info& type,

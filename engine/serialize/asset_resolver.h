@@ -21,6 +21,12 @@ public:
     // The asset of that type at the address, or null when there is none. The resolver keeps
     // ownership; fields hold weak references.
     virtual Object* Resolve(const AssetAddress& address, const std::type_info& type) const = 0;
+    // The text of the template (prefab file) at the address, for templates that place it;
+    // nothing when there is none.
+    virtual std::optional<std::string> TemplateText(const AssetAddress& address) const {
+        (void)address;
+        return std::nullopt;
+    }
 };
 
 }  // namespace engine

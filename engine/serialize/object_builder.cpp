@@ -6,22 +6,10 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/serialize/template_placement.h"
 
 namespace engine::serialize {
 namespace {
-
-void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
-               const std::function<void(const std::string&)>& fail) {
-    for (const auto& [key, value] : object.items()) {
-        bool known = false;
-        for (std::string_view name : allowed) {
-            known = known || key == name;
-        }
-        if (!known) {
-            fail("unknown key '" + key + "'");
-        }
-    }
-}
 
 bool ParseHexColour(const std::string& text, Color& colour) {
     if (text.size() != 7 && text.size() != 9) {
@@ -54,6 +42,19 @@ bool ParseHexColour(const std::string& text, Color& colour) {
 }
 
 }  // namespace
+
+void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
+               const std::function<void(const std::string&)>& fail) {
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (std::string_view name : allowed) {
+            known = known || key == name;
+        }
+        if (!known) {
+            fail("unknown key '" + key + "'");
+        }
+    }
+}
 
 // Sets one field from its JSON value.
 class FieldReader final : public FieldVisitor {
@@ -214,12 +215,15 @@ std::vector<GameObject*> ObjectBuilder::Build(const std::vector<const Json*>& ro
                                               Transform* parent) {
     std::vector<bool> active;
     try {
-        for (const Json* description : roots) {
+        TemplatePlacer placer(fileName_, assets_);
+        for (const Json* given : roots) {
+            // Copies (which number their objects) are already whole.
+            const Json* description =
+                allowIds_ ? given : &expanded_.emplace_back(placer.Expand(*given));
             const bool wasActive = !description->is_object() || !description->contains("active") ||
                                    (*description)["active"] == true;
-            GameObject* root = MakeObject(*description, parent, "");
+            MakeObject(*description, parent, "");
             active.push_back(wasActive);
-            (void)root;
         }
         for (const PendingFields& pending : pending_) {
             ApplyFields(pending);

@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -25,6 +29,8 @@
 //       "children": [ { ... } ]           // optional, in sibling order
 //     }
 //
+// Where an object description may stand, a template can be placed (see template_placement.h).
+//
 // Field values: int and enum fields take whole numbers; float and double numbers; bool
 // true/false; string text; Vector2 [x, y]; Vector3 [x, y, z]; Quaternion [x, y, z, w] or
 // {"euler": [x, y, z]}; Color [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA";
@@ -42,6 +48,10 @@ class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Calls `fail` with "unknown key '<key>'" for the first key of `object` not in `allowed`.
+void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
+               const std::function<void(const std::string&)>& fail);
 
 // Parses text as JSON with comments; throws LoadError naming the file.
 Json ParseJson(std::string_view text, const std::string& fileName);
@@ -83,6 +93,7 @@ private:
 
     std::string fileName_;
     const AssetResolver* assets_;
+    std::deque<Json> expanded_;         // the roots with their templates placed, read by pending_
     std::vector<GameObject*> objects_;  // depth first, as made
     std::vector<PendingFields> pending_;
     std::vector<GameObject*> roots_;

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "engine/core/scene.h"
 #include "engine/serialize/instantiate.h"
@@ -77,6 +79,12 @@ public:
         const bool found =
             address.bundle == "cards" && address.name == "ace" && type == typeid(Sprite);
         return found ? const_cast<Sprite*>(&ace) : nullptr;
+    }
+    // Templates by "bundle/asset".
+    std::map<std::string, std::string> templates;
+    std::optional<std::string> TemplateText(const AssetAddress& address) const override {
+        const auto found = templates.find(address.bundle + "/" + address.name);
+        return found == templates.end() ? std::nullopt : std::optional(found->second);
     }
 };
 
@@ -275,6 +283,137 @@ TEST_F(SerializeTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
     // The copy lives on its own.
     Object::DestroyImmediate(original);
     EXPECT_EQ(copy->target.get(), copyCard);
+}
+
+// A button, a frame that places it in its header, both placed by a dialog.
+class TemplateTest : public SerializeTest {
+protected:
+    TemplateTest() {
+        assets.templates["ui/Button"] = R"({"name": "Button", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [200, 80]}},
+            {"type": "serialize_test::Holder",
+             "fields": {"label": "button", "target": {"ref": "Button/Label"}}}],
+          "children": [
+            {"name": "Label", "components": [
+              {"type": "serialize_test::Holder", "fields": {"label": "caption", "tint": "#FFFFFF"}}]},
+            {"name": "Icon"}]})";
+        assets.templates["ui/Frame"] = R"({"name": "Frame", "components": [
+            {"type": "serialize_test::Holder", "fields": {"target": {"ref": "Frame/Header/Close/Label"}}}],
+          "children": [{"name": "Header", "children": [
+            {"template": {"bundle": "ui", "asset": "Button"}, "name": "Close",
+             "overrides": {"Label": {"serialize_test::Holder": {"label": "x"}}}}]}]})";
+    }
+
+    GameObject* Place(const std::string& text) {
+        const auto prefab = Prefab::FromText(text, "dialog.json", &assets);
+        return prefab ? prefab->Instantiate() : nullptr;
+    }
+
+    static GameObject* At(GameObject* root, const char* path) {
+        Transform* found = root->transform()->Find(path);
+        return found ? found->gameObject() : nullptr;
+    }
+};
+
+TEST_F(TemplateTest, PlacedTemplatesTakeOverridesAndKeepTheirInnerReferences) {
+    GameObject* dialog = Place(R"({"name": "Dialog", "components": [
+        {"type": "serialize_test::Holder", "fields": {
+          "target": {"ref": "Dialog/OK/Caption"}, "peer": {"ref": "Dialog/Panel/Header/Close"}}}],
+      "children": [
+        {"template": {"bundle": "ui", "asset": "Frame"}, "name": "Panel",
+         "overrides": {"Header/Close/Label": {"serialize_test::Holder": {"count": 3}}},
+         "children": [{"name": "Body"}]},
+        {"template": {"bundle": "ui", "asset": "Button"}, "name": "OK",
+         "overrides": {
+           ".": {"RectTransform": {"anchoredPosition": [0, 110]}},
+           "Label": {"name": "Caption", "serialize_test::Holder": {"label": "OK"}},
+           "Icon": {"active": false}},
+         "components": [{"type": "serialize_test::Holder", "fields": {"label": "extra"}}]},
+        {"template": {"bundle": "ui", "asset": "Button"}, "active": false}]})");
+    ASSERT_NE(dialog, nullptr);
+
+    GameObject* ok = At(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    const auto* rect = dynamic_cast<RectTransform*>(ok->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(0, 110));
+    EXPECT_EQ(rect->sizeDelta(), Vector2(200, 80));
+    GameObject* caption = At(dialog, "OK/Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(ok->GetComponent<Holder>()->target.get(), caption);  // follows the rename
+    EXPECT_EQ(caption->GetComponent<Holder>()->label, "OK");
+    EXPECT_EQ(caption->GetComponent<Holder>()->tint, Color::white());
+    EXPECT_FALSE(At(dialog, "OK/Icon")->activeSelf());
+    ASSERT_EQ(ok->components().size(), 3u);
+    EXPECT_EQ(static_cast<Holder*>(ok->components()[2].get())->label, "extra");
+
+    // Two levels down: the frame's reference into the button it places, the frame's and the
+    // dialog's overrides of the same object.
+    GameObject* closeLabel = At(dialog, "Panel/Header/Close/Label");
+    ASSERT_NE(closeLabel, nullptr);
+    EXPECT_EQ(At(dialog, "Panel")->GetComponent<Holder>()->target.get(), closeLabel);
+    EXPECT_EQ(At(dialog, "Panel/Header/Close")->GetComponent<Holder>()->target.get(), closeLabel);
+    EXPECT_EQ(closeLabel->GetComponent<Holder>()->label, "x");
+    EXPECT_EQ(closeLabel->GetComponent<Holder>()->count, 3);
+    EXPECT_NE(At(dialog, "Panel/Body"), nullptr);
+
+    GameObject* plain = At(dialog, "Button");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->activeSelf());
+    EXPECT_EQ(plain->GetComponent<Holder>()->target.get(), At(dialog, "Button/Label"));
+    EXPECT_EQ(At(dialog, "Button/Label")->GetComponent<Holder>()->label, "caption");
+
+    const Holder* own = dialog->GetComponent<Holder>();
+    EXPECT_EQ(own->target.get(), caption);
+    EXPECT_EQ(own->peer.get(), At(dialog, "Panel/Header/Close")->GetComponent<Holder>());
+}
+
+TEST_F(TemplateTest, BrokenPlacementsAreRefusedNamingFileAndKey) {
+    assets.templates["ui/Loop"] =
+        R"({"name": "L", "children": [{"template": {"bundle": "ui", "asset": "Loop"}}]})";
+    assets.templates["ui/A"] =
+        R"({"name": "A", "children": [{"template": {"bundle": "ui", "asset": "B"}}]})";
+    assets.templates["ui/B"] =
+        R"({"name": "B", "children": [{"template": {"bundle": "ui", "asset": "A"}}]})";
+    assets.templates["ui/Stray"] = R"({"name": "S", "components": [
+        {"type": "serialize_test::Holder", "fields": {"target": {"ref": "Elsewhere"}}}]})";
+    assets.templates["ui/Bad"] = R"({"name": "Bad", "children": [
+        {"template": {"bundle": "ui", "asset": "Button"}, "overide": {}}]})";
+    auto place = [](const std::string& asset, const std::string& rest) {
+        return R"({"name": "D", "children": [{"template": {"bundle": "ui", "asset": ")" + asset +
+               R"("})" + rest + "}]}";
+    };
+    auto label = [&](const std::string& entry) {
+        return place("Button", R"(, "overrides": {"Label": )" + entry + "}");
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {place("Button", R"(, "overrides": {"Nope/Label": {}})"),
+         {"dialog.json", "'Nope/Label'", "no such object"}},
+        {label(R"({"Nope": {}})"), {"dialog.json", "Nope", "unknown component type"}},
+        {label(R"({"RectTransform": {"pivot": [0, 0]}})"), {"RectTransform", "no such component"}},
+        {label(R"({"serialize_test::Holder": {"colour": 1}})"), {"'colour'", "unknown field"}},
+        {label(R"({"serialize_test::Holder": {"count": "three"}})"), {"'count'", "whole number"}},
+        {label(R"({"active": 1})"), {"'Label'", "true or false"}},
+        {place("Missing", ""), {"dialog.json", "no template 'Missing' in bundle 'ui'"}},
+        {place("Button", R"(, "overide": {})"), {"dialog.json", "unknown key 'overide'"}},
+        {R"({"name": "D", "children": [{"template": "ui/Button"}]})", {"\"template\" needs"}},
+        {place("Loop", ""), {"ui/Loop.json", "places itself", "ui/Loop -> ui/Loop"}},
+        {place("A", ""), {"ui/A -> ui/B -> ui/A"}},
+        {place("Stray", ""), {"ui/Stray.json", "'Elsewhere'", "outside the template"}},
+        {place("Bad", ""), {"ui/Bad.json", "unknown key 'overide'"}},
+    };
+    const int rootsBefore = SceneManager::GetActiveScene().rootCount();
+    for (const auto& [text, mentions] : cases) {
+        SCOPED_TRACE(text);
+        logged.clear();
+        EXPECT_EQ(Place(text), nullptr);
+        ASSERT_EQ(Count(LogType::Error), 1);
+        for (const std::string& mention : mentions) {
+            EXPECT_THAT(logged.back().message, HasSubstr(mention));
+        }
+        host.Step();
+        EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), rootsBefore);
+    }
 }
 
 }  // namespace serialize_test
