@@ -1,11 +1,18 @@
 #include "engine/assets/bundle_asset_resolver.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kBordersAsset = "SpriteBorders";
+
+}  // namespace
 
 Object* BundleAssetResolver::Resolve(const AssetAddress& address,
                                      const std::type_info& type) const {
@@ -14,7 +21,8 @@ Object* BundleAssetResolver::Resolve(const AssetAddress& address,
         return nullptr;
     }
     if (type == typeid(Sprite)) {
-        return sprites_.LoadFromBundle(*bundle, address.bundle, address.name);
+        return sprites_.LoadFromBundle(*bundle, address.bundle, address.name,
+                                       BorderOf(*bundle, address));
     }
     if (type != typeid(ParticleSettingsAsset) && type != typeid(AnimationClip)) {
         return nullptr;
@@ -29,6 +37,36 @@ Object* BundleAssetResolver::Resolve(const AssetAddress& address,
         return nullptr;
     }
     return MakeFromText(address, type, *text);
+}
+
+SpriteBorder BundleAssetResolver::BorderOf(AssetBundle& bundle, const AssetAddress& address) const {
+    auto known = borders_.find(address.bundle);
+    if (known == borders_.end()) {
+        std::map<std::string, SpriteBorder> borders;
+        if (const auto text = bundle.LoadText(kBordersAsset)) {
+            const auto json = json::Parse(*text, JsonComments::Allowed);
+            bool valid = json && json->is_object();
+            if (valid) {
+                for (const auto& [picture, sides] : json->items()) {
+                    valid = valid && sides.is_array() && sides.size() == 4 &&
+                            std::all_of(sides.begin(), sides.end(),
+                                        [](const Json& side) { return side.is_number(); });
+                    if (valid) {
+                        borders[picture] = {sides[0].get<float>(), sides[1].get<float>(),
+                                            sides[2].get<float>(), sides[3].get<float>()};
+                    }
+                }
+            }
+            if (!valid) {
+                Log::Error(address.bundle + "/" + kBordersAsset +
+                           ": expected {\"<picture>\": [left, bottom, right, top], ...}");
+                borders.clear();
+            }
+        }
+        known = borders_.emplace(address.bundle, std::move(borders)).first;
+    }
+    const auto border = known->second.find(address.name);
+    return border == known->second.end() ? SpriteBorder{} : border->second;
 }
 
 std::optional<std::string> BundleAssetResolver::TemplateText(const AssetAddress& address) const {

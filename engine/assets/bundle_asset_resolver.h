@@ -15,6 +15,8 @@ namespace engine {
 // `openBundle` hands out: sprites from pictures, particle settings and animation clips from JSON
 // texts. Each asset is made once and kept for the resolver's lifetime; one that cannot be made
 // answers null, with a logged error. Templates that place templates read them as texts.
+// A bundle's text "SpriteBorders", {"<picture>": [left, bottom, right, top], ...} in pixels,
+// gives its pictures their nine-slice borders.
 class BundleAssetResolver final : public AssetResolver {
 public:
     // Null for a bundle that cannot be opened. The bundles must outlive the resolver.
@@ -29,7 +31,10 @@ private:
     Object* MakeFromText(const AssetAddress& address, const std::type_info& type,
                          const std::string& text) const;
 
+    SpriteBorder BorderOf(AssetBundle& bundle, const AssetAddress& address) const;
+
     BundleSource openBundle_;
+    mutable std::map<std::string, std::map<std::string, SpriteBorder>> borders_;  // by bundle
     mutable SpriteLibrary sprites_;
     mutable std::map<std::string, std::shared_ptr<Object>> madeFromTexts_;
 };

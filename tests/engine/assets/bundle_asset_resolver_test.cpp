@@ -22,8 +22,8 @@ namespace {
 
 using engine::AssetAddress;
 
-// One bundle "fx" with a picture, particle settings, a clip that names the picture and a text
-// that is no JSON.
+// One bundle "fx" with a picture and its nine-slice borders, particle settings, a clip that names
+// the picture, a template that shows it and a text that is no JSON.
 class BundleAssetResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +44,9 @@ protected:
             "property": "Image.sprite",
             "keys": [{"time": 0, "asset": {"bundle": "fx", "asset": "dot"}}]}]})");
         writer.AddText("broken", "{");
+        writer.AddText("SpriteBorders", R"({"dot": [1, 0, 1, 0]})");
+        writer.AddText("Badge", R"({"name": "Badge", "components": [{"type": "RectTransform"},
+            {"type": "Image", "fields": {"sprite": {"bundle": "fx", "asset": "dot"}, "type": 1}}]})");
         ASSERT_TRUE(writer.WriteToFile(m_folder / "fx"));
         m_bundle = engine::AssetBundle::LoadFromFile(m_folder / "fx");
         ASSERT_NE(m_bundle, nullptr);
@@ -89,7 +92,7 @@ TEST_F(BundleAssetResolverTest, MakesEachKindOnceAndAnswersNullForTheRest) {
     EXPECT_EQ(settings->settings.maxParticles, 20);
 }
 
-TEST_F(BundleAssetResolverTest, PrefabsAndClipsReachTheBundlePictures) {
+TEST_F(BundleAssetResolverTest, PrefabsTemplatesAndClipsReachTheBundlePictures) {
     const engine::BundleAssetResolver resolver = Resolver();
     engine::RegisterType<engine::Image>();
     const auto prefab = engine::Prefab::FromText(
@@ -101,6 +104,20 @@ TEST_F(BundleAssetResolverTest, PrefabsAndClipsReachTheBundlePictures) {
     ASSERT_NE(icon, nullptr);
     auto* image = icon->GetComponent<engine::Image>();
     EXPECT_EQ(image->sprite(), resolver.Resolve({"fx", "dot"}, typeid(engine::Sprite)));
+
+    EXPECT_EQ(image->sprite()->border().left, 1);
+    EXPECT_EQ(image->sprite()->border().right, 1);
+
+    const auto placing = engine::Prefab::FromText(
+        R"({"name": "Bar", "children": [{"template": {"bundle": "fx", "asset": "Badge"},
+            "overrides": {".": {"RectTransform": {"sizeDelta": [40, 10]}}}}]})",
+        "bar.json", &resolver);
+    engine::GameObject* bar = placing->Instantiate();
+    ASSERT_NE(bar, nullptr);
+    const auto* badge =
+        bar->transform()->Find("Badge")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(badge->sprite(), image->sprite());
+    EXPECT_EQ(badge->type(), engine::ImageType::Sliced);
 
     image->SetSprite(nullptr);
     const auto* clip = static_cast<engine::AnimationClip*>(
