@@ -7,6 +7,7 @@
 #include "data/language/languages_dialog.h"
 #include "engine/core/log.h"
 #include "engine/i18n/localization.h"
+#include "progression/tasks/task_registry.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ constexpr std::array<LanguageRow, 20> kLanguages = {{
     {"Thai", "", "NotoSerifThai-Medium", "NotoSerifThai-Bold"},
 }};
 
+const TaskRegistration<TaskLanguageSetting> kRegistration(TaskBuildPosition::LanguageSetting);
+
 }  // namespace
 
 TaskLanguageSetting::TaskLanguageSetting() {
@@ -58,7 +61,7 @@ void TaskLanguageSetting::OnStart() {
 void TaskLanguageSetting::ShowAppLaunchNotificationUI(
     TaskProcessFinishedCallback finishedCallback) {
     showAppLaunchNotificationUICallback = finishedCallback;
-    m_bShowApplaunch = false;
+    SetShowApplaunch(false);
     auto finish = [finished = std::move(finishedCallback)] {
         if (finished) {
             finished();
@@ -160,5 +163,13 @@ void TaskLanguageSetting::SetLanguage(const LanguageInfo& languageInfo) {
                                     package->GetLanguageCode(languageInfo.languageEnName));
     }
     m_LanguagesInfo.reset();
-    m_bShowApplaunch = true;
+    SetShowApplaunch(true);
+}
+
+bool TaskLanguageSetting::hasAppLaunchNotificationUI() const {
+    return GetSettingBool(kShowApplaunchKey, false, false);
+}
+
+void TaskLanguageSetting::SetShowApplaunch(bool value) {
+    SetSettingBool(kShowApplaunchKey, value, false, false);
 }

@@ -40,12 +40,15 @@ public:
 
     // Builds the groups.
     void OnStart() override;
-    // Due after a language change, once.
-    bool hasAppLaunchNotificationUI() const override { return m_bShowApplaunch; }
+    // Due after a language change, once; stored, since the change restarts the task engine.
+    bool hasAppLaunchNotificationUI() const override;
     // Opens the picker; closing it (or OK on the language in use) lets the flow go on.
     void ShowAppLaunchNotificationUI(TaskProcessFinishedCallback finishedCallback) override;
 
 private:
+    static constexpr const char* kShowApplaunchKey = "ShowApplaunch";
+
+    void SetShowApplaunch(bool value);
+
     std::optional<Groups> m_LanguagesInfo;
-    bool m_bShowApplaunch = false;
 };

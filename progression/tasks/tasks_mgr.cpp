@@ -319,7 +319,7 @@ TasksMgr::ShowResult TasksMgr::ShowTask(BaseTask& task, Flow flow, FlowOperation
     std::weak_ptr<TasksMgr*> self = m_self;
     auto callback = [self, index, generation, called, inside, next = std::move(next)] {
         if (*called) {
-            Vorn::Log::e("TasksMgr: a task called back twice in the {0} flow", FlowName(index));
+            Vorn::Log::e("TasksMgr: a task called back again in the {0} flow", FlowName(index));
             return;
         }
         *called = true;
