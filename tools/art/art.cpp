@@ -8,13 +8,14 @@
 #include "tools/art/effects.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
+#include "tools/art/ui_pieces.h"
 #include "tools/art/win_animations.h"
 
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails}) {
+                       WriteThumbnails, WriteUiPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

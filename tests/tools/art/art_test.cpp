@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/anim_types.h"
@@ -81,6 +82,23 @@ std::vector<Picture> ExpectedPictures() {
             pictures.push_back({"themethumb", Numbered(kind, i), 256, 256});
         }
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"DialogPanel", 160, 160},
+                                                        {"HeaderRibbon", 320, 150},
+                                                        {"ButtonPrimary", 180, 136},
+                                                        {"ButtonSecondary", 180, 136},
+                                                        {"CloseButton", 112, 112},
+                                                        {"QuitIcon", 192, 192},
+                                                        {"NoticeIcon", 192, 192},
+                                                        {"LoadingBackground", 1080, 1920},
+                                                        {"LoadingLogo", 720, 620},
+                                                        {"LoadingLine", 320, 10},
+                                                        {"SuitSpade", 96, 96},
+                                                        {"SuitHeart", 96, 96},
+                                                        {"SuitClub", 96, 96},
+                                                        {"SuitDiamond", 96, 96}}) {
+        pictures.push_back({"commonui", name, width, height});
+    }
     return pictures;
 }
 
@@ -94,6 +112,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     for (int win = 1; win <= 6; ++win) {
         texts.push_back({Numbered("winanim/win", win), "win_animation"});
     }
+    texts.push_back({"commonui", "SpriteBorders"});
     return texts;
 }
 
@@ -113,13 +132,60 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
         EXPECT_EQ(ThemeBundles::AssetNames(bundle), assets) << bundle;
     }
     EXPECT_EQ(ThemeBundles::Bundles(), bundles);
+}
+
+// A sliced piece stretches its middle: every column between its side borders is the same, so
+// a wide button or panel looks like the drawn one.
+TEST(ThemeArtTest, SlicedUiPiecesStretchCleanly) {
+    const auto text = ThemeBundles::Text("commonui", "SpriteBorders");
+    ASSERT_TRUE(text.has_value());
+    const auto borders = engine::json::Parse(*text);
+    ASSERT_TRUE(borders && borders->is_object());
+    EXPECT_EQ(borders->size(), 4u);
+    for (const auto& [name, sides] : borders->items()) {
+        SCOPED_TRACE(name);
+        const Image image = ThemeBundles::Picture("commonui", name);
+        const int left = sides[0].get<int>();
+        const int right = image.width() - sides[2].get<int>();
+        ASSERT_LT(left, right);
+        ASSERT_LT(sides[1].get<int>() + sides[3].get<int>(), image.height());
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto first = image.Pixel(left, y);
+            for (int x = left + 1; x < right; ++x) {
+                const auto p = image.Pixel(x, y);
+                differing += std::abs(p.r - first.r) + std::abs(p.g - first.g) +
+                                         std::abs(p.b - first.b) + std::abs(p.a - first.a) >
+                                     6
+                                 ? 1
+                                 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The close button is a white cross on red, the notice icon orange round a white mark.
+TEST(ThemeArtTest, UiIconsShowTheirMarks) {
+    const Image close = ThemeBundles::Picture("commonui", "CloseButton");
+    const auto cross = close.Pixel(56, 56);
+    const auto disc = close.Pixel(56, 30);
+    EXPECT_GT(std::min({cross.r, cross.g, cross.b}), 230);
+    EXPECT_GT(disc.r, disc.g + 80);
+    EXPECT_EQ(close.Pixel(1, 1).a, 0);
+    const Image notice = ThemeBundles::Picture("commonui", "NoticeIcon");
+    const auto mark = notice.Pixel(96, 95);
+    const auto ground = notice.Pixel(70, 140);
+    EXPECT_GT(std::min({mark.r, mark.g, mark.b}), 230);
+    EXPECT_GT(ground.r, 200);
+    EXPECT_LT(ground.b, 120);
 }
 
 struct Ink {
