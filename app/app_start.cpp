@@ -3,7 +3,12 @@
 #include "bridge/att.h"
 #include "bridge/crash_reporter.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "services/appservice/ry_init.h"
+#include "shell/game/bundled_scene.h"
+#include "shell/startup/game_types.h"
+#include "shell/startup/pre_loading_scene.h"
+#include "shell/startup/shell_seams.h"
 
 namespace spider_app {
 namespace {
@@ -22,6 +27,14 @@ engine::GameObject* StartApp() {
     app->AddComponent<RyInit>();
     app->AddComponent<ATT>();
     return app;
+}
+
+void StartGame() {
+    RegisterGameComponentTypes();
+    InstallShellSeams();
+    RegisterBundledScene(PreLoadingScene::kSceneName);
+    RegisterBundledScene(PreLoadingScene::kNextScene);
+    engine::SceneManager::LoadScene(PreLoadingScene::kSceneName);
 }
 
 }  // namespace spider_app

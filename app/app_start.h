@@ -12,4 +12,8 @@ namespace spider_app {
 // native classes must answer already. A second call finds the object and starts nothing.
 engine::GameObject* StartApp();
 
+// What the game starts after the app: every component type its files name, the shell's hooks
+// and the scenes, then the first scene.
+void StartGame();
+
 }  // namespace spider_app

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
          [] { return std::pair(engine::Screen::width(), engine::Screen::height()); },
          !options.headless});
     spider_app::StartApp();
+    spider_app::StartGame();
 
     host.Run(options.headless ? nullptr : &platform, options.frames);
     if (!options.screenshot.empty() && !ui.lastFrame().SavePng(options.screenshot)) {

@@ -5,13 +5,13 @@
 
 #include "bridge/nexo_system.h"
 #include "data/defines/game_defines.h"
-#include "data/sound/sfx_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/serialize/prefab.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/ui/base_dialog.h"
+#include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/control_block.h"
 
 namespace {
@@ -425,13 +425,11 @@ void UIMgr::BlockControl(bool block) {
     }
 }
 
-void UIMgr::ShowAlert(const std::string& /*titleText*/, const std::string& /*contentText*/,
-                      const std::string& /*doneButtonText*/, std::function<void()> /*doneCallback*/,
-                      bool /*hideClose*/) {
-    // The alert dialog fills in its texts and done action from its own Show; until it is built
-    // the alert opens as its template stands.
-    SFXMgr::S().Basic(BasicSound::OpenDialog);
-    OpenUIDialog(UIDialogName::CommonAlert);
+void UIMgr::ShowAlert(const std::string& titleText, const std::string& contentText,
+                      const std::string& doneButtonText, std::function<void()> doneCallback,
+                      bool hideClose) {
+    CommonAlertDialog::Show(titleText, contentText, doneButtonText, std::move(doneCallback),
+                            hideClose);
 }
 
 void UIMgr::ShowADBreak(bool bShow, float /*lockDuration*/,

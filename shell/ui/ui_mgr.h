@@ -90,7 +90,7 @@ public:
     // Shows (true) or hides the full-screen input blocker.
     void BlockControl(bool block);
 
-    // Opens the alert dialog by name, with the open-dialog sound.
+    // The alert dialog (CommonAlertDialog::Show) with these arguments.
     void ShowAlert(const std::string& titleText, const std::string& contentText,
                    const std::string& doneButtonText, std::function<void()> doneCallback,
                    bool hideClose) override;

@@ -1,0 +1,103 @@
+#include "shell/startup/game_types.h"
+
+#include "cards/themes/card_game_defines.h"
+#include "data/defines/game_defines.h"
+#include "data/defines/ui_theme.h"
+#include "data/language/languages_dialog.h"
+#include "data/theme/theme_color.h"
+#include "engine/anim/anim_types.h"
+#include "engine/core/type_info.h"
+#include "engine/ui/ui_types.h"
+#include "framework/adapt/adapt_bg.h"
+#include "framework/adapt/adapt_mgr.h"
+#include "framework/adapt/component_adapt.h"
+#include "framework/adapt/fix_iphone_x.h"
+#include "framework/adapt/orientation_listeners.h"
+#include "framework/adapt/screen_adapt.h"
+#include "framework/adapt/screen_fit.h"
+#include "framework/atlas/dynamic_image.h"
+#include "framework/atlas/dynamic_raw_image.h"
+#include "framework/views/grid_list_view.h"
+#include "framework/views/simple_list_view.h"
+#include "framework/views/table_view.h"
+#include "framework/widgets/widget_types.h"
+#include "shell/game/shell_game_types.h"
+#include "shell/round/game_page.h"
+#include "shell/startup/loading_indicator.h"
+#include "shell/startup/loading_scene.h"
+#include "shell/startup/loading_transition.h"
+#include "shell/startup/pre_loading_scene.h"
+#include "shell/ui/common_alert_dialog.h"
+#include "shell/ui/exit_ask_dialog.h"
+#include "shell/widgets/shell_widget_types.h"
+
+namespace {
+
+void RegisterScreenAdapters() {
+    engine::RegisterType<OrientatableCanvas>();
+    engine::RegisterType<AdaptUI>();
+    engine::RegisterType<OrientatableUI>();
+    engine::RegisterType<AdaptBg>();
+    engine::RegisterType<FixIphoneX>();
+    engine::RegisterType<ScreenAdapt::SizeAdapt>();
+    engine::RegisterType<ScreenAdapt::RectTransformAdapt>();
+    engine::RegisterType<ScreenAdapt::TransformAdapt>();
+    engine::RegisterType<ScreenAdapt::GridLayoutGroupAdapt>();
+    engine::RegisterType<ScreenAdapt::LayoutElementAdapt>();
+    engine::RegisterType<ScreenAdapt::TextAdapt>();
+    engine::RegisterType<ScreenAdapt::ImageEnableAdapt>();
+    engine::RegisterType<ScreenAdapt::ScrollRectAdapt>();
+    engine::RegisterType<ScreenAdapt::CanvasAdapt>();
+    engine::RegisterType<ScreenAdapt::CameraAdapt>();
+    engine::RegisterType<ScreenAdapt::ParticleAdapt>();
+    engine::RegisterType<ScreenAdapt::AnimatorAdapt>();
+    engine::RegisterType<ScreenAdapt::AnimationAdapt>();
+    engine::RegisterType<ScaleCanvas>();
+    engine::RegisterType<ScaleBg>();
+    engine::RegisterType<PercentScreenX>();
+    engine::RegisterType<AutomaticLayout>();
+    engine::RegisterType<DialogAdapt>();
+    engine::RegisterType<LandscapeControlPadAdapt>();
+    engine::RegisterType<LandscapeTablePadAdapt>();
+}
+
+void RegisterViewsAndImages() {
+    engine::RegisterType<UITableView>();
+    engine::RegisterType<UITableViewCell>();
+    engine::RegisterType<Vorn::UGridListView>();
+    engine::RegisterType<Vorn::USimpleListView>();
+    engine::RegisterType<Vorn::USimpleDiffSizeListView>();
+    engine::RegisterType<Ostra::DynamicImage>();
+    engine::RegisterType<Ostra::DynamicClick>();
+    engine::RegisterType<Ostra::DynamicDisable>();
+    engine::RegisterType<Ostra::DynamicRawImage>();
+}
+
+void RegisterShellScreens() {
+    engine::RegisterType<GamePage>();
+    engine::RegisterType<CommonAlertDialog>();
+    engine::RegisterType<ExitAskDialog>();
+    engine::RegisterType<PreLoadingScene>();
+    engine::RegisterType<LoadingScene>();
+    engine::RegisterType<LoadingIndicator>();
+    engine::RegisterType<LoadingTransition>();
+    engine::RegisterType<LanguagesDialog>();
+    engine::RegisterType<LanguageTableCell>();
+}
+
+}  // namespace
+
+void RegisterGameComponentTypes() {
+    engine::RegisterUiTypes();
+    engine::RegisterAnimTypes();
+    RegisterWidgetTypes();
+    RegisterScreenAdapters();
+    RegisterViewsAndImages();
+    engine::RegisterType<GameDefines>();
+    engine::RegisterType<UIThemeInfoRecord>();
+    engine::RegisterType<ThemeColor>();
+    CardGame::CardGameDefines::RegisterTypes();
+    RegisterShellWidgetTypes();
+    RegisterShellGameTypes();
+    RegisterShellScreens();
+}

@@ -1,0 +1,45 @@
+#include "shell/startup/shell_seams.h"
+
+#include "bridge/vel_facebook.h"
+#include "bridge/vel_sta.h"
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/game_info.h"
+#include "data/language/languages_dialog.h"
+#include "data/res/localization_mgr.h"
+#include "data/theme/theme.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/i18n/localization.h"
+#include "services/analytics/ta_data.h"
+#include "shell/game/game_mgr.h"
+#include "shell/ui/exit_ask_dialog.h"
+#include "shell/ui/ui_mgr.h"
+
+void InstallShellSeams() {
+    LanguagesDialog::saveGameBeforeReload = [] {
+        if (GameMgr* mgr = GameMgr::S()) {
+            mgr->SaveGame(false);
+        }
+    };
+    UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
+    GameInfo::sendStatisticsUserData = [](const std::string& json) { VelSta::OnUserData(json); };
+
+    TAData::LoginSources& sources = TAData::Sources();
+    sources.countryCode = [] { return VelSta::GetCountryCode(); };
+    sources.hasValidSocialLogin = [] { return VelFacebook::IsLogin(); };
+    sources.languageEnName = [] { return LocalizationMgr::S().Package().CurrentLanguage(); };
+    sources.openStarChestCount = [] {
+        engine::Log::Info("TAData: TaskStarChest is not built yet; total_treasure is 0");
+        return 0;
+    };
+    sources.selectedBackgroundThemeIndex = [] {
+        const ThemeItemBackground* background = DataMgr::S().theme().GetSelectedBackground();
+        return background != nullptr ? background->cardGameThemeIndex : 0;
+    };
+    // The device's own turn, which a desktop window never has: rotation 0.
+    sources.isPortrait = [] {
+        const engine::DeviceOrientation device = engine::Screen::deviceOrientation();
+        return device != engine::DeviceOrientation::LandscapeLeft &&
+               device != engine::DeviceOrientation::LandscapeRight;
+    };
+}
