@@ -156,6 +156,9 @@ void GameDefines::Describe(engine::TypeBuilder& type) {
         .Field("areaTopHeight", &GameDefines::areaTopHeight);
 }
 
+PrefabLibrary::PrefabLibrary()
+    : m_assets([](const std::string& abName) { return ResMgr::S().GetBundle(abName); }) {}
+
 std::shared_ptr<const engine::Prefab> PrefabLibrary::Get(const std::string& name) {
     if (auto found = m_prefabs.find(name); found != m_prefabs.end()) {
         return found->second;
@@ -165,7 +168,7 @@ std::shared_ptr<const engine::Prefab> PrefabLibrary::Get(const std::string& name
         engine::Log::Error("PrefabLibrary: no template named " + name);
         return nullptr;
     }
-    auto prefab = engine::Prefab::FromText(text->text, name + ".json");
+    auto prefab = engine::Prefab::FromText(text->text, name + ".json", &m_assets);
     if (prefab) {
         m_prefabs.emplace(name, prefab);
     }

@@ -9,6 +9,7 @@
 #include "data/defines/ui_names.h"
 #include "data/defines/ui_theme.h"
 #include "data/sound/sounds.h"
+#include "engine/assets/bundle_asset_resolver.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "framework/singleton.h"
@@ -133,10 +134,13 @@ private:
 // first use and kept. Templates can also be given directly (built-in or made by tests).
 class PrefabLibrary : public Vorn::TSingleton<PrefabLibrary> {
 public:
+    PrefabLibrary();
     // The template, or null (logged) when the bundle has none or it does not parse.
     std::shared_ptr<const engine::Prefab> Get(const std::string& name);
     void Add(const std::string& name, std::shared_ptr<const engine::Prefab> prefab);
 
 private:
+    // Pictures and placed templates named in the templates, from the bundles.
+    engine::BundleAssetResolver m_assets;
     std::map<std::string, std::shared_ptr<const engine::Prefab>> m_prefabs;
 };

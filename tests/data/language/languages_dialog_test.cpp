@@ -36,10 +36,11 @@ using CellType = LanguagesDialog::CellType;
 
 const std::string kPrefabs = std::string(SPIDER_SOURCE_DIR) + "/assets/bundles/prefabs/";
 
-class LanguagesDialogTest : public EngineTest {
+// The picker's template and its art come from the packed bundles, as in the game.
+class LanguagesDialogTest : public PackedAssetsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PackedAssetsTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
         nexo.Define("getOSSetting", [](const engine::NativeText&) { return std::int32_t{0}; });
         tasks.push_back(std::make_unique<TaskLanguageSetting>());
@@ -60,8 +61,6 @@ protected:
         auto defines = engine::Prefab::Load(kPrefabs + "GameDefines.json");
         ASSERT_TRUE(defines);
         engine::Object::DontDestroyOnLoad(defines->Instantiate());
-        PrefabLibrary::S().Add("LanguagesDialog",
-                               engine::Prefab::Load(kPrefabs + "LanguagesDialog.json"));
         for (const char* clip : {"BasicTap", "BasicOpenDialog", "BasicCloseDialog"}) {
             SFXMgr::S().AddClip(clip, engine::AudioClip::FromWav(
                                           clip, sounds::EncodeWav(std::vector<std::int16_t>(100))));
@@ -77,7 +76,7 @@ protected:
         package.reset();
         store.reset();
         engine::AudioDevice::SetMode(engine::AudioMode::Auto);
-        EngineTest::TearDown();
+        PackedAssetsTest::TearDown();
     }
 
     void MakeCanvas(int width, int height) {
