@@ -253,8 +253,11 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
     }
     const std::string name = description["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    const std::string where = "object '" + path + "'";
-    CheckKeys(description, {"name", "active", "components", "children"},
+    std::string where = "object '" + path + "'";
+    if (description.contains(kPlacedFrom) && description[kPlacedFrom].is_string()) {
+        where += " (placed from " + description[kPlacedFrom].get<std::string>() + ")";
+    }
+    CheckKeys(description, {"name", "active", "components", "children", kPlacedFrom},
               [&](const std::string& m) { Fail(where, m); });
     bool active = true;
     if (description.contains("active")) {
@@ -275,7 +278,7 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
     objects_.push_back(object);
 
     if (description.contains("components")) {
-        AddComponents(*object, description["components"], path);
+        AddComponents(*object, description["components"], where);
     }
     if (description.contains("children")) {
         const Json& children = description["children"];
@@ -290,8 +293,7 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
 }
 
 void ObjectBuilder::AddComponents(GameObject& object, const Json& components,
-                                  const std::string& path) {
-    const std::string where = "object '" + path + "'";
+                                  const std::string& where) {
     if (!components.is_array()) {
         Fail(where, "\"components\" must be a list");
     }

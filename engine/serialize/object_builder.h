@@ -83,7 +83,7 @@ private:
     };
 
     GameObject* MakeObject(const Json& description, Transform* parent, const std::string& path);
-    void AddComponents(GameObject& object, const Json& components, const std::string& path);
+    void AddComponents(GameObject& object, const Json& components, const std::string& where);
     void ApplyFields(const PendingFields& pending);
     Object* ResolveRef(const Json& value, RefAccess& ref, const std::string& where) const;
     GameObject* FindPath(std::string_view path) const;

@@ -63,6 +63,21 @@ Json* FindChild(Json& root, const std::string& path) {
     return node;
 }
 
+// Marks the objects of `description` not yet marked as coming from `file`.
+void MarkPlacedFrom(Json& description, const std::string& file) {
+    if (!description.is_object()) {
+        return;
+    }
+    if (!description.contains(kPlacedFrom)) {
+        description[kPlacedFrom] = file;
+    }
+    if (description.contains("children") && description["children"].is_array()) {
+        for (Json& child : description["children"]) {
+            MarkPlacedFrom(child, file);
+        }
+    }
+}
+
 }  // namespace
 
 TemplatePlacer::TemplatePlacer(std::string fileName, const AssetResolver* assets)
@@ -121,6 +136,7 @@ Json TemplatePlacer::Place(const Json& placement, const std::string& parentPath,
         Fail(templateFile, "the root object", "expected \"name\" with text");
     }
 
+    MarkPlacedFrom(placed, templateFile);
     const std::string templateRoot = placed["name"].get<std::string>();
     std::string name = templateRoot;
     if (placement.contains("name")) {

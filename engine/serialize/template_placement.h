@@ -23,8 +23,12 @@
 // type. Placed templates may place others, to any depth; a template that places itself, directly
 // or not, is refused. References inside a template ({"ref": "CommonButton/Label"}) follow it to
 // where it is placed and renamed; references written in the placing file use its final paths.
-// Unknown keys, override paths, component types and fields fail with the file and the key named.
+// Unknown keys, override paths, component types and fields fail with the file and the key named;
+// a fault inside a placed object also names the template it was placed from.
 namespace engine::serialize {
+
+// The key with which placed objects name the template file they come from, for load errors.
+inline constexpr const char* kPlacedFrom = "$placedFrom";
 
 class TemplatePlacer {
 public:

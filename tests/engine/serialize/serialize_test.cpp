@@ -379,6 +379,8 @@ TEST_F(TemplateTest, BrokenPlacementsAreRefusedNamingFileAndKey) {
         {"type": "serialize_test::Holder", "fields": {"target": {"ref": "Elsewhere"}}}]})";
     assets.templates["ui/Bad"] = R"({"name": "Bad", "children": [
         {"template": {"bundle": "ui", "asset": "Button"}, "overide": {}}]})";
+    assets.templates["ui/BadField"] = R"({"name": "F", "children": [{"name": "G", "components": [
+        {"type": "serialize_test::Holder", "fields": {"colour": 1}}]}]})";
     auto place = [](const std::string& asset, const std::string& rest) {
         return R"({"name": "D", "children": [{"template": {"bundle": "ui", "asset": ")" + asset +
                R"("})" + rest + "}]}";
@@ -401,6 +403,8 @@ TEST_F(TemplateTest, BrokenPlacementsAreRefusedNamingFileAndKey) {
         {place("A", ""), {"ui/A -> ui/B -> ui/A"}},
         {place("Stray", ""), {"ui/Stray.json", "'Elsewhere'", "outside the template"}},
         {place("Bad", ""), {"ui/Bad.json", "unknown key 'overide'"}},
+        {place("BadField", ""),
+         {"dialog.json", "'D/F/G' (placed from ui/BadField.json)", "'colour'"}},
     };
     const int rootsBefore = SceneManager::GetActiveScene().rootCount();
     for (const auto& [text, mentions] : cases) {
