@@ -50,18 +50,27 @@ protected:
         ASSERT_TRUE(writer.WriteToFile(m_folder / "fx"));
         m_bundle = engine::AssetBundle::LoadFromFile(m_folder / "fx");
         ASSERT_NE(m_bundle, nullptr);
+
+        engine::AssetBundleWriter broken;
+        broken.Add("dot", engine::AssetKind::Picture, bytes);
+        broken.AddText("SpriteBorders", R"({"dot": [1, 0]})");
+        ASSERT_TRUE(broken.WriteToFile(m_folder / "bad"));
+        m_badBundle = engine::AssetBundle::LoadFromFile(m_folder / "bad");
+        ASSERT_NE(m_badBundle, nullptr);
     }
 
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     engine::BundleAssetResolver Resolver() {
-        return engine::BundleAssetResolver(
-            [this](const std::string& name) { return name == "fx" ? m_bundle.get() : nullptr; });
+        return engine::BundleAssetResolver([this](const std::string& name) {
+            return name == "fx" ? m_bundle.get() : name == "bad" ? m_badBundle.get() : nullptr;
+        });
     }
 
     engine::TestHost m_host;
     std::filesystem::path m_folder;
     std::unique_ptr<engine::AssetBundle> m_bundle;
+    std::unique_ptr<engine::AssetBundle> m_badBundle;  // its borders are malformed
 };
 
 TEST_F(BundleAssetResolverTest, MakesEachKindOnceAndAnswersNullForTheRest) {
@@ -87,6 +96,11 @@ TEST_F(BundleAssetResolverTest, MakesEachKindOnceAndAnswersNullForTheRest) {
         EXPECT_EQ(first != nullptr, c.found);
         EXPECT_EQ(resolver.Resolve(c.address, c.type), first);
     }
+    // Malformed borders leave the pictures whole, without borders.
+    const auto* plain =
+        static_cast<engine::Sprite*>(resolver.Resolve({"bad", "dot"}, typeid(engine::Sprite)));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->border().left, 0);
     const auto* settings = static_cast<engine::ParticleSettingsAsset*>(
         resolver.Resolve({"fx", "sparks"}, typeid(engine::ParticleSettingsAsset)));
     EXPECT_EQ(settings->settings.maxParticles, 20);
