@@ -79,7 +79,7 @@ TEST_F(BaseTaskTest, WritesReachTheDiskOnTheNextTick) {
 }
 
 TEST_F(BaseTaskTest, AccessorFindsExactlyItsTypeInTheManagersList) {
-    EXPECT_EQ(TaskA::S(), nullptr);  // no task manager yet
+    EXPECT_EQ(TaskA::S(), nullptr);  // not among the task manager's tasks
 
     BasicTaskList tasks;
     tasks.push_back(std::make_unique<TaskADerived>());
