@@ -32,7 +32,8 @@ public:
     TasksMgr();
 
     // Life cycle.
-    // Drops every task and all flow state but the game-win end callback.
+    // Drops every task and all flow state; a waiting flow's end callback is dropped too, and the
+    // late callbacks of its tasks' dialogs reach nothing.
     void Init();
     // Builds the tasks afresh, accepts, upgrades and starts them, checks the day; the tick runs.
     void OnStart();
@@ -58,7 +59,7 @@ public:
     void OnWatchVideo();
     void OnRefreshPush();
 
-    // Tasks.
+    // Tasks: one object of each class registered with TaskRegistry, in build-position order.
     const BasicTaskList& GetAllBasicTasks();
     // Accepted and not finished, in build order.
     const TaskList& GetAllUserTasks();
