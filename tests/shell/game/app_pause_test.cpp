@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bridge/tor_jni.h"
+#include "data/prefs/player_prefs_mgr.h"
+#include "engine/core/input_events.h"
+#include "engine/input/input_system.h"
+#include "shell/ui/ui_mgr.h"
+#include "tests/shell/game/round_fixture.h"
+
+namespace {
+
+struct ComeBackCase {
+    double seconds;
+    bool pausedByApp;
+    bool pausePanel;
+    bool challengeBanner;
+    bool relaunch;
+};
+
+class ComeBackTest : public RoundTest, public ::testing::WithParamInterface<ComeBackCase> {
+protected:
+    void TearDown() override {
+        TorJni::sIsPausedByApp = false;
+        RoundTest::TearDown();
+    }
+};
+
+TEST_P(ComeBackTest, TheStepsOfComingBackFollowThePause) {
+    const ComeBackCase c = GetParam();
+    mgr().StartGradedGame();
+    host().Step();
+    TorJni::sIsPausedByApp = c.pausedByApp;
+
+    host().SetPaused(true);
+    host().AdvanceRealTime(c.seconds);
+    host().SetPaused(false);
+
+    EXPECT_FALSE(TorJni::sIsPausedByApp);
+    EXPECT_EQ(Logged("PausePanel.Show(Pause) after coming back skipped"), c.pausePanel);
+    EXPECT_EQ(Logged("TaskDailyChallenge.ShowNotification after coming back skipped"),
+              c.challengeBanner);
+    EXPECT_EQ(Tracked("app_launch").size(), c.relaunch ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, ComeBackTest,
+                         ::testing::Values(ComeBackCase{3, false, true, false, false},
+                                           ComeBackCase{10, false, true, true, false},
+                                           ComeBackCase{200, false, true, true, true},
+                                           ComeBackCase{200, true, false, false, true}));
+
+using AppLifeTest = RoundTest;
+
+TEST_F(AppLifeTest, NoChallengeBannerWithoutARoundInPlay) {
+    mgr();
+    host().Step();
+    host().SetPaused(true);
+    host().AdvanceRealTime(10);
+    host().SetPaused(false);
+
+    EXPECT_TRUE(Logged("PausePanel.Show(Pause) after coming back skipped"));
+    EXPECT_FALSE(Logged("TaskDailyChallenge.ShowNotification"));
+}
+
+TEST_F(AppLifeTest, PauseFocusLossAndQuitSaveTheRoundInPlay) {
+    mgr().StartGradedGame();
+    GameMgr::Round& round = *mgr().playingRound();
+    round.OnPileClick();
+    const std::string moved = round.jsonString();
+
+    host().SetPaused(true);
+    EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), moved);
+    host().SetPaused(false);
+
+    round.OnPileClick();
+    host().SetFocused(false);
+    EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), round.jsonString());
+    host().SetFocused(true);
+
+    round.OnPileClick();
+    host().engine().SendApplicationQuit();
+    EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), round.jsonString());
+}
+
+TEST_F(AppLifeTest, TheBackKeyAsksTheQuitQuestionWhenReleased) {
+    const engine::InputSystem input(host().engine());
+    int asked = 0;
+    UIMgr::S().onExitAsk = [&asked] { ++asked; };
+    mgr();
+    host().Step();
+
+    host().KeyDown(engine::KeyCode::Escape);
+    host().Step();
+    EXPECT_EQ(asked, 0);
+    host().KeyUp(engine::KeyCode::Escape);
+    host().Step();
+    EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
