@@ -25,6 +25,8 @@
 #include "engine/render/software_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
+#include "framework/atlas/dynamic_atlas_mgr.h"
+#include "framework/singleton.h"
 #include "native/desktop_native.h"
 
 namespace {
@@ -32,6 +34,67 @@ namespace {
 std::optional<std::string> GetEnvironment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Runs the engine until it quits or has run its frames; the engine and its objects are gone when
+// it returns.
+int RunGame(const spider_app::AppOptions& options) {
+    // Made before the engine, which destroys its objects while these still exist.
+    std::unique_ptr<engine::render::Renderer> renderer;
+    spider_app::SdlPlatform platform;
+    if (options.headless) {
+        renderer =
+            std::make_unique<engine::render::SoftwareRenderer>(options.width, options.height);
+    } else {
+        auto window = engine::render::SdlRenderer::Create(
+            {"Spider Solitaire", options.width, options.height, true});
+        if (window == nullptr) {
+            return 1;
+        }
+        platform.Attach(window->window());
+        renderer = std::move(window);
+    }
+    // The runtime atlas draws its pages with the renderer while both live.
+    struct AtlasRenderer {
+        explicit AtlasRenderer(engine::render::Renderer* renderer) {
+            Ostra::DynamicAtlasMgr::S().SetRenderer(renderer);
+        }
+        ~AtlasRenderer() { Ostra::DynamicAtlasMgr::S().SetRenderer(nullptr); }
+        AtlasRenderer(const AtlasRenderer&) = delete;
+        AtlasRenderer& operator=(const AtlasRenderer&) = delete;
+    } const atlasRenderer(renderer.get());
+    engine::EngineSettings settings;
+    settings.persistentDataPath = options.dataDir;
+    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+    settings.version = SPIDER_VERSION_NAME;
+    settings.screenWidth = options.width;
+    settings.screenHeight = options.height;
+    engine::Host host(std::move(settings));
+    engine::TweenManager::InstallFrameStage(host.engine());
+    engine::NativeMessages::InstallFrameStage(host.engine());
+
+    engine::InputSystem input(host.engine());
+    engine::UiSystem ui(host.engine(), renderer.get());
+    ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
+    ui.SetKeepLastFrame(!options.screenshot.empty());
+
+    // As a phone build set to auto-rotate: the window keeps its shape until the game asks.
+    engine::Screen::SetOrientation(engine::ScreenOrientation::AutoRotation);
+    spider_app::OrientationFollower orientation(host.engine(), *renderer);
+    const native::DesktopNative desktop(
+        {options.dataDir,
+         [] { return std::pair(engine::Screen::width(), engine::Screen::height()); },
+         !options.headless});
+    spider_app::StartApp();
+    spider_app::StartGame();
+
+    host.Run(options.headless ? nullptr : &platform, options.frames);
+    if (!options.screenshot.empty() && !ui.lastFrame().SavePng(options.screenshot)) {
+        std::fprintf(stderr, "spider: cannot write the screenshot %s\n",
+                     options.screenshot.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -62,50 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::EngineSettings settings;
-    settings.persistentDataPath = options.dataDir;
-    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-    settings.version = SPIDER_VERSION_NAME;
-    settings.screenWidth = options.width;
-    settings.screenHeight = options.height;
-    engine::Host host(std::move(settings));
-    engine::TweenManager::InstallFrameStage(host.engine());
-    engine::NativeMessages::InstallFrameStage(host.engine());
-
-    std::unique_ptr<engine::render::Renderer> renderer;
-    spider_app::SdlPlatform platform;
-    if (options.headless) {
-        renderer =
-            std::make_unique<engine::render::SoftwareRenderer>(options.width, options.height);
-    } else {
-        auto window = engine::render::SdlRenderer::Create(
-            {"Spider Solitaire", options.width, options.height, true});
-        if (window == nullptr) {
-            return 1;
-        }
-        platform.Attach(window->window());
-        renderer = std::move(window);
-    }
-    engine::InputSystem input(host.engine());
-    engine::UiSystem ui(host.engine(), renderer.get());
-    ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
-    ui.SetKeepLastFrame(!options.screenshot.empty());
-
-    // As a phone build set to auto-rotate: the window keeps its shape until the game asks.
-    engine::Screen::SetOrientation(engine::ScreenOrientation::AutoRotation);
-    spider_app::OrientationFollower orientation(host.engine(), *renderer);
-    const native::DesktopNative desktop(
-        {options.dataDir,
-         [] { return std::pair(engine::Screen::width(), engine::Screen::height()); },
-         !options.headless});
-    spider_app::StartApp();
-    spider_app::StartGame();
-
-    host.Run(options.headless ? nullptr : &platform, options.frames);
-    if (!options.screenshot.empty() && !ui.lastFrame().SavePng(options.screenshot)) {
-        std::fprintf(stderr, "spider: cannot write the screenshot %s\n",
-                     options.screenshot.c_str());
-        return 1;
-    }
-    return 0;
+    const int result = RunGame(options);
+    // The game's managers outlive the scenes but hold sounds the audio statics keep.
+    Vorn::Singletons::ResetAll();
+    return result;
 }
