@@ -220,21 +220,8 @@ Round* GameMgr::StartGradedGame() {
 
 Round* GameMgr::StartRandomDeal(int mode, int stage) {
     m_gameID = kRandomGameID;
-    TAData::Event::game_start event;
-    event.stage_id = std::to_string(stage);
-    event.game_mode = "Random";
-    event.game_id = "-1";
-    event.game_type = GameTypeText(mode);
-    event.start_type = "newdeal";
-    event.seed_num = "randomgame";
-    TAData::Event::Send(event);
-    engine::Json native = engine::Json::object();
-    native["stage_id"] = *event.stage_id;
-    native["game_mode"] = "Random";
-    native["game_id"] = "-1";
-    native["game_type"] = *event.game_type;
-    native["start_type"] = "newdeal";
-    VelGamePlugin::OnGameEvent("game_start", engine::json::Write(native));
+    ReportGameStart(std::to_string(stage), "Random", "-1", GameTypeText(mode), "newdeal",
+                    "randomgame");
     return StartGame(std::nullopt, mode, "", -1, -1);
 }
 

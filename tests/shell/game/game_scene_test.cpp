@@ -197,6 +197,16 @@ TEST_F(GameSceneTest, SettingsMessagesCopyThePlayersSettingsIntoTheTable) {
     EXPECT_EQ(copied.animationSpeed, Setting::AnimationSpeed::Fast);
 }
 
+TEST_F(GameSceneTest, SwitchingAutomaticHintsOffCancelsTheTablesGuideHint) {
+    int stopped = 0;
+    table()->guideHintStopCallback.Add([&stopped] { ++stopped; });
+
+    DataMgr::S().settings().autoHint(true);
+    EXPECT_EQ(stopped, 0);
+    DataMgr::S().settings().autoHint(false);
+    EXPECT_EQ(stopped, 1);
+}
+
 TEST_F(GameSceneTest, ThemeMessagesReloadWhatTheirKindTouches) {
     engine::Transform* effects =
         host().Find("Canvas/Table/SpiderTableCanvas/TableEffect")
