@@ -73,7 +73,8 @@ void GameScene::Awake() {
 }
 
 void GameScene::Start() {
-    m_skipped.Skip("TaskUpdateBonus", "the experience question of a new install");
+    m_skipped.Skip("TaskUpdateBonus and AbilityEnquiryDialog",
+                   "the experience question of a new install");
     GameStart();
 }
 
