@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Pauses, ComeBackTest,
                          ::testing::Values(ComeBackCase{3, false, true, false, false},
                                            ComeBackCase{10, false, true, true, false},
                                            ComeBackCase{200, false, true, true, true},
-                                           ComeBackCase{200, true, false, false, true}));
+                                           ComeBackCase{200, true, false, false, true}),
+                         [](const ::testing::TestParamInfo<ComeBackCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.seconds)) +
+                                    (info.param.pausedByApp ? "SecondsByTheApp" : "Seconds");
+                         });
 
 using AppLifeTest = RoundTest;
 

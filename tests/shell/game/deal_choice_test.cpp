@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GradedCase{3, 0, 4, "NewPlayer", 2}, GradedCase{3, 3, 4, "Easy", 3},
                       GradedCase{9, 0, 5, "Easy", 3}, GradedCase{9, 0, 6, "Standard", 4},
                       GradedCase{9, 0, 7, "Standard", 4}, GradedCase{9, 0, 8, "Easy", 3},
-                      GradedCase{9, 1, 9, "Standard", 4}, GradedCase{9, 1, 11, "Easy", 3}));
+                      GradedCase{9, 1, 9, "Standard", 4}, GradedCase{9, 1, 11, "Easy", 3}),
+    [](const ::testing::TestParamInfo<GradedCase>& info) {
+        const GradedCase& c = info.param;
+        return "Plays" + std::to_string(c.plays) + "Suits" + std::to_string(c.mode + 1) + "Wins" +
+               std::to_string(c.wins);
+    });
 
 TEST_F(DealChoiceTest, AnEmptyPoolDealsAtRandom) {
     for (const int wins : {0, 8}) {  // both land on the empty three-suit easy list
