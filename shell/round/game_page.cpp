@@ -75,6 +75,7 @@ engine::Vector3 GamePage::trophyPos() const {
 void GamePage::Awake() {
     // Released by the table once it has unfolded the round.
     ControlBlock::Show();
+    m_awaitingUnfold = true;
 }
 
 void GamePage::OnEnable() {
@@ -192,6 +193,8 @@ void GamePage::ShowRound() {
         table->ShowGame(!resumed);
     }
     if (resumed) {
+        // The table releases the wake opening when it rebuilds the stored round.
+        m_awaitingUnfold = false;
         StartToolBarStep();
     }
 }
@@ -321,6 +324,9 @@ void GamePage::HideBlocker() {
 }
 
 void GamePage::AnimationStartCallback(const std::string& tag) {
+    if (tag == "DealCards") {
+        m_awaitingUnfold = false;
+    }
     if (tag == "DealCards" || tag == "Hand" || tag == "Magic" || tag == "UserOperationSucceed") {
         ShowBlocker();
     } else if (tag == "Collection") {
@@ -472,6 +478,11 @@ void GamePage::OnDestroy() {
     // Openings whose animation never reported its end (the page was replaced mid-animation).
     while (m_blockerOpenings > 0) {
         HideBlocker();
+    }
+    // Replaced before the table unfolded this page's deal: that unfold never comes.
+    if (m_awaitingUnfold) {
+        m_awaitingUnfold = false;
+        ControlBlock::Hide();
     }
     if (m_homeQueue != nullptr) {
         m_homeQueue->eventMessage = nullptr;

@@ -93,6 +93,8 @@ private:
     int m_gameStartedLevel = 0;
     std::unique_ptr<Vel::PQueue> m_homeQueue;
     int m_blockerOpenings = 0;
+    // The wake opening, until the table's unfold releases it.
+    bool m_awaitingUnfold = false;
     int m_toolBarTimer = 0;
     int m_topBarTimer = 0;
     int m_moveHook = 0;

@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_start.h"
+#include "bridge/platform.h"
+#include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
+#include "data/blocks/player.h"
 #include "data/language/languages_dialog.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
+#include "engine/render/software_renderer.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "framework/atlas/dynamic_atlas_mgr.h"
+#include "framework/common_ui_mgr.h"
 #include "framework/debug_logger.h"
+#include "framework/event_system.h"
+#include "framework/messages.h"
 #include "native/desktop_native.h"
 #include "native/standin_settings.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
+#include "shell/round/game_page.h"
 #include "shell/startup/loading_scene.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
@@ -22,37 +37,78 @@
 namespace spider_app {
 namespace {
 
-// The real start-up path over the packed bundles and scene files. The native services start
-// once per process, so this binary boots once per test in a fresh data folder.
+using CardGame::Spider::Round;
+
+// The real start-up path over the packed bundles, from the first scene to a dealt table in the
+// game page. The native services start once per process; every test boots in a fresh folder.
 class GameStartTest : public PackedAssetsTest {
 protected:
+    static constexpr double kFrame = 1.0 / 30;
+
     void SetUp() override {
         PackedAssetsTest::SetUp();
         std::filesystem::create_directories(dataFolder());
         engine::NativeMessages::InstallFrameStage(engine());
         engine::TweenManager::InstallFrameStage(engine());
+        engine::Screen::SetSize(540, 960);
+        m_input = std::make_unique<engine::InputSystem>(engine());
+        Ostra::DynamicAtlasMgr::S().SetRenderer(&m_renderer);
+        // Every boot here stands for a new process: the bridge starts again in this engine.
+        Platform::isInited = false;
+    }
+    void TearDown() override {
+        m_desktop.reset();
+        m_input.reset();
+        PackedAssetsTest::TearDown();
     }
 
-    // Steps frames of 1/30 s until the scene is active; false after `seconds`.
-    bool RunUntilScene(const std::string& name, double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 30) {
-            Step(1.0 / 30, 1);
-            if (engine::SceneManager::GetActiveScene().name() == name) {
+    void Boot(const std::string& nativeSettings = "{}") {
+        std::ofstream(dataFolder() / native::StandInSettings::kFileName) << nativeSettings;
+        m_desktop = std::make_unique<native::DesktopNative>(
+            native::DesktopNative::Config{dataFolder(), nullptr});
+        StartApp();
+        StartGame();
+    }
+
+    // Steps frames until `done` answers true; false after `seconds`.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            Step(kFrame, 1);
+            if (done()) {
                 return true;
             }
         }
         return false;
     }
+    bool RunUntilScene(const std::string& name, double seconds) {
+        return RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == name; },
+                        seconds);
+    }
+    static int Blockers() {
+        return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock);
+    }
+    // Boots and plays until the first deal has been dealt and input is free again.
+    void BootToDealtTable() {
+        Boot();
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8))
+            << Blockers();
+    }
+    static Round* PlayingRound() { return GameMgr::S()->playingRound(); }
+
+    engine::render::SoftwareRenderer m_renderer{540, 960};
+    std::unique_ptr<engine::InputSystem> m_input;
+    std::unique_ptr<native::DesktopNative> m_desktop;
+};
+
+// Records the ids of the messages it listens to.
+struct MessageLog {
+    static inline std::vector<int> ids;
+    static void On(int key, const Vorn::EventParams&) { ids.push_back(key); }
 };
 
 TEST_F(GameStartTest, BootsThroughLoadingToTheGameWithEverySeamWired) {
-    std::ofstream(dataFolder() / native::StandInSettings::kFileName)
-        << R"({"testSwitches": {"DebuggerLog": true}})";
-    const native::DesktopNative desktop({dataFolder(), nullptr});
-    engine::Log::SetEchoLevel(engine::LogType::Info);
-    StartApp();
-    StartGame();
-    ASSERT_TRUE(engine::SceneManager::HasScene("game"));
+    Boot(R"({"testSwitches": {"DebuggerLog": true}})");
     ASSERT_TRUE(RunUntilScene("loading", 2));
     ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 5));
 
@@ -67,6 +123,110 @@ TEST_F(GameStartTest, BootsThroughLoadingToTheGameWithEverySeamWired) {
     EXPECT_TRUE(sources.isPortrait()) << "a desktop window is never turned: rotation 0";
     ASSERT_NE(Vorn::DebugLogger::S(), nullptr);
     EXPECT_FALSE(Vorn::DebugLogger::S()->outPath().empty()) << "the DebuggerLog capture runs";
+
+    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr; }, 2));
+    ASSERT_NE(PlayingRound(), nullptr);
+    EXPECT_NE(PlayingRound()->table(), nullptr) << "a dealt round";
+}
+
+TEST_F(GameStartTest, DeclinedConsentStillReachesTheGame) {
+    Boot(R"({"consentNeeded": true, "consentChoice": false})");
+    ASSERT_TRUE(RunUntilScene("loading", 2));
+    EXPECT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
+}
+
+TEST_F(GameStartTest, TheFirstPageShowsTheBarsAfterTheDealWithoutWaitingForTheLaunchFlow) {
+    MessageLog::ids.clear();
+    Vorn::EventSystem::S().Register(UICommonMessage::GameToolBarShow, &MessageLog::On);
+    BootToDealtTable();
+    EXPECT_FALSE(DataMgr::S().gameInfo().firstAppLaunch) << "the first page clears it";
+    EXPECT_TRUE(RunUntil([] { return !MessageLog::ids.empty(); }, 0.5));
+    Vorn::EventSystem::S().UnRegister(UICommonMessage::GameToolBarShow, &MessageLog::On);
+}
+
+TEST_F(GameStartTest, APageReplacedMidDealLeavesTheInputBlockerBalanced) {
+    BootToDealtTable();
+    for (int i = 0; i < 2; ++i) {
+        Vorn::EventSystem::S().Send(GameMessage::StartNewGame, {-1});
+        // Replace the new page while its deal animation still runs.
+        ASSERT_TRUE(RunUntil([] { return Blockers() > 0; }, 1));
+        Step(kFrame, 6);
+        ASSERT_GT(Blockers(), 0) << "mid-deal";
+    }
+    EXPECT_TRUE(RunUntil([] { return Blockers() == 0; }, 8)) << Blockers();
+    Step(0.5, 4);
+    EXPECT_EQ(Blockers(), 0);
+    EXPECT_FALSE(UIMgr::S().isflyEffectDisplay()) << "the back key works again";
+}
+
+TEST_F(GameStartTest, EscapeAsksTheQuitQuestionAndAnotherEscapeCancelsIt) {
+    BootToDealtTable();
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr);
+    const int clock = PlayingRound()->timePassed();
+    Step(0.5, 6);
+    EXPECT_EQ(PlayingRound()->timePassed(), clock) << "the round's clock stops";
+
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr);
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr)
+        << "asked again";
+}
+
+TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
+    BootToDealtTable();
+    int first = 0;
+    int second = 0;
+    CommonUIMgr::S().ShowAlert(
+        "NoSuchTerm_Key", "No video", "", [&] { ++first; }, false);
+    CommonUIMgr::S().ShowAlert(
+        "", "Try later", "Fine", [&] { ++second; }, false);
+    Step(kFrame, 2);
+    ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
+    const auto part = [&](const std::string& path) {
+        engine::GameObject* open = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert);
+        engine::Transform* found = open ? open->transform()->Find("Panel/" + path) : nullptr;
+        return found ? found->gameObject() : nullptr;
+    };
+    const auto text = [&](const char* path) {
+        engine::GameObject* label = part(path);
+        return label ? label->GetComponent<engine::Text>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(text("Header/Title"), "");
+    EXPECT_EQ(text("Content"), "Try later");
+    EXPECT_EQ(text("Done/Label"), "Fine");
+    part("Done")->GetComponent<engine::Button>()->Press();
+    Step(kFrame, 2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
+
+    CommonUIMgr::S().ShowAlert(
+        "NoSuchTerm_Key", "Gone", "", [&] { ++first; }, false);
+    Step(kFrame, 2);
+    EXPECT_EQ(text("Header/Title"), "NoSuchTerm_Key") << "an untranslated key shows itself";
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
+    EXPECT_EQ(first, 0) << "the back key closes without the done action";
+}
+
+TEST_F(GameStartTest, AWonRoundGoesOnToTheNextDealInANewPage) {
+    BootToDealtTable();
+    const GamePage* firstPage = GamePage::S();
+    const int wins = DataMgr::S().player().totalWinCount();
+    GameMgr::S()->playingTableUI->TestWinDirectly();
+    ASSERT_TRUE(
+        RunUntil([&] { return GamePage::S() != nullptr && GamePage::S() != firstPage; }, 30));
+    EXPECT_EQ(DataMgr::S().player().totalWinCount(), wins + 1);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    ASSERT_NE(PlayingRound(), nullptr);
+    EXPECT_EQ(PlayingRound()->status(), Round::Status::Playing) << "a fresh deal";
+    EXPECT_EQ(PlayingRound()->moves(), 0);
 }
 
 }  // namespace

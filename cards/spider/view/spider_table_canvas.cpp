@@ -21,7 +21,6 @@
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "framework/utils.h"
-#include "shell/ui/control_block.h"
 
 namespace CardGame::Spider {
 
@@ -95,8 +94,6 @@ void AddWinAnimator(engine::GameObject& object) {
 }  // namespace
 
 SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
-    // Nothing can be touched until the table has been unfolded.
-    ControlBlock::Show();
     engine::RectTransform* rect = MakeFillingRect("SpiderTableCanvas", parent);
     // Drawn in child order: the theme effect behind everything, the drag container above it all.
     engine::RectTransform* effects = MakeFillingRect("TableEffect", rect);
