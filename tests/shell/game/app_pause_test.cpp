@@ -83,8 +83,11 @@ TEST_F(AppLifeTest, PauseFocusLossAndQuitSaveTheRoundInPlay) {
     host().SetFocused(true);
 
     round.OnPileClick();
+    const std::string atQuit = round.jsonString();
     host().engine().SendApplicationQuit();
-    EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), round.jsonString());
+    StopEngine();
+    StartEngine();
+    EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), atQuit) << "on disk after the quit";
 }
 
 TEST_F(AppLifeTest, TheBackKeyAsksTheQuitQuestionWhenReleased) {
