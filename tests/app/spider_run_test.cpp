@@ -1,0 +1,137 @@
+// Runs the built executable headless in a temporary data folder, as a player's machine would.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/json/json.h"
+#include "engine/render/image.h"
+#include "engine/storage/preference_store.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSaveKey = "GameMgr_Save";
+
+class SpiderRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_data = fs::path(::testing::TempDir()) /
+                 (std::string("spider_run_") + test->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(m_data);
+        fs::create_directories(m_data);
+    }
+    void TearDown() override { fs::remove_all(m_data); }
+
+    // Starts the executable with these arguments; its process id.
+    pid_t Start(const std::vector<std::string>& args) const {
+        std::vector<std::string> all{SPIDER_EXECUTABLE, "--headless", "--data-dir",
+                                     m_data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (std::string& arg : all) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+    // Runs to the end; its exit status.
+    int Run(const std::vector<std::string>& args) const {
+        int status = 0;
+        waitpid(Start(args), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The stored round, read without writing, while the game may be writing.
+    std::optional<engine::Json> Save() const {
+        sqlite3* db = nullptr;
+        std::optional<engine::Json> save;
+        const std::string path = (m_data / engine::PreferenceStore::kFileName).string();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(query, 1, kSaveKey, -1, SQLITE_STATIC);
+                if (sqlite3_step(query) == SQLITE_ROW) {
+                    save = engine::json::Parse(
+                        reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+                }
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return save;
+    }
+
+    // Share of the row's pixels that are card paper (light in all channels).
+    static double PaperShare(const engine::render::Image& image, double rowFraction) {
+        const int y = static_cast<int>(image.height() * rowFraction);
+        int paper = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const auto p = image.Pixel(x, y);
+            paper += (p.r > 200 && p.g > 200 && p.b > 190) ? 1 : 0;
+        }
+        return static_cast<double>(paper) / image.width();
+    }
+    static bool IsTableGreen(const engine::render::Image& image, double x, double y) {
+        const auto p =
+            image.Pixel(static_cast<int>(image.width() * x), static_cast<int>(image.height() * y));
+        return p.g > p.r + 30 && p.g > p.b;
+    }
+
+    fs::path m_data;
+};
+
+TEST_F(SpiderRunTest, ScreenshotsShowADealtTableInPortraitAndLandscape) {
+    struct Case {
+        const char* size;
+        double cardRow;
+        double minPaper;
+    };
+    for (const Case c : {Case{"270x480", 0.19, 0.6}, Case{"480x270", 0.22, 0.5}}) {
+        SCOPED_TRACE(c.size);
+        const fs::path shot = m_data / (std::string("shot_") + c.size + ".png");
+        ASSERT_EQ(Run({"--frames", "300", "--size", c.size, "--screenshot", shot.string()}), 0);
+        const auto image = engine::render::Image::LoadPngFile(shot);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_GT(PaperShare(*image, c.cardRow), c.minPaper) << "the dealt face-up row";
+        EXPECT_TRUE(IsTableGreen(*image, 0.5, 0.7)) << "the table below the columns";
+    }
+}
+
+TEST_F(SpiderRunTest, ARoundKilledMidPlayIsResumedOnTheNextStart) {
+    const pid_t running = Start({"--size", "270x480"});
+    std::optional<engine::Json> before;
+    for (int i = 0; i < 300 && !(before && before->contains("m_defaultDatas")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        before = Save();
+    }
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    ASSERT_TRUE(before && before->contains("m_defaultDatas")) << "saved from its first moment";
+
+    ASSERT_EQ(Run({"--frames", "200", "--size", "270x480"}), 0);
+    const auto after = Save();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ((*after)["m_defaultDatas"], (*before)["m_defaultDatas"]) << "the same deal";
+}
+
+}  // namespace
