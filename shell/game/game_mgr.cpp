@@ -7,6 +7,7 @@
 
 #include "bridge/vel_game_plugin.h"
 #include "bridge/vel_sta.h"
+#include "cards/data/data_mgr.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "data/blocks/record.h"

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "cards/data/data_mgr.h"
 #include "cards/spider/round.h"
 #include "cards/spider/table.h"
 #include "cards/spider/view/spider_table_canvas.h"
@@ -26,7 +25,7 @@ public:
     static constexpr const char* kRandomGameID = "random game";
     // A round ends in a give-up interstitial after this much play.
     static constexpr int kGiveupInterstitialSeconds = 59;
-    // The random deals no start path sets; a replay copies them.
+    // Extras that no start path sets; a random replay copies them from its source.
     static constexpr const char* kIsRandom = "IsRandom";
     static constexpr const char* kExplicitDifficulty = "ExplicitDifficulty";
     static constexpr const char* kImplicitDifficulty = "ImplicitDifficulty";
