@@ -7,6 +7,7 @@
 #include "bridge/haptic_mgr.h"
 #include "bridge/vel_cb.h"
 #include "bridge/vel_game_plugin.h"
+#include "cards/data/data_mgr.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
