@@ -3,6 +3,8 @@
 #include <string>
 
 #include "bridge/tor_jni.h"
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/input_events.h"
 #include "engine/input/input_system.h"
@@ -88,6 +90,23 @@ TEST_F(AppLifeTest, PauseFocusLossAndQuitSaveTheRoundInPlay) {
     StopEngine();
     StartEngine();
     EXPECT_EQ(PlayerPrefsMgr::GetString(GameMgr::kSaveKey), atQuit) << "on disk after the quit";
+}
+
+TEST_F(AppLifeTest, TheFramesAndTheComingBackRunTheDataManagersNewDayCheck) {
+    mgr();
+    DataMgr::S().CheckNewDay();
+    Player& player = DataMgr::S().player();
+
+    player.dailyPlayCount(3);
+    host().AdvanceRealTime(24 * 3600);
+    Play(1.5);
+    EXPECT_EQ(player.dailyPlayCount(), 0) << "the per-frame step";
+
+    player.dailyPlayCount(3);
+    host().SetPaused(true);
+    host().AdvanceRealTime(24 * 3600);
+    host().SetPaused(false);
+    EXPECT_EQ(player.dailyPlayCount(), 0) << "the coming back";
 }
 
 TEST_F(AppLifeTest, TheBackKeyAsksTheQuitQuestionWhenReleased) {
