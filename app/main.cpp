@@ -39,9 +39,26 @@ std::optional<std::string> GetEnvironment(std::string_view name) {
 // Runs the engine until it quits or has run its frames; the engine and its objects are gone when
 // it returns.
 int RunGame(const spider_app::AppOptions& options) {
-    // Made before the engine, which destroys its objects while these still exist.
+    // Declared before the engine, which destroys its objects while these still exist.
     std::unique_ptr<engine::render::Renderer> renderer;
     spider_app::SdlPlatform platform;
+    // The runtime atlas draws its pages with the renderer until the engine has gone.
+    struct AtlasRendererReset {
+        AtlasRendererReset() = default;
+        ~AtlasRendererReset() { Ostra::DynamicAtlasMgr::S().SetRenderer(nullptr); }
+        AtlasRendererReset(const AtlasRendererReset&) = delete;
+        AtlasRendererReset& operator=(const AtlasRendererReset&) = delete;
+    } const atlasRendererReset;
+    engine::EngineSettings settings;
+    settings.persistentDataPath = options.dataDir;
+    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+    settings.version = SPIDER_VERSION_NAME;
+    settings.screenWidth = options.width;
+    settings.screenHeight = options.height;
+    engine::Host host(std::move(settings));
+    engine::TweenManager::InstallFrameStage(host.engine());
+    engine::NativeMessages::InstallFrameStage(host.engine());
+
     if (options.headless) {
         renderer =
             std::make_unique<engine::render::SoftwareRenderer>(options.width, options.height);
@@ -54,25 +71,7 @@ int RunGame(const spider_app::AppOptions& options) {
         platform.Attach(window->window());
         renderer = std::move(window);
     }
-    // The runtime atlas draws its pages with the renderer while both live.
-    struct AtlasRenderer {
-        explicit AtlasRenderer(engine::render::Renderer* renderer) {
-            Ostra::DynamicAtlasMgr::S().SetRenderer(renderer);
-        }
-        ~AtlasRenderer() { Ostra::DynamicAtlasMgr::S().SetRenderer(nullptr); }
-        AtlasRenderer(const AtlasRenderer&) = delete;
-        AtlasRenderer& operator=(const AtlasRenderer&) = delete;
-    } const atlasRenderer(renderer.get());
-    engine::EngineSettings settings;
-    settings.persistentDataPath = options.dataDir;
-    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-    settings.version = SPIDER_VERSION_NAME;
-    settings.screenWidth = options.width;
-    settings.screenHeight = options.height;
-    engine::Host host(std::move(settings));
-    engine::TweenManager::InstallFrameStage(host.engine());
-    engine::NativeMessages::InstallFrameStage(host.engine());
-
+    Ostra::DynamicAtlasMgr::S().SetRenderer(renderer.get());
     engine::InputSystem input(host.engine());
     engine::UiSystem ui(host.engine(), renderer.get());
     ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));

@@ -138,6 +138,8 @@ public:
     // The template, or null (logged) when the bundle has none or it does not parse.
     std::shared_ptr<const engine::Prefab> Get(const std::string& name);
     void Add(const std::string& name, std::shared_ptr<const engine::Prefab> prefab);
+    // What templates and scene files name: pictures and templates of the bundles.
+    const engine::AssetResolver& assets() const { return m_assets; }
 
 private:
     // Pictures and placed templates named in the templates, from the bundles.

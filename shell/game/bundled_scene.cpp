@@ -1,5 +1,6 @@
 #include "shell/game/bundled_scene.h"
 
+#include "data/defines/game_defines.h"
 #include "data/res/res_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,6 +14,6 @@ void RegisterBundledScene(const std::string& sceneName) {
             engine::Log::Error("Scene " + sceneName + ": no scene file " + fileName);
             return;
         }
-        engine::LoadSceneText(text->text, fileName);
+        engine::LoadSceneText(text->text, fileName, &PrefabLibrary::S().assets());
     });
 }

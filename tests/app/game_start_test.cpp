@@ -20,6 +20,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
 #include "framework/common_ui_mgr.h"
 #include "framework/debug_logger.h"
@@ -52,12 +53,14 @@ protected:
         engine::TweenManager::InstallFrameStage(engine());
         engine::Screen::SetSize(540, 960);
         m_input = std::make_unique<engine::InputSystem>(engine());
+        m_ui = std::make_unique<engine::UiSystem>(engine(), nullptr);
         Ostra::DynamicAtlasMgr::S().SetRenderer(&m_renderer);
         // Every boot here stands for a new process: the bridge starts again in this engine.
         Platform::isInited = false;
     }
     void TearDown() override {
         m_desktop.reset();
+        m_ui.reset();
         m_input.reset();
         PackedAssetsTest::TearDown();
     }
@@ -97,7 +100,15 @@ protected:
     static Round* PlayingRound() { return GameMgr::S()->playingRound(); }
 
     engine::render::SoftwareRenderer m_renderer{540, 960};
+    // Draws a frame into the renderer and writes it next to the test binary.
+    const engine::render::Image& Render(const std::string& file) {
+        m_ui->RenderFrame(m_renderer);
+        EXPECT_TRUE(m_renderer.SavePng(file));
+        return m_renderer.screen();
+    }
+
     std::unique_ptr<engine::InputSystem> m_input;
+    std::unique_ptr<engine::UiSystem> m_ui;
     std::unique_ptr<native::DesktopNative> m_desktop;
 };
 
@@ -164,6 +175,12 @@ TEST_F(GameStartTest, EscapeAsksTheQuitQuestionAndAnotherEscapeCancelsIt) {
     host().PressKey(engine::KeyCode::Escape);
     Step(kFrame, 2);
     ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr);
+    const engine::render::Image& shot = Render("exit_ask_dialog.png");
+    const auto centre = shot.Pixel(100, 620);
+    EXPECT_GT(centre.r, 200) << "the cream panel";
+    EXPECT_GT(centre.g, 180);
+    const auto corner = shot.Pixel(10, 950);
+    EXPECT_LT(corner.g, 80) << "the table is shaded behind the question";
     const int clock = PlayingRound()->timePassed();
     Step(0.5, 6);
     EXPECT_EQ(PlayingRound()->timePassed(), clock) << "the round's clock stops";
@@ -199,6 +216,8 @@ TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
     EXPECT_EQ(text("Header/Title"), "");
     EXPECT_EQ(text("Content"), "Try later");
     EXPECT_EQ(text("Done/Label"), "Fine");
+    const auto panel = Render("common_alert_dialog.png").Pixel(100, 600);
+    EXPECT_GT(panel.r, 200) << "the cream panel";
     part("Done")->GetComponent<engine::Button>()->Press();
     Step(kFrame, 2);
     EXPECT_EQ(first, 0);
