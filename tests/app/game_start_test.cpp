@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
 #include "shell/round/game_page.h"
+#include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
@@ -246,6 +248,72 @@ TEST_F(GameStartTest, AWonRoundGoesOnToTheNextDealInANewPage) {
     ASSERT_NE(PlayingRound(), nullptr);
     EXPECT_EQ(PlayingRound()->status(), Round::Status::Playing) << "a fresh deal";
     EXPECT_EQ(PlayingRound()->moves(), 0);
+}
+
+TEST_F(GameStartTest, AFreshInstallGetsTheTutorialDealThenTheNewPlayerPoolThenGradedDeals) {
+    BootToDealtTable();
+    std::vector<std::string> pools;
+    for (int win = 0; win < 8; ++win) {
+        const std::string id = GameMgr::S()->GameID();
+        pools.push_back(id.substr(0, id.find('_')));
+        const GamePage* page = GamePage::S();
+        GameMgr::S()->playingTableUI->TestWinDirectly();
+        ASSERT_TRUE(RunUntil(
+            [&] { return GamePage::S() != page && GamePage::S() != nullptr && Blockers() == 0; },
+            30));
+    }
+    const std::string id = GameMgr::S()->GameID();
+    pools.push_back(id.substr(0, id.find('_')));
+    // Five wins on the new-player pool, then two standard deals after every easy one.
+    EXPECT_EQ(pools,
+              (std::vector<std::string>{"Guide", "NewPlayer", "NewPlayer", "NewPlayer", "NewPlayer",
+                                        "Easy", "Standard", "Standard", "Easy"}));
+}
+
+TEST_F(GameStartTest, AGiveUpAfterAMinuteOfPlayReachesTheInterstitialStep) {
+    BootToDealtTable();
+    Round* round = PlayingRound();
+    auto* table = GameMgr::S()->playingTableUI.get();
+    for (const auto& pile : round->table()->tableau.piles) {
+        if (round->isDirty()) {
+            break;
+        }
+        table->OnCardDidClicked(table->GetCardUI(pile->Top()->cardID));
+        RunUntil([] { return Blockers() == 0; }, 2);
+    }
+    ASSERT_TRUE(round->isDirty()) << "a move was made";
+    host().SetFrameDelta(1.0 / 3);
+    host().Step(185);
+    ASSERT_GT(PlayingRound()->timePassed(), 60);
+
+    std::vector<std::string> lines;
+    const int listener = engine::Log::Subscribe(
+        [&](const engine::LogEntry& entry) { lines.push_back(entry.message); });
+    Vorn::EventSystem::S().Send(GameMessage::StartNewGame, {-1});
+    engine::Log::Unsubscribe(listener);
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+        return line.find("give-up placement 8") != std::string::npos;
+    }));
+}
+
+TEST_F(GameStartTest, TheBusyIndicatorIsOneDialogThatFadesInAndLoopsItsSuits) {
+    BootToDealtTable();
+    LoadingIndicator::Dismiss();  // none open: nothing happens
+    LoadingIndicator* first = LoadingIndicator::Show("Saving");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->status(), LoadingIndicator::Status::Appearing);
+    Step(0.25, 4);
+    EXPECT_EQ(first->status(), LoadingIndicator::Status::Showing);
+    EXPECT_EQ(LoadingIndicator::Show("Restoring"), first) << "reused";
+    EXPECT_EQ(first->m_textLoading->text(), "Restoring");
+    EXPECT_EQ(first->status(), LoadingIndicator::Status::Showing);
+    EXPECT_NEAR(first->m_maskImage->color().a, 0.8f, 0.01f);
+    EXPECT_FLOAT_EQ(first->m_lines.front()->fillAmount(), 1);
+
+    LoadingIndicator::Dismiss();
+    Step(kFrame, 2);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LoadingIndicator), nullptr);
+    EXPECT_EQ(LoadingIndicator::openingIndicator(), nullptr);
 }
 
 }  // namespace
