@@ -122,7 +122,8 @@ struct MessageLog {
 
 TEST_F(GameStartTest, BootsThroughLoadingToTheGameWithEverySeamWired) {
     Boot(R"({"testSwitches": {"DebuggerLog": true}})");
-    ASSERT_TRUE(RunUntilScene("loading", 2));
+    // A portrait screen already matches the stored portrait mode: no turning wait.
+    ASSERT_TRUE(RunUntilScene("loading", 0.2));
     ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 5));
 
     EXPECT_TRUE(LoadingScene::servicesStarted());
