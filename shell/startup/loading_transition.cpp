@@ -18,14 +18,21 @@ void CloseCurtain() {
 }  // namespace
 
 LoadingTransition* LoadingTransition::Open() {
-    engine::GameObject* curtain =
-        UIMgr::S().OpenGlobalControl(UIGlobalControlName::SceneTransition);
+    UIMgr& ui = UIMgr::S();
+    // A curtain already up for a load stays as it is: a second opening would never be closed.
+    if (engine::GameObject* shown =
+            ui.GetOpenedGlobalControl(UIGlobalControlName::SceneTransition)) {
+        auto* curtain = shown->GetComponentInChildren<LoadingTransition>(true);
+        if (curtain != nullptr && curtain->m_isLoading) {
+            return nullptr;
+        }
+    }
+    engine::GameObject* curtain = ui.OpenGlobalControl(UIGlobalControlName::SceneTransition);
     return curtain != nullptr ? curtain->GetComponentInChildren<LoadingTransition>(true) : nullptr;
 }
 
 void LoadingTransition::LoadSceneAsync(const std::string& sceneName) {
-    LoadingTransition* curtain = Open();
-    if (curtain != nullptr && !curtain->m_isLoading) {
+    if (LoadingTransition* curtain = Open()) {
         curtain->Load(sceneName);
     }
 }
@@ -42,8 +49,7 @@ void LoadingTransition::Load(const std::string& sceneName) {
 }
 
 void LoadingTransition::LoadSceneAsyncFaded(const std::string& sceneName) {
-    LoadingTransition* curtain = Open();
-    if (curtain != nullptr && !curtain->m_isLoading) {
+    if (LoadingTransition* curtain = Open()) {
         curtain->m_isLoading = true;
         curtain->StartCoroutine(curtain->LoadFaded(sceneName));
     }
@@ -51,10 +57,13 @@ void LoadingTransition::LoadSceneAsyncFaded(const std::string& sceneName) {
 
 engine::Routine LoadingTransition::LoadFaded(std::string sceneName) {
     co_await engine::WaitForSeconds{kSlowWait};
-    const auto load = engine::SceneManager::LoadSceneAsync(sceneName);
-    co_await engine::WaitUntil{[load] { return load->isDone(); }};
-    m_isLoading = false;
-    FadeOut();
+    const engine::Ref<LoadingTransition> self(this);
+    engine::SceneManager::LoadSceneAsync(sceneName)->OnCompleted([self] {
+        if (LoadingTransition* curtain = self.get()) {
+            curtain->m_isLoading = false;
+            curtain->FadeOut();
+        }
+    });
 }
 
 void LoadingTransition::FadeOut() {

@@ -17,8 +17,8 @@ public:
     engine::Ref<engine::Image> m_imageBackground;
     std::vector<engine::Ref<engine::Image>> m_icons;
 
-    // Opens the curtain and, unless a load runs, loads the scene; the curtain closes when it
-    // is done.
+    // Opens the curtain and loads the scene; the curtain closes when it is done. Nothing while
+    // a load runs.
     static void LoadSceneAsync(const std::string& sceneName);
     // The same after a short wait, then the curtain fades out before it closes.
     static void LoadSceneAsyncFaded(const std::string& sceneName);
@@ -28,6 +28,7 @@ public:
     static void Describe(engine::TypeBuilder& type);
 
 private:
+    // The curtain, opened; null while it is up for a load.
     static LoadingTransition* Open();
     void Load(const std::string& sceneName);
     engine::Routine LoadFaded(std::string sceneName);

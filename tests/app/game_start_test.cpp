@@ -34,6 +34,7 @@
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
+#include "shell/startup/loading_transition.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
 
@@ -315,6 +316,26 @@ TEST_F(GameStartTest, TheBusyIndicatorIsOneDialogThatFadesInAndLoopsItsSuits) {
     Step(kFrame, 2);
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LoadingIndicator), nullptr);
     EXPECT_EQ(LoadingIndicator::openingIndicator(), nullptr);
+}
+
+TEST_F(GameStartTest, TheSceneCurtainShowsWhileOneSceneLoadsAndThenGoes) {
+    BootToDealtTable();
+    int builds = 0;
+    engine::SceneManager::RegisterScene("next", [&builds] { ++builds; });
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded);
+        builds = 0;
+        const auto load =
+            faded ? &LoadingTransition::LoadSceneAsyncFaded : &LoadingTransition::LoadSceneAsync;
+        load("next");
+        load("next");  // while it loads: no second load
+        const auto curtain = [] {
+            return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::SceneTransition);
+        };
+        EXPECT_GT(curtain(), 0);
+        ASSERT_TRUE(RunUntil([&] { return curtain() == 0; }, 2));
+        EXPECT_EQ(builds, 1);
+    }
 }
 
 }  // namespace
