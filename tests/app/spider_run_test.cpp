@@ -81,15 +81,19 @@ protected:
         return save;
     }
 
-    // Share of the row's pixels that are card paper (light in all channels).
-    static double PaperShare(const engine::render::Image& image, double rowFraction) {
-        const int y = static_cast<int>(image.height() * rowFraction);
+    // Share of the band's pixels (rows `from` to `to`, as fractions of the height) that are card
+    // paper, light in all channels.
+    static double PaperShare(const engine::render::Image& image, double from, double to) {
         int paper = 0;
-        for (int x = 0; x < image.width(); ++x) {
-            const auto p = image.Pixel(x, y);
-            paper += (p.r > 200 && p.g > 200 && p.b > 190) ? 1 : 0;
+        int all = 0;
+        for (int y = static_cast<int>(image.height() * from);
+             y < static_cast<int>(image.height() * to); ++y) {
+            for (int x = 0; x < image.width(); ++x, ++all) {
+                const auto p = image.Pixel(x, y);
+                paper += (p.r > 200 && p.g > 200 && p.b > 190) ? 1 : 0;
+            }
         }
-        return static_cast<double>(paper) / image.width();
+        return all == 0 ? 0 : static_cast<double>(paper) / all;
     }
     static bool IsTableGreen(const engine::render::Image& image, double x, double y) {
         const auto p =
@@ -103,16 +107,17 @@ protected:
 TEST_F(SpiderRunTest, ScreenshotsShowADealtTableInPortraitAndLandscape) {
     struct Case {
         const char* size;
-        double cardRow;
-        double minPaper;
+        double cardsFrom, cardsTo;
     };
-    for (const Case c : {Case{"270x480", 0.19, 0.6}, Case{"480x270", 0.22, 0.5}}) {
+    for (const Case c : {Case{"270x480", 0.14, 0.22}, Case{"480x270", 0.12, 0.30}}) {
         SCOPED_TRACE(c.size);
         const fs::path shot = m_data / (std::string("shot_") + c.size + ".png");
         ASSERT_EQ(Run({"--frames", "300", "--size", c.size, "--screenshot", shot.string()}), 0);
         const auto image = engine::render::Image::LoadPngFile(shot);
         ASSERT_TRUE(image.has_value());
-        EXPECT_GT(PaperShare(*image, c.cardRow), c.minPaper) << "the dealt face-up row";
+        // Ten face-up cards side by side, whatever their ranks show; none further down.
+        EXPECT_GT(PaperShare(*image, c.cardsFrom, c.cardsTo), 0.35) << "the dealt face-up row";
+        EXPECT_LT(PaperShare(*image, 0.6, 0.95), 0.03) << "an empty table below the columns";
         EXPECT_TRUE(IsTableGreen(*image, 0.5, 0.7)) << "the table below the columns";
     }
 }
