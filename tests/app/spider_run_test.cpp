@@ -81,19 +81,18 @@ protected:
         return save;
     }
 
-    // Share of the band's pixels (rows `from` to `to`, as fractions of the height) that are card
-    // paper, light in all channels.
-    static double PaperShare(const engine::render::Image& image, double from, double to) {
-        int paper = 0;
+    // Mean brightness (0 to 255) of the band of rows `from` to `to`, as fractions of the height.
+    static double Brightness(const engine::render::Image& image, double from, double to) {
+        double sum = 0;
         int all = 0;
         for (int y = static_cast<int>(image.height() * from);
              y < static_cast<int>(image.height() * to); ++y) {
             for (int x = 0; x < image.width(); ++x, ++all) {
                 const auto p = image.Pixel(x, y);
-                paper += (p.r > 200 && p.g > 200 && p.b > 190) ? 1 : 0;
+                sum += (p.r + p.g + p.b) / 3.0;
             }
         }
-        return all == 0 ? 0 : static_cast<double>(paper) / all;
+        return all == 0 ? 0 : sum / all;
     }
     static bool IsTableGreen(const engine::render::Image& image, double x, double y) {
         const auto p =
@@ -115,9 +114,10 @@ TEST_F(SpiderRunTest, ScreenshotsShowADealtTableInPortraitAndLandscape) {
         ASSERT_EQ(Run({"--frames", "300", "--size", c.size, "--screenshot", shot.string()}), 0);
         const auto image = engine::render::Image::LoadPngFile(shot);
         ASSERT_TRUE(image.has_value());
-        // Ten face-up cards side by side, whatever their ranks show; none further down.
-        EXPECT_GT(PaperShare(*image, c.cardsFrom, c.cardsTo), 0.35) << "the dealt face-up row";
-        EXPECT_LT(PaperShare(*image, 0.6, 0.95), 0.03) << "an empty table below the columns";
+        // Ten face-up cards side by side, whatever their ranks show, on the green table; the
+        // ratio holds while an idle hint dims the whole table.
+        EXPECT_GT(Brightness(*image, c.cardsFrom, c.cardsTo), 1.8 * Brightness(*image, 0.6, 0.95))
+            << "the dealt face-up row over the table";
         EXPECT_TRUE(IsTableGreen(*image, 0.5, 0.7)) << "the table below the columns";
     }
 }
