@@ -13,6 +13,7 @@ import argparse
 import datetime
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -69,6 +70,8 @@ def main():
     if args.stop_at and deadline is None:
         sys.exit("the stop time has passed")
 
+    # A stopped run kills its solvers and keeps only finished chunks.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     suit_counts = [int(s) for s in args.suits.split(",")]
     running = {}  # process -> (suits, first seed, file name)
 
