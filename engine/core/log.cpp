@@ -87,11 +87,15 @@ void Log::Write(LogEntry entry) {
         return;
     }
     state.raising = true;
+    // Cleared however the listeners end, a throw included.
+    struct Lowered {
+        bool& flag;
+        ~Lowered() { flag = false; }
+    } lowered{state.raising};
     const auto listeners = state.listeners;
     for (const auto& [handle, listener] : listeners) {
         listener(entry);
     }
-    state.raising = false;
 }
 
 std::string Log::CaptureStackTrace() {

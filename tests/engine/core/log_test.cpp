@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,15 @@ TEST_F(LogTest, ListenerThatLogsDoesNotRecurse) {
     Log::Info("outer");
     Log::Unsubscribe(inner);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LogTest, AThrowingListenerDoesNotSilenceLaterLines) {
+    const int thrower = Log::Subscribe([](const LogEntry&) { throw std::runtime_error("bad"); });
+    EXPECT_THROW(Log::Error("first"), std::runtime_error);
+    Log::Unsubscribe(thrower);
+    Log::Info("second");
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.back().message, "second");
 }
 
 TEST_F(LogTest, UnsubscribedListenerHearsNothing) {
