@@ -78,6 +78,8 @@ protected:
         AddDialog(records, UIDialogName::LoadingIndicator, "", true);
         Add<UINotificationNameGroup>(records, UINotificationName::AutoCompleteNotification,
                                      Template("Notice", "", true));
+        Add<UINotificationNameGroup>(records, UINotificationName::DailyGoalNotification,
+                                     Template("Goal", "CountingDialog", true));
         Add<UIGlobalControlNameGroup>(records, UIGlobalControlName::ControlBlock,
                                       Template("Blocker", "", false));
         Add<UIGlobalControlNameGroup>(records, UIGlobalControlName::PausePanel,
@@ -233,6 +235,20 @@ TEST_F(UIMgrTest, BackKeyGoesToTheTopMostDialog) {
     UIMgr::S().CloseUIDialog(UIDialogName::HomeDialog);
     UIMgr::S().OnBackKeyReleased();
     EXPECT_EQ(exitAsks, 1);
+}
+
+TEST_F(UIMgrTest, BackKeyReachesAnOpenNotificationInsteadOfAskingToQuit) {
+    std::vector<bool> gestures;
+    nexo.Define("setEnableSlideBack", [&gestures](bool on) { gestures.push_back(on); });
+    ASSERT_NE(UIMgr::S().OpenUINotification(UINotificationName::DailyGoalNotification), nullptr);
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, 1);
+    EXPECT_EQ(exitAsks, 0);
+    UIMgr::S().CloseUINotification(UINotificationName::DailyGoalNotification);
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, 1);
+    EXPECT_EQ(exitAsks, 1);
+    EXPECT_EQ(gestures, (std::vector<bool>{true, false})) << "the back swipe follows the registry";
 }
 
 TEST_F(UIMgrTest, BackKeyChain) {
