@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -63,8 +64,11 @@ TEST_F(LogTest, UnsubscribedListenerHearsNothing) {
     EXPECT_TRUE(seen_.empty());
 }
 
-TEST(LogStackTrace, HasFrames) {
-    EXPECT_FALSE(Log::CaptureStackTrace().empty());
+TEST(LogStackTrace, BeginsAtItsCaller) {
+    const std::string trace = Log::CaptureStackTrace();
+    const std::string first = trace.substr(0, trace.find('\n'));
+    // The caller is this test, in the test program, not a library's wrapper of backtrace.
+    EXPECT_NE(first.find("engine_core_tests("), std::string::npos) << trace;
 }
 
 }  // namespace
