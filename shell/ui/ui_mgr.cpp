@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/serialize/prefab.h"
+#include "framework/adapt/orientation_listeners.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/ui/base_dialog.h"
@@ -229,6 +230,7 @@ engine::GameObject* UIMgr::OpenGlobalControl(UIGlobalControlName uiName) {
         auto* scaler = container->AddComponent<engine::CanvasScaler>();
         scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
+        container->AddComponent<OrientatableCanvas>();
         engine::Object::DontDestroyOnLoad(container);
         m_globalControlsContainer = container;
     }

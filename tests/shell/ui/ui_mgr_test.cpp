@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "data/defines/game_defines.h"
+#include "engine/anim/anim_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/ui_types.h"
+#include "framework/adapt/orientation_listeners.h"
 #include "framework/common_ui_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
@@ -61,6 +63,7 @@ protected:
         EngineTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
         engine::RegisterUiTypes();
+        engine::RegisterAnimTypes();
         engine::RegisterType<BaseDialog>();
         engine::RegisterType<CountingDialog>();
         engine::RegisterType<RecordingPage>();
@@ -321,6 +324,15 @@ TEST_F(UIMgrTest, GlobalControlsAreCountedAndKept) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(control->parent(), container);
     EXPECT_EQ(container->GetComponent<engine::Canvas>()->sortingLayerName(), "SystemLayer");
+    // The container's scaler turns with the screen.
+    auto* turning = container->GetComponent<OrientatableCanvas>();
+    ASSERT_NE(turning, nullptr);
+    turning->OnOrientationChangeCallback(false);
+    EXPECT_EQ(container->GetComponent<engine::CanvasScaler>()->referenceResolution(),
+              (engine::Vector2{1920, 1080}));
+    turning->OnOrientationChangeCallback(true);
+    EXPECT_EQ(container->GetComponent<engine::CanvasScaler>()->referenceResolution(),
+              (engine::Vector2{1080, 1920}));
 
     UIMgr::S().CloseGlobalControl(name);
     EXPECT_TRUE(control->activeSelf());
@@ -335,6 +347,26 @@ TEST_F(UIMgrTest, GlobalControlsAreCountedAndKept) {
     EXPECT_FALSE(control->activeSelf());
     EXPECT_EQ(UIMgr::S().GetGlobalControlOpeningCount(name), 0);
     EXPECT_EQ(UIMgr::S().OpenGlobalControl(name), control);
+}
+
+TEST_F(UIMgrTest, ADialogTemplateNamesItsDisappearAnimation) {
+    const auto read = [](const std::string& fields) {
+        const auto prefab = engine::Prefab::FromText(
+            R"({"name": "D", "components": [{"type": "Animator"},
+                {"type": "BaseDialog", "fields": {)" +
+                fields + "}}]}",
+            "D.json");
+        EXPECT_NE(prefab, nullptr);
+        return prefab->Instantiate();
+    };
+    const BaseDialog* plain = read("")->GetComponent<BaseDialog>();
+    EXPECT_EQ(plain->m_dialogDisappearAniKey, "Disappear");
+    EXPECT_EQ(plain->m_dialogAni.get(), nullptr);
+    engine::GameObject* animated =
+        read(R"("m_dialogAni": {"ref": "D"}, "m_dialogDisappearAniKey": "Close")");
+    const BaseDialog* dialog = animated->GetComponent<BaseDialog>();
+    EXPECT_EQ(dialog->m_dialogDisappearAniKey, "Close");
+    EXPECT_EQ(dialog->m_dialogAni.get(), animated->GetComponent<engine::Animator>());
 }
 
 TEST_F(UIMgrTest, PagesRunTheirHooksInOrder) {
