@@ -178,6 +178,8 @@ private:
     void HandAndCollect();
     void CheckAutoCompleteAndWin();
     void MagicCollect();
+    // Stops a running wand and completes it in the round without its animations.
+    void FinishWandAtOnce();
     void DonWinAnimation();
     void UnfoldCards(bool animated);
     void DoRealCardOperationErrorAnimation(CardUI* cardUI, float duration);

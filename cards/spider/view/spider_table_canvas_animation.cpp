@@ -467,15 +467,33 @@ void SpiderTableCanvas::ShowGame(bool animated) {
 }
 
 void SpiderTableCanvas::HideGame() {
-    if (m_wandAnimation != nullptr) {
-        TableAnimation* wand = m_wandAnimation;
-        if (m_tableAnimation == wand) {
-            m_tableAnimation = nullptr;
-        }
-        CancelProcess(*wand);
-    }
+    FinishWandAtOnce();
     CancelCurrentAnimation(true);
     HideAll();
+}
+
+void SpiderTableCanvas::FinishWandAtOnce() {
+    TableAnimation* wand = m_wandAnimation;
+    if (wand == nullptr) {
+        return;
+    }
+    const bool gathered = wand->tag() == kTagMagic;
+    if (m_tableAnimation == wand) {
+        m_tableAnimation = nullptr;
+    }
+    CancelProcess(*wand);
+    if (m_gameRound == nullptr) {
+        return;
+    }
+    // The run still waits in the animation pile: it goes to its collection pile now.
+    if (gathered) {
+        m_gameRound->AddMagicNum();
+        m_gameRound->UseMagicTest();
+    }
+    if (IsMagicPending(*m_gameRound)) {
+        m_gameRound->SetUserExtraInfo("DoMagic", "false");
+    }
+    m_gameRound->RefreshStatus(false);
 }
 
 void SpiderTableCanvas::UnfoldCards(bool animated) {

@@ -184,6 +184,30 @@ TEST_F(WandSlotTest, InputWaitsForTheRunningWand) {
     }
 }
 
+TEST_F(WandSlotTest, HidingTheGameFinishesTheWandInTheRound) {
+    for (const bool collecting : {false, true}) {
+        SCOPED_TRACE(collecting ? "collecting" : "gathering");
+        const int uses = m_round.magicNum();
+        m_canvas->Magic(EMagicPosition::Big);
+        if (collecting) {
+            m_finishWand();
+            ASSERT_EQ(Running(), "Collection");
+        }
+        m_canvas->HideGame();
+        EXPECT_FALSE(m_canvas->isWandRunning());
+        EXPECT_EQ(CollectedPiles(), 1);
+        EXPECT_TRUE(m_round.table()->animationArea.pile.Empty());
+        EXPECT_EQ(m_round.GetUserExtraInfo("DoMagic"), "false");
+        EXPECT_EQ(m_round.magicNum(), uses + 1);
+        ASSERT_TRUE(m_round.Undo());
+        EXPECT_EQ(m_round.table()->Serialize(), m_before);
+        m_finishWand = nullptr;
+        m_canvas->ShowAll();
+        m_canvas->Reload();
+        Play(1);
+    }
+}
+
 TEST_F(TableSlotTest, AResumedRoundFinishesAPendingWand) {
     auto round = std::make_unique<Round>();
     ASSERT_TRUE(round->InitByDatas(testing::IdentityDeal(), GameMode::TwoSuit));
