@@ -412,6 +412,10 @@ void SpiderTableCanvas::ApplyScreenCardScale() const {
 }
 
 void SpiderTableCanvas::SetGameRound(Round* round) {
+    // A wand under way belongs to the round it was used on.
+    if (round != m_gameRound) {
+        FinishWandAtOnce();
+    }
     m_gameRound = round;
     if (round == nullptr || round->table() == nullptr) {
         return;

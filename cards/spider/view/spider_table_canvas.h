@@ -84,7 +84,10 @@ public:
     void HideGame();
     void Undo();
     void AutoComplete();
+    // Refused while a wand use is under way (from its effect to the end of its collection);
+    // input that would change the round waits for it as well.
     void Magic(EMagicPosition position);
+    bool isWandRunning() const { return m_wandAnimation != nullptr; }
     void EndGame();
     void TestWinDirectly();
     void CancelCurrentAnimation(bool bCancelGuideHint);
@@ -175,6 +178,8 @@ private:
     void HandAndCollect();
     void CheckAutoCompleteAndWin();
     void MagicCollect();
+    // Stops a running wand and completes it in the round without its animations.
+    void FinishWandAtOnce();
     void DonWinAnimation();
     void UnfoldCards(bool animated);
     void DoRealCardOperationErrorAnimation(CardUI* cardUI, float duration);
@@ -228,6 +233,9 @@ private:
     // The animation in the slot, or null; started animations are kept until they finish or
     // are cancelled, then destroyed on the next frame.
     TableAnimation* m_tableAnimation = nullptr;
+    // The running wand's animation (its effect, then its collection), or null. Other starts do
+    // not cancel it; only hiding the game does.
+    TableAnimation* m_wandAnimation = nullptr;
     std::vector<TableAnimationPtr> m_runningAnimations;
     std::vector<TableAnimationPtr> m_retiredAnimations;
     AnimationTimer m_unfoldTimer;

@@ -67,7 +67,7 @@ const OperationPileTrans* FirstTransfer(const Step& step) {
 // ---- the hint sequence ----
 
 void SpiderTableCanvas::Hint() {
-    if (m_gameRound == nullptr || m_gameRound->HintMoves().empty()) {
+    if (m_gameRound == nullptr || isWandRunning() || m_gameRound->HintMoves().empty()) {
         return;
     }
     SFXMgr::S().Game(GameSound::Hint);
