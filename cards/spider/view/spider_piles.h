@@ -4,6 +4,7 @@
 
 #include "cards/actions.h"
 #include "cards/spider/view/collection_effect.h"
+#include "cards/spider/view/pile_light_blink.h"
 #include "cards/spider/view/pile_ui.h"
 #include "cards/themes/theme_assets.h"
 #include "engine/core/object.h"
@@ -12,19 +13,6 @@
 #include "engine/ui/image.h"
 
 namespace CardGame::Spider {
-
-// The hint light of a pile: six blinks of duration / 6 each, ending out and hidden.
-class PileLightBlink {
-public:
-    engine::Ref<engine::Image> light;
-
-    // The callback is required; it comes once, after the light went out.
-    void Play(float duration, ActionVoid<> finishedCallback);
-    void Stop();
-
-private:
-    engine::Sequence m_animationSeq;
-};
 
 // A tableau column: fits its cards into the height of its container, squeezing face-down and
 // buried face-up cards before the run the player can move.
