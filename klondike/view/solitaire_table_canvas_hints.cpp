@@ -15,6 +15,7 @@ namespace {
 constexpr float kHintCardDuration = 0.8f;
 constexpr float kHintHandDuration = 3.0f;
 constexpr float kMaskDimmedAlpha = 0.45f;
+constexpr float kLightFade = 0.2f;
 constexpr const char* kSwitchLightId = "SwitchLight";
 constexpr const char* kTagHint = "Hint";
 
@@ -52,6 +53,12 @@ void SolitaireTableCanvas::DoHintAnimation(int index) {
         const auto list = m_gameRound->nextHintSteps();
         const auto count = static_cast<int>(list.size());
         if (index < 0 || index >= count) {
+            // A list that shrank under a running sequence ends it before its last hint could
+            // light the table again.
+            if (index > 0 && m_imageNLFakeMaskLight != nullptr &&
+                m_imageNLFakeMaskLight->color().a > 0) {
+                SwitchLight(true, kLightFade, nullptr);
+            }
             return;
         }
         const ComStep& step = *list[static_cast<size_t>(index)];
