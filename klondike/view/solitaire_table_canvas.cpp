@@ -121,6 +121,8 @@ SolitaireTableCanvas* SolitaireTableCanvas::Create(engine::Transform* parent) {
 
     for (int i = 0; i < kCardCount; ++i) {
         CardUI* view = CardUI::Create(canvas->m_transContainer.get());
+        // Every face-up Klondike card shows lit, movable or not.
+        view->shadeUntouchable = false;
         view->cardDidClickedCallback = [canvas](CardUI* card) { canvas->OnCardDidClicked(card); };
         view->cardWillDragedCallback = [canvas](CardUI* card) { canvas->OnCardWillDraged(card); };
         view->cardDidDragedCallback = [canvas](CardUI* card) { canvas->OnCardDidDraged(card); };
@@ -341,7 +343,8 @@ void SolitaireTableCanvas::BindRound() {
         CardUI* view = m_realCardUIs[static_cast<size_t>(i)].get();
         Card& card = table.GetCard(i);
         view->cardInfo = &card;
-        view->gameObject()->SetName(card.description2());
+        // The name the win clips of the themes find a card view by.
+        view->gameObject()->SetName("C_" + std::to_string(i));
     }
     for (int i = 0; i < Tableau::kPileCount; ++i) {
         m_goTableauPiles[static_cast<size_t>(i)]->pileInfo =

@@ -112,7 +112,9 @@ void SolitaireTableCanvas::ShowFakeCard(const Pile& pile, int length, bool bNew)
         m_goHintPile->ClearCards();
         for (int i = 0; i < length; ++i) {
             if (m_unusedFakeCardUIs.empty()) {
-                m_usedFakeCardUIs.emplace_back(CardUI::Create(m_goHintPile->pileBaseUI()));
+                CardUI* fake = CardUI::Create(m_goHintPile->pileBaseUI());
+                fake->shadeUntouchable = false;
+                m_usedFakeCardUIs.emplace_back(fake);
             } else {
                 m_usedFakeCardUIs.push_back(m_unusedFakeCardUIs.back());
                 m_unusedFakeCardUIs.pop_back();

@@ -56,7 +56,8 @@ protected:
         std::vector<ShownHint> shown;
         const TableAnimation* last = nullptr;
         for (double t = 0; t < seconds; t += 0.02) {
-            const auto* hint = dynamic_cast<const TableAnimationHintCard*>(canvas->tableAnimation());
+            const auto* hint =
+                dynamic_cast<const TableAnimationHintCard*>(canvas->tableAnimation());
             if (hint != nullptr && hint != last) {
                 last = hint;
                 const auto& fakes = canvas->usedFakeCardUIs();
