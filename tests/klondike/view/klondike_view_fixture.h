@@ -135,7 +135,8 @@ private:
             SFXMgr::S().AddClip(name, engine::AudioClip::FromWav(
                                           name, sounds::EncodeWav(std::vector<std::int16_t>(80))));
         }
-        engine::GameObject::Create("AudioSource")->AddComponent<engine::AudioSource>();
+        // The sounds play on the audio source of the object named "Canvas".
+        engine::GameObject::Create("Canvas")->AddComponent<engine::AudioSource>();
     }
 };
 
