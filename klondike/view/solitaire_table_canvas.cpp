@@ -135,7 +135,11 @@ SolitaireTableCanvas* SolitaireTableCanvas::Create(engine::Transform* parent) {
 void SolitaireTableCanvas::Start() {
     m_canvasScaler = GetComponentInParent<engine::CanvasScaler>();
     if (m_canvasScaler != nullptr) {
-        m_defaultCanvasReferenceResolution = m_canvasScaler->referenceResolution();
+        // Kept in its portrait form: a scaler turned by an earlier table, or by this one
+        // started in landscape, holds it swapped.
+        const Vector2 reference = m_canvasScaler->referenceResolution();
+        m_defaultCanvasReferenceResolution = {std::min(reference.x, reference.y),
+                                              std::max(reference.x, reference.y)};
     }
     CheckOrientation(true);
     const auto tap = [this](PileUI* pile) { OnPileDidClicked(pile); };
