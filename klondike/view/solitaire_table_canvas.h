@@ -142,7 +142,6 @@ private:
     void ShowAllCardsAndPiles();
     void HideAllCardsAndPiles();
     std::vector<PileUI*> AreaPileViews() const;
-    void ReloadTableEffect();
     void RetireAnimation(TableAnimation* animation);
 
     // Play flow.

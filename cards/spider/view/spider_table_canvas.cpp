@@ -212,26 +212,10 @@ void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
             }
             break;
         case Theme::Type::TableEffect:
-            ReloadTableEffect();
+            CardGame::ReloadTableEffect(m_tfEffectContainer.get());
             break;
         case Theme::Type::WinAnimation:
             break;
-    }
-}
-
-void SpiderTableCanvas::ReloadTableEffect() {
-    engine::Transform* container = m_tfEffectContainer.get();
-    if (container == nullptr) {
-        return;
-    }
-    while (container->childCount() > 0) {
-        engine::Transform* old = container->GetChild(container->childCount() - 1);
-        old->SetParent(nullptr);
-        engine::Object::Destroy(old->gameObject());
-    }
-    EffectTheme* theme = DataMgr::S().GetUsingEffectTheme();
-    if (const auto prefab = theme != nullptr ? theme->resource() : nullptr) {
-        prefab->Instantiate(container);
     }
 }
 

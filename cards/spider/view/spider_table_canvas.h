@@ -149,8 +149,6 @@ private:
     // The card scale of the game defines for the screen: from its width, and in landscape no
     // more than lets the columns and both side strips fit.
     void ApplyScreenCardScale() const;
-    // Replaces the table effect with the current effect theme's.
-    void ReloadTableEffect();
     void AddCards(PileUI& view, const Pile& pile, bool movable);
     SpiderTableauPile* TableauViewOf(const Pile* pile) const;
     // Input counts only with a round that is not completing itself.

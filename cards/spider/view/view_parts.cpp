@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "cards/data/data_mgr.h"
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
@@ -48,6 +49,21 @@ engine::Sprite* FramePicture() {
 }
 
 }  // namespace
+
+void ReloadTableEffect(engine::Transform* container) {
+    if (container == nullptr) {
+        return;
+    }
+    while (container->childCount() > 0) {
+        engine::Transform* old = container->GetChild(container->childCount() - 1);
+        old->SetParent(nullptr);
+        engine::Object::Destroy(old->gameObject());
+    }
+    EffectTheme* theme = DataMgr::S().GetUsingEffectTheme();
+    if (const auto prefab = theme != nullptr ? theme->resource() : nullptr) {
+        prefab->Instantiate(container);
+    }
+}
 
 float TableCardScale() {
     const GameDefines* defines = GameDefines::S();

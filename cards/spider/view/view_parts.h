@@ -29,6 +29,9 @@ engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transfor
 // touches through.
 engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color);
 
+// Replaces the children of a table's effect container with a copy of the effect theme in use.
+void ReloadTableEffect(engine::Transform* container);
+
 // Passes the orientation manager's turns of the screen (the portrait flag) on for as long as it
 // lives.
 class OrientationSubscription {
