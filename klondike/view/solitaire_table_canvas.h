@@ -10,6 +10,7 @@
 #include "cards/actions.h"
 #include "cards/setting.h"
 #include "cards/spider/view/card_ui.h"
+#include "cards/spider/view/fake_card_pool.h"
 #include "cards/spider/view/pile_ui.h"
 #include "cards/themes/theme_assets.h"
 #include "cards/themes/themes.h"
@@ -99,9 +100,9 @@ public:
     void ClearFakeCards();
     // Fades the dimming mask out (`on`) or in; the callback only after a timed switch.
     void SwitchLight(bool on, float duration, ActionVoid<> finishedCallback);
-    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_usedFakeCardUIs; }
+    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_fakeCards.shown(); }
     const std::vector<engine::Ref<CardUI>>& unusedFakeCardUIs() const {
-        return m_unusedFakeCardUIs;
+        return m_fakeCards.spare();
     }
     engine::Image* maskLight() const { return m_imageNLFakeMaskLight.get(); }
     // Takes the mask away (or gives one), as a screen without one would have it.
@@ -195,8 +196,7 @@ private:
     engine::Vector2 m_layoutSize;
     std::vector<engine::Ref<CardUI>> m_realCardUIs;
     std::vector<CardUI::Status> m_realCardUIStatus;
-    std::vector<engine::Ref<CardUI>> m_usedFakeCardUIs;
-    std::vector<engine::Ref<CardUI>> m_unusedFakeCardUIs;
+    FakeCardPool m_fakeCards;
     int m_collectionSoundCombo = 0;
     // Set while the component is destroyed: ended animations start nothing more.
     bool m_destroying = false;

@@ -82,7 +82,7 @@ void SolitaireTableCanvas::DoHintAnimation(int index) {
         CancelCurrentAnimation();
         ShowFakeCard(transfer.from(), length, true);
         std::vector<CardUI::Status> from;
-        for (const auto& fake : m_usedFakeCardUIs) {
+        for (const auto& fake : m_fakeCards.shown()) {
             from.push_back(fake->GetCurrentUIStatus());
         }
         // The fake views end where the moved cards would lie; the round does not know.
@@ -91,7 +91,7 @@ void SolitaireTableCanvas::DoHintAnimation(int index) {
         ShowFakeCard(transfer.to(), length, false);
         transfer.Revert();
         Reload(true);
-        for (const auto& fake : m_usedFakeCardUIs) {
+        for (const auto& fake : m_fakeCards.shown()) {
             fake->SaveCurrentUIStatus();
         }
         ShowAnimation(std::make_unique<TableAnimationHintCard>(kTagHint, index, std::move(from),
@@ -105,50 +105,17 @@ void SolitaireTableCanvas::DoHintAnimation(int index) {
 
 void SolitaireTableCanvas::ShowFakeCard(const Pile& pile, int length, bool bNew) {
     if (bNew) {
-        while (!m_usedFakeCardUIs.empty()) {
-            m_unusedFakeCardUIs.push_back(m_usedFakeCardUIs.back());
-            m_usedFakeCardUIs.pop_back();
-        }
-        m_goHintPile->ClearCards();
-        for (int i = 0; i < length; ++i) {
-            if (m_unusedFakeCardUIs.empty()) {
-                CardUI* fake = CardUI::Create(m_goHintPile->pileBaseUI());
-                fake->shadeUntouchable = false;
-                m_usedFakeCardUIs.emplace_back(fake);
-            } else {
-                m_usedFakeCardUIs.push_back(m_unusedFakeCardUIs.back());
-                m_unusedFakeCardUIs.pop_back();
-            }
-        }
-        for (const auto& fake : m_usedFakeCardUIs) {
-            m_goHintPile->AddCard(fake.get());
-            fake->gameObject()->SetActive(true);
-        }
-        for (const auto& fake : m_unusedFakeCardUIs) {
-            fake->gameObject()->SetActive(false);
-        }
+        m_fakeCards.ShowNew(*m_goHintPile, length, [this] {
+            CardUI* fake = CardUI::Create(m_goHintPile->pileBaseUI());
+            fake->shadeUntouchable = false;
+            return fake;
+        });
     }
-    const int count = pile.Count();
-    for (int k = 0; k < length && k < static_cast<int>(m_usedFakeCardUIs.size()); ++k) {
-        const int position = count - length + k;
-        if (position < 0) {
-            continue;
-        }
-        if (const CardUI* real = GetCardUI(pile.GetCardAtIndex(position)->index())) {
-            m_usedFakeCardUIs[static_cast<size_t>(k)]->CopyFromAnother(*real);
-        }
-    }
+    m_fakeCards.CopyTop(pile, length, [this](const Card& card) { return GetCardUI(card.index()); });
 }
 
 void SolitaireTableCanvas::ClearFakeCards() {
-    while (!m_usedFakeCardUIs.empty()) {
-        m_unusedFakeCardUIs.push_back(m_usedFakeCardUIs.back());
-        m_usedFakeCardUIs.pop_back();
-    }
-    m_goHintPile->ClearCards();
-    for (const auto& fake : m_unusedFakeCardUIs) {
-        fake->gameObject()->SetActive(false);
-    }
+    m_fakeCards.Clear(*m_goHintPile);
 }
 
 // ---- the dimming mask ----

@@ -12,6 +12,7 @@
 #include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
+#include "cards/spider/view/fake_card_pool.h"
 #include "cards/spider/view/spider_guide_hint.h"
 #include "cards/spider/view/spider_piles.h"
 #include "cards/spider/view/view_parts.h"
@@ -110,7 +111,7 @@ public:
     void HideAutoHint();
     void ShowFakeCard(const Pile& pile, int length, bool bNew);
     void ClearFakeCards();
-    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_usedFakeCardUIs; }
+    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_fakeCards.shown(); }
     void GuideHint();
     void ShowGameTriggerGuide();
     void CancelGuideHint(bool forceClose);
@@ -220,8 +221,7 @@ private:
     bool m_shownGame = false;
     bool m_shownBar = false;
     std::vector<CardUI::Status> m_realCardUIStatus;
-    std::vector<engine::Ref<CardUI>> m_usedFakeCardUIs;
-    std::vector<engine::Ref<CardUI>> m_unusedFakeCardUIs;
+    FakeCardPool m_fakeCards;
 
     // The animation in the slot, or null; started animations are kept until they finish or
     // are cancelled, then destroyed on the next frame.
