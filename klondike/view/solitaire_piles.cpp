@@ -16,7 +16,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kSizeEpsilon = 1e-10f;
 // The look of an area before a table theme is loaded: a faint white card.
 constexpr engine::Color kAreaTint{1, 1, 1, 0.3f};
 constexpr engine::Color kLightTint{1, 0.92f, 0.45f, 0};
@@ -127,25 +126,13 @@ void SolitaireTableauPile::Relayout() {
 
 void SolitaireTableauPile::Update() {
     const engine::Rect rect = rectTransform()->rect();
-    const Vector2 size{rect.width, rect.height};
-    if (m_oldSize.x * m_oldSize.x + m_oldSize.y * m_oldSize.y < kSizeEpsilon) {
-        m_oldSize = size;
-        return;
-    }
-    const Vector2 change = size - m_oldSize;
-    if (change.x * change.x + change.y * change.y >= kSizeEpsilon) {
-        m_oldSize = size;
+    if (m_sizeWatch.Changed({rect.width, rect.height})) {
         Relayout();
     }
 }
 
 Vector3 SolitaireTableauPile::GetBottomCenterWorldPosition() const {
-    engine::RectTransform* bg = m_rtPileBg.get();
-    const Vector2 saved = bg->anchoredPosition();
-    bg->SetAnchoredPosition({saved.x, saved.y - m_rtCardsContainer->rect().height});
-    const Vector3 bottom = bg->position();
-    bg->SetAnchoredPosition(saved);
-    return bottom;
+    return WorldPositionBelow(*m_rtPileBg, m_rtCardsContainer->rect().height);
 }
 
 void SolitaireTableauPile::ReloadTheme() {

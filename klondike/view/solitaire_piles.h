@@ -4,6 +4,7 @@
 #include "cards/spider/view/collection_effect.h"
 #include "cards/spider/view/pile_light_blink.h"
 #include "cards/spider/view/pile_ui.h"
+#include "cards/spider/view/view_parts.h"
 #include "cards/themes/theme_assets.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -43,7 +44,7 @@ private:
     engine::Ref<engine::Image> m_imageAreaBg;
     float kCardBackDefaultInterval = 30;
     float kCardFaceDefaultInterval = 70;
-    engine::Vector2 m_oldSize;
+    SizeWatch m_sizeWatch;
     Picture m_areaPicture;
 };
 

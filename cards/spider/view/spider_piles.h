@@ -6,6 +6,7 @@
 #include "cards/spider/view/collection_effect.h"
 #include "cards/spider/view/pile_light_blink.h"
 #include "cards/spider/view/pile_ui.h"
+#include "cards/spider/view/view_parts.h"
 #include "cards/themes/theme_assets.h"
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
@@ -85,7 +86,7 @@ private:
     float kCardFaceLargeInterval = 80;
     float kCardBackMinInterval = 10;
     float kCardFaceMinInterval = 20;
-    engine::Vector2 m_oldSize;
+    SizeWatch m_sizeWatch;
     float m_faceInterval = 0;
     bool m_forceRelayout = false;
     Picture m_areaPicture;
