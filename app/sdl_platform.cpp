@@ -67,6 +67,14 @@ void SdlPlatform::PumpEvents(engine::Engine& engine) {
         const float sy = static_cast<float>(engine::Screen::height()) / std::max(1, pointsHigh);
         return engine::Vector2{x * sx, engine::Screen::height() - y * sy};
     };
+    if (engine::Screen::neverSleep() != screenSaverOff_) {
+        screenSaverOff_ = engine::Screen::neverSleep();
+        if (screenSaverOff_) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {

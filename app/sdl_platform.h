@@ -7,7 +7,8 @@
 namespace spider_app {
 
 // The desktop window's events: SDL events become engine input, screen size, focus, pause and
-// quit. The window itself belongs to the renderer.
+// quit; the screen saver follows the game's stay-awake setting. The window itself belongs to the
+// renderer.
 class SdlPlatform final : public engine::Platform {
 public:
     SdlPlatform() = default;
@@ -22,6 +23,8 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    // The screen saver is off while the game asks the screen never to sleep.
+    bool screenSaverOff_ = false;
 };
 
 }  // namespace spider_app

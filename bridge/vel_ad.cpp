@@ -44,7 +44,7 @@ bool VelAd::ParseAdMessage(const std::string& message, engine::NativeText& token
     if (message.size() < 3) {
         return false;
     }
-    const JsonHelper::Json data = JsonHelper::Json::parse(message);
+    const JsonHelper::Json data = ParsePayload(message);
     token = GetTextOrNull(data, "token");
     platform = GetTextOrNull(data, "platform");
     return token.has_value() || platform.has_value();

@@ -42,7 +42,9 @@ public:
     static constexpr const char* kConsentKey = "ad_gdpr";
 
     enum class AdType {
+        Unknown = 0,
         Banner = 1,
+        Hbanner = 2,
         Bbanner = 4,
         Interstitial = 8,
         RewardedVideo = 16,

@@ -149,7 +149,7 @@ void VelCB::OnMoreReadyMessage(const std::string& message) {
     if (!eventReadyMore.HasHandlers() || message.size() <= 2) {
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
     eventReadyMore.Raise(static_cast<std::uint64_t>(JsonHelper::GetLong(data, "size", 0)),
                          static_cast<std::uint64_t>(JsonHelper::GetLong(data, "caches", 0)));
 }

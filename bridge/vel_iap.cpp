@@ -1,7 +1,9 @@
 #include "bridge/vel_iap.h"
 
+#include "bridge/json_text.h"
 #include "bridge/tor_jni.h"
 #include "bridge/zo_nexo_messenger.h"
+#include "engine/core/log.h"
 #include "engine/native/native_registry.h"
 #include "framework/json_helper.h"
 
@@ -94,21 +96,32 @@ void VelIAP::Init() {
     mSubs.clear();
     const engine::NativeText current = GetSubscriptions();
     if (current.has_value() && current->size() >= 3) {
-        const JsonHelper::Json data = JsonHelper::Json::parse(*current);
-        if (data.is_structured()) {
-            for (const JsonHelper::Json& element : data) {
-                VelPurchase purchase;
-                purchase.ParseAndroid(element);
-                if (!purchase.productId.empty()) {
-                    mSubs[purchase.productId] = purchase;
-                }
-            }
-        }
+        ReadSubscriptions(*current);
     }
     ZoNexoMessenger::eventIabSubscriptions.Remove(this, &VelIAP::OnIabSubscriptions);
     ZoNexoMessenger::eventIabSubscriptions.Add(this, &VelIAP::OnIabSubscriptions);
     ZoNexoMessenger::eventIabPurchaseFinished.Remove(this, &VelIAP::OnIabPurchaseFinished);
     ZoNexoMessenger::eventIabPurchaseFinished.Add(this, &VelIAP::OnIabPurchaseFinished);
+}
+
+void VelIAP::ReadSubscriptions(const std::string& answer) {
+    JsonHelper::Json data;
+    try {
+        data = ParsePayload(answer);
+    } catch (const MalformedPayload& error) {
+        engine::Log::Error(std::string("VelIAP.Init: subscriptions answer skipped: ") +
+                           error.what());
+        return;
+    }
+    if (data.is_structured()) {
+        for (const JsonHelper::Json& element : data) {
+            VelPurchase purchase;
+            purchase.ParseAndroid(element);
+            if (!purchase.productId.empty()) {
+                mSubs[purchase.productId] = purchase;
+            }
+        }
+    }
 }
 
 void VelIAP::OnIabSubscriptions(const std::optional<std::vector<VelPurchase>>& subs) {

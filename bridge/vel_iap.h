@@ -52,6 +52,8 @@ public:
     const std::map<std::string, VelPurchase>& subscriptions() const { return mSubs; }
 
 private:
+    // Keeps the subscriptions of the native answer; a malformed answer is logged and skipped.
+    void ReadSubscriptions(const std::string& answer);
     void OnIabSubscriptions(const std::optional<std::vector<VelPurchase>>& subs);
     void OnIabPurchaseFinished(const VelPurchase& purchase, const engine::NativeText& error);
 

@@ -1,8 +1,10 @@
 #include "bridge/vel_purchase.h"
 
+#include "bridge/json_text.h"
+
 VelPurchase VelPurchase::Parse(const std::string& json) {
     VelPurchase purchase;
-    purchase.ParseAndroid(JsonHelper::Json::parse(json));
+    purchase.ParseAndroid(ParsePayload(json));
     return purchase;
 }
 

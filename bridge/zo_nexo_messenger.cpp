@@ -57,12 +57,13 @@ std::optional<int> DecimalInt(const std::string& text) {
 }  // namespace
 
 // A text the JSON reader rejects, or one without the shape a parser reads, is logged as a
-// failure raised inside the reader and dropped: its trace names the reader first.
+// failure raised inside the reader and dropped: its trace names the reader first. Whatever a
+// handler of the raised event throws goes on to the message pump, which reports it.
 template <void (ZoNexoMessenger::*Handler)(const std::string&)>
 void ZoNexoMessenger::Guarded(const std::string& text) {
     try {
         (this->*Handler)(text);
-    } catch (const Json::exception& error) {
+    } catch (const MalformedPayload& error) {
         engine::Log::Exception(std::string("Malformed native message dropped: ") + error.what(),
                                std::string("nlohmann::json::exception: ") + error.what() + "\n" +
                                    engine::Log::CaptureStackTrace());
@@ -341,7 +342,7 @@ void ZoNexoMessenger::systemAlertDidDismiss(const std::string& message) {
     if (!eventSystemAlert.HasHandlers() || message.size() < 3) {
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
     eventSystemAlert.Raise(GetTextOrNull(data, "tag"), GetTextOrNull(data, "button"));
 }
 
@@ -349,7 +350,7 @@ void ZoNexoMessenger::onShowPreAtt(const std::string& message) {
     if (!eventShowPreAtt.HasHandlers() || message.size() < 3) {
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
     eventShowPreAtt.Raise(JsonHelper::GetBool(data, "privacypolicy_on", false),
                           JsonHelper::GetFloat(data, "delay_time", 0),
                           JsonHelper::GetFloat(data, "organic_delay_percent", 0),
@@ -360,7 +361,7 @@ void ZoNexoMessenger::onFirebaseDynamicLink(const std::string& message) {
     if (!eventFirebaseDynamicLink.HasHandlers()) {
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
     if (!JsonHelper::ContainsKey(data, "matchType") || !JsonHelper::ContainsKey(data, "url")) {
         return;
     }
@@ -389,7 +390,7 @@ void ZoNexoMessenger::onDataDidChange(const std::string& message) {
     if (message.size() < 3) {
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
     if (!JsonHelper::ContainsKey(data, "key")) {
         return;
     }
@@ -433,7 +434,10 @@ void ZoNexoMessenger::onSubscriptions(const std::string& message) {
         eventIabSubscriptions.Raise(std::nullopt);
         return;
     }
-    const Json data = Json::parse(message);
+    const Json data = ParsePayload(message);
+    if (!data.is_array()) {
+        throw MalformedPayload("onSubscriptions: not a list");
+    }
     const Json::array_t& list = data.get_ref<const Json::array_t&>();
     std::vector<VelPurchase> subscriptions(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -15,8 +15,8 @@
 // The receiver of the native side's messages: the component on the scene object
 // "NexoMessenger". Each public method is named as its message and takes the message text; it
 // raises one of the static events below or calls a wrapper. An event without handlers is not
-// raised (and its text not parsed). A text that is not JSON where JSON is expected throws from the
-// JSON reader; the message pump logs it and nothing is raised.
+// raised (and its text not parsed). A text that is not JSON where JSON is expected is logged and
+// dropped, and nothing is raised.
 class ZoNexoMessenger : public engine::Component {
 public:
     using OnNexoMessenger = StaticEvent<const std::string&>;

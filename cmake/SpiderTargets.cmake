@@ -46,6 +46,9 @@ function(spider_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} spider_build_flags)
+    # Some game libraries use each other (a cycle of static libraries); the linker must go round
+    # such a cycle often enough to find an object that is first pulled in on its last pass.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # spider_test(NAME SOURCES a_test.cpp ... DEPS lib ...)

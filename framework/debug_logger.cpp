@@ -50,8 +50,8 @@ void DebugLogger::InitDebuggerLog(const std::string& dumpPath, bool dump2File, b
     }
 }
 
-void DebugLogger::DumpStack() {
-    std::istringstream frames(engine::Log::CaptureStackTrace());
+std::string DebugLogger::CallerFrames(const std::string& trace) {
+    std::istringstream frames(trace);
     std::string text;
     std::string frame;
     for (int line = 0; line < MAX_DUMP_STACK_LINE && std::getline(frames, frame); ++line) {
@@ -60,6 +60,11 @@ void DebugLogger::DumpStack() {
             text += frame + "\n";
         }
     }
+    return text;
+}
+
+void DebugLogger::DumpStack() {
+    const std::string text = CallerFrames(engine::Log::CaptureStackTrace());
     if (!text.empty()) {
         Log::w("********** BEGIN STACK **********");
         Log::w(text);

@@ -27,6 +27,9 @@ public:
 
     // Logs the caller's stack as three warnings (below the fixed log level, so unseen).
     static void DumpStack();
+    // The frames DumpStack writes of a trace that begins with its own frame: frames 1 to 5,
+    // one a line.
+    static std::string CallerFrames(const std::string& trace);
 
     void HandleLog(const std::string& logString, const std::string& stackTrace,
                    engine::LogType type);

@@ -83,7 +83,7 @@ engine::GameObject* GameObjectPool::Allocate() {
             return nullptr;
         }
     }
-    m_Strategy->OnAllocate(*obj);
+    strategy().OnAllocate(*obj);
     return obj;
 }
 
@@ -98,9 +98,7 @@ void GameObjectPool::Recycle(engine::GameObject* obj) {
     }
     m_hasCache = true;
     obj->transform()->SetParent(m_Root.get(), true);
-    if (m_Strategy != nullptr) {
-        m_Strategy->OnRecycle(*obj);
-    }
+    strategy().OnRecycle(*obj);
     m_CacheStack.emplace_back(obj);
     NotifyReset2Cache(*obj);
 }

@@ -62,6 +62,11 @@ public:
     int cachedCount() const { return static_cast<int>(m_CacheStack.size()); }
 
 private:
+    // The pool's strategy; the default one for a pool that never got a template.
+    IGameObjectPoolStrategy& strategy() const {
+        return m_Strategy != nullptr ? *m_Strategy : DefaultPoolStrategy::S();
+    }
+
     std::string m_PoolName;
     engine::Ref<engine::Transform> m_Root;
     engine::Ref<engine::GameObject> m_Prefab;

@@ -47,8 +47,9 @@ void Round::StopClock() {
     if (m_countTimerID == -1) {
         return;
     }
-    if (Vorn::Timer* timer = Vorn::Timer::S()) {
-        timer->Cancel(m_countTimerID);
+    // Through the registry, so that a timer service already torn down is not made again.
+    if (Vorn::Timer::TimeItem* item = Vorn::Timer::TimeItem::GetTimeItemByID(m_countTimerID)) {
+        item->Cancel();
     }
     m_countTimerID = -1;
 }

@@ -539,7 +539,8 @@ bool Round::DoAutoCompleteStep() {
 }
 
 Card* Round::CanMagic(EMagicPosition position) {
-    if (!m_table) {
+    // A run still in the animation pile is a wand use that has not been collected yet.
+    if (!m_table || !m_table->animationArea.pile.Empty()) {
         return nullptr;
     }
     UserStepPtr step = m_solutions.OnUseMagic(*m_table);

@@ -145,9 +145,13 @@ void DataMgr::CheckUpgrade() {
 
 void DataMgr::CheckNewDay() {
     const Vorn::DateTime today = LocalToday();
+    // Today's stamp, compared as stored: a local midnight that the clock skips converts to an
+    // instant that does not convert back to midnight, yet it is the same day all day.
+    const int todayStamp =
+        static_cast<int>(std::floor(Utils::ConvertToUnixTimestamp(today.ToUniversalTime())));
     const int stamp = PlayerPrefsMgr::GetInt(kPreDayKey, 0);
     if (stamp != 0) {
-        if (Utils::ConvertFromUnixTimestamp(stamp).ToLocalTime() == today) {
+        if (stamp == todayStamp) {
             return;
         }
         for (GameData* block : std::initializer_list<GameData*>{
@@ -156,8 +160,7 @@ void DataMgr::CheckNewDay() {
             block->OnNewDay();
         }
     }
-    const double seconds = std::floor(Utils::ConvertToUnixTimestamp(today.ToUniversalTime()));
-    PlayerPrefsMgr::SetInt(kPreDayKey, static_cast<int>(seconds), true);
+    PlayerPrefsMgr::SetInt(kPreDayKey, todayStamp, true);
     PlayerPrefsMgr::Save(false);
 }
 

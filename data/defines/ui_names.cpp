@@ -77,12 +77,27 @@ constexpr std::array<std::string_view, 69> kDialogNames = {
     "ExitAskDialog",
 };
 
+constexpr std::array<std::string_view, 4> kNotificationNames = {
+    "DailyChallengeDateNotification",
+    "AutoCompleteNotification",
+    "GameOverNotification",
+    "DailyGoalNotification",
+};
+
+template <std::size_t N>
+std::string NameText(const std::array<std::string_view, N>& names, int value) {
+    if (value < 0 || static_cast<std::size_t>(value) >= names.size()) {
+        return std::to_string(value);
+    }
+    return std::string(names[static_cast<std::size_t>(value)]);
+}
+
 }  // namespace
 
 std::string UIDialogNameText(UIDialogName name) {
-    const auto index = static_cast<size_t>(name);
-    if (static_cast<int>(name) < 0 || index >= kDialogNames.size()) {
-        return std::to_string(static_cast<int>(name));
-    }
-    return std::string(kDialogNames[index]);
+    return NameText(kDialogNames, static_cast<int>(name));
+}
+
+std::string UINotificationNameText(UINotificationName name) {
+    return NameText(kNotificationNames, static_cast<int>(name));
 }

@@ -109,3 +109,5 @@ enum class UIDialogName {
 
 // The enumeration name of a dialog ("LanguagesDialog"); the number for a value outside it.
 std::string UIDialogNameText(UIDialogName name);
+// The enumeration name of a notification ("GameOverNotification"); the number outside it.
+std::string UINotificationNameText(UINotificationName name);

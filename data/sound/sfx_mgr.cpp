@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "data/blocks/data_mgr.h"
 #include "data/defines/game_defines.h"
 #include "data/res/res_mgr.h"
 #include "engine/core/game_object.h"
@@ -35,14 +36,14 @@ void SFXMgr::PlayNamed(const std::string& assetName) {
     if (assetName.empty()) {
         return;
     }
-    if (isOpenSound && !isOpenSound()) {
+    if (!CommonDataMgr::S().isOpenSound()) {
         return;
     }
     PlaySound(Clip(assetName));
 }
 
 void SFXMgr::PlaySound(engine::AudioClip* clip) {
-    if (clip == nullptr || (isOpenSound && !isOpenSound())) {
+    if (clip == nullptr || !CommonDataMgr::S().isOpenSound()) {
         return;
     }
     if (engine::AudioSource* source = FindAudioSource()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,15 +11,12 @@
 #include "framework/singleton.h"
 
 // Plays the game's short sounds once each on the audio source of the scene's "Canvas", while
-// the player has sound on; the clips are named by the game defines and read from the sound
+// the player's sound setting is on; the clips are named by the game defines and read from the sound
 // bundle on first use.
 class SFXMgr : public Vorn::TSingleton<SFXMgr> {
 public:
     // Whether returning from an app pause unpauses the audio source.
     bool isPauseResumed = true;
-
-    // The player's sound switch; sound is on when it is not set.
-    std::function<bool()> isOpenSound;
 
     void Basic(BasicSound type);
     void Game(GameSound type);

@@ -112,6 +112,7 @@ public:
         bool autorotateLandscapeRight = true;
         bool hasSafeArea = false;
         Rect safeArea;
+        bool neverSleep = false;
     };
     struct ApplicationState {
         std::string persistentDataPath;

@@ -87,11 +87,15 @@ void Log::Write(LogEntry entry) {
         return;
     }
     state.raising = true;
+    // Cleared however the listeners end, a throw included.
+    struct Lowered {
+        bool& flag;
+        ~Lowered() { flag = false; }
+    } lowered{state.raising};
     const auto listeners = state.listeners;
     for (const auto& [handle, listener] : listeners) {
         listener(entry);
     }
-    state.raising = false;
 }
 
 std::string Log::CaptureStackTrace() {
@@ -99,13 +103,22 @@ std::string Log::CaptureStackTrace() {
     const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames.data(), count),
                                                          &std::free);
-    std::string trace;
+    std::vector<std::string> lines;
     for (int i = 0; i < count && symbols; ++i) {
-        const std::string line = ReadableFrame(symbols.get()[i]);
-        if (line.find("Log::CaptureStackTrace") == std::string::npos) {
-            trace += line;
-            trace += '\n';
+        lines.push_back(ReadableFrame(symbols.get()[i]));
+    }
+    // The trace begins at the caller: this function's frame and any above it (a sanitizer's
+    // wrapper of backtrace) are left out.
+    auto first = lines.begin();
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it->find("Log::CaptureStackTrace") != std::string::npos) {
+            first = it + 1;
         }
+    }
+    std::string trace;
+    for (auto it = first; it != lines.end(); ++it) {
+        trace += *it;
+        trace += '\n';
     }
     return trace;
 }

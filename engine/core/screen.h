@@ -49,6 +49,10 @@ public:
     static void SetDeviceOrientation(DeviceOrientation orientation);
     static void SetSafeArea(Rect area);
     static void ClearSafeArea();
+
+    // Whether the display is kept awake while the game runs (the back end follows it).
+    static bool neverSleep();
+    static void SetNeverSleep(bool neverSleep);
 };
 
 }  // namespace engine

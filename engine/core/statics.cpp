@@ -202,6 +202,14 @@ void Screen::ClearSafeArea() {
     ScreenOf().hasSafeArea = false;
 }
 
+bool Screen::neverSleep() {
+    return ScreenOf().neverSleep;
+}
+
+void Screen::SetNeverSleep(bool neverSleep) {
+    ScreenOf().neverSleep = neverSleep;
+}
+
 // ---- Application ----
 
 const std::string& Application::persistentDataPath() {

@@ -22,20 +22,33 @@ private:
     double seconds_ = 0;
 };
 
-// A wall clock that moves only when told, in a time zone with a fixed UTC offset.
+// A wall clock that moves only when told, in a time zone with a fixed UTC offset, or with one
+// change of offset at a given moment (daylight saving time).
 class ManualWallClock final : public WallClock {
 public:
     std::chrono::system_clock::time_point Now() const override { return now_; }
-    std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point) const override {
-        return offset_;
+    std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point at) const override {
+        return at >= changeAt_ ? offsetAfter_ : offset_;
     }
     void Set(std::chrono::system_clock::time_point now) { now_ = now; }
-    void SetUtcOffset(std::chrono::seconds offset) { offset_ = offset; }
+    void SetUtcOffset(std::chrono::seconds offset) {
+        offset_ = offset;
+        changeAt_ = std::chrono::system_clock::time_point::max();
+    }
+    // The offset is `before` until the moment `at` (UTC) and `after` from then on.
+    void SetZoneChange(std::chrono::seconds before, std::chrono::system_clock::time_point at,
+                       std::chrono::seconds after) {
+        offset_ = before;
+        changeAt_ = at;
+        offsetAfter_ = after;
+    }
     void Advance(std::chrono::system_clock::duration by) { now_ += by; }
 
 private:
     std::chrono::system_clock::time_point now_;
     std::chrono::seconds offset_{0};
+    std::chrono::system_clock::time_point changeAt_ = std::chrono::system_clock::time_point::max();
+    std::chrono::seconds offsetAfter_{0};
 };
 
 struct TestHostSettings {
@@ -70,6 +83,10 @@ public:
     // Sets the wall clock so that local time reads `local`.
     void SetLocalTime(std::chrono::local_seconds local);
     void SetUtcOffset(std::chrono::seconds offset) { wallClock_->SetUtcOffset(offset); }
+    void SetZoneChange(std::chrono::seconds before, std::chrono::system_clock::time_point at,
+                       std::chrono::seconds after) {
+        wallClock_->SetZoneChange(before, at, after);
+    }
 
     // Input, delivered by the input stage of the next frame.
     void PushInput(InputEvent event) { engine_.input().Push(std::move(event)); }

@@ -162,8 +162,11 @@ void IUListView::Jump2Index(int index, float aniTime, std::function<void()> jump
         return;
     }
     const int count = std::max(GetDataCount(), 0);
-    const float t = std::clamp(
-        static_cast<float>(index) / static_cast<float>(std::max(count - 1, 0)), 0.001f, 0.999f);
+    // A list of one item (or none) stays at its start.
+    const float t =
+        count > 1
+            ? std::clamp(static_cast<float>(index) / static_cast<float>(count - 1), 0.001f, 0.999f)
+            : 0.001f;
     const Vector2 current = scroll->normalizedPosition();
     // Vertical lists count from the top, which is normalised position 1.
     const Vector2 target =

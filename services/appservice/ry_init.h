@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 
 // Placed in a start-up scene: once per process it starts the bridge and the statistics service,
@@ -11,7 +13,10 @@ public:
     static constexpr const char* kStatisticsAppKey = "spider-solitaire";
     static constexpr const char* kGlobalName = "Global";
 
-    static void Describe(engine::TypeBuilder& type) { engine::Component::Describe(type); }
+    // The template of "Global" in the template library; a bare object when it is missing.
+    std::string globalTemplate = kGlobalName;
+
+    static void Describe(engine::TypeBuilder& type);
 
 protected:
     void Awake() override;

@@ -35,6 +35,30 @@ void RyNetwork::Send(Request& request) {
         request.timeout);
 }
 
+engine::WebResult RyNetwork::Request::TakeResult() {
+    if (!result.has_value()) {
+        return {0, "", kStoppedError};
+    }
+    return std::move(*result);
+}
+
+void RyNetwork::DoPost(const std::string& url, const std::string& data, OnNetworkResponse callback,
+                       const std::string& requestId) {
+    StartCoroutine(_DoPost(url, data, std::move(callback), requestId));
+}
+
+engine::Routine RyNetwork::_DoPost(std::string url, std::string data, OnNetworkResponse callback,
+                                   std::string requestId) {
+    std::optional<engine::WebResult> download;
+    const engine::WebRequest handle = client_.Post(
+        url, std::move(data), {}, [&download](engine::WebResult result) { download = result; },
+        std::chrono::milliseconds{0});
+    co_await engine::WaitUntil{[&download] { return download.has_value(); }};
+    if (callback) {
+        callback(*download, requestId);
+    }
+}
+
 void RyNetwork::Awake() {
     current = this;
 }
@@ -113,7 +137,7 @@ engine::Routine RyIServer::Post(std::string path, Json postData, OnServerRespons
     request->timeout = kTimeout;
     network->Send(*request);
     co_await engine::WaitUntil{[&request] { return request->isDone(); }};
-    OnResponse(*request->result, postData, events);
+    OnResponse(request->TakeResult(), postData, events);
 }
 
 void RyIServer::OnResponse(const engine::WebResult& result, const Json& postData,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,17 @@ public:
         std::optional<engine::WebResult> result;
         engine::WebRequest handle;
 
-        bool isDone() const { return result.has_value(); }
+        // Ended: with its result, or stopped without one (its network component went away).
+        bool isDone() const { return result.has_value() || !handle.IsPending(); }
+        // Its result, or kStoppedError for a request stopped without one.
+        engine::WebResult TakeResult();
     };
+
+    // The finished download and the id the caller gave.
+    using OnNetworkResponse =
+        std::function<void(const engine::WebResult& download, const std::string& requestId)>;
+
+    static constexpr const char* kStoppedError = "network component destroyed mid-request";
 
     static void Describe(engine::TypeBuilder& type) { engine::Component::Describe(type); }
 
@@ -34,6 +44,10 @@ public:
 
     // Sends the request; its result is set when it ends (on a later frame).
     void Send(Request& request);
+    // Posts `data` as it is (no content type, no time-out) and calls `callback`, when set, with
+    // the download and `requestId` once it is done.
+    void DoPost(const std::string& url, const std::string& data, OnNetworkResponse callback,
+                const std::string& requestId);
 
 protected:
     void Awake() override;
@@ -41,6 +55,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Routine _DoPost(std::string url, std::string data, OnNetworkResponse callback,
+                            std::string requestId);
+
     static inline engine::Ref<RyNetwork> current;
     engine::WebClient client_;
 };

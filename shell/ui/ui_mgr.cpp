@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/serialize/prefab.h"
+#include "framework/adapt/orientation_listeners.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/ui/base_dialog.h"
@@ -88,16 +89,7 @@ engine::GameObject* UIMgr::OpenUIDialog(UIDialogName uiName, const OnOpen& onOpe
     if (onOpen) {
         onOpen(instance);
     }
-    const std::string nameText = UIDialogNameText(uiName);
-    const bool registered = std::any_of(openDON.begin(), openDON.end(),
-                                        [&](const auto& entry) { return entry.first == nameText; });
-    if (instance->GetComponent<BaseDialog>() != nullptr && !registered) {
-        if (!enableSlideBack) {
-            NexoSystem::SetEnableSlideBack(true);
-            enableSlideBack = true;
-        }
-        openDON.emplace_back(nameText, instance);
-    }
+    EnterBackKeyRegistry(UIDialogNameText(uiName), instance);
     Vorn::EventSystem::S().Send(UIPageMessage::UIDialogDidShow, {uiName});
     return instance;
 }
@@ -110,14 +102,7 @@ void UIMgr::CloseUIDialog(UIDialogName uiName) {
     engine::GameObject* instance = open->second.get();
     const bool popup = IsPopup(instance);
     const int closedOrder = popup ? RootCanvasOf(instance)->sortingOrder() : 0;
-    if (instance == nullptr || instance->GetComponent<BaseDialog>() != nullptr) {
-        const std::string nameText = UIDialogNameText(uiName);
-        std::erase_if(openDON, [&](const auto& entry) { return entry.first == nameText; });
-    }
-    if (openDON.empty() && enableSlideBack) {
-        NexoSystem::SetEnableSlideBack(false);
-        enableSlideBack = false;
-    }
+    LeaveBackKeyRegistry(UIDialogNameText(uiName), instance);
     engine::Object::Destroy(instance);
     m_dicOpendDialog.erase(open);
     Vorn::EventSystem::S().Send(UIPageMessage::UIDialogDidHide, {uiName});
@@ -134,6 +119,29 @@ void UIMgr::CloseUIDialog(UIDialogName uiName) {
                 canvas->SetSortingOrder(canvas->sortingOrder() - 1);
             }
         }
+    }
+}
+
+void UIMgr::EnterBackKeyRegistry(const std::string& nameText, engine::GameObject* instance) {
+    const bool registered = std::any_of(openDON.begin(), openDON.end(),
+                                        [&](const auto& entry) { return entry.first == nameText; });
+    if (instance->GetComponent<BaseDialog>() == nullptr || registered) {
+        return;
+    }
+    if (!enableSlideBack) {
+        NexoSystem::SetEnableSlideBack(true);
+        enableSlideBack = true;
+    }
+    openDON.emplace_back(nameText, instance);
+}
+
+void UIMgr::LeaveBackKeyRegistry(const std::string& nameText, const engine::GameObject* instance) {
+    if (instance == nullptr || instance->GetComponent<BaseDialog>() != nullptr) {
+        std::erase_if(openDON, [&](const auto& entry) { return entry.first == nameText; });
+    }
+    if (openDON.empty() && enableSlideBack) {
+        NexoSystem::SetEnableSlideBack(false);
+        enableSlideBack = false;
     }
 }
 
@@ -168,6 +176,7 @@ engine::GameObject* UIMgr::OpenUINotification(UINotificationName uiName, const O
     if (onOpen) {
         onOpen(instance);
     }
+    EnterBackKeyRegistry(UINotificationNameText(uiName), instance);
     return instance;
 }
 
@@ -177,6 +186,7 @@ void UIMgr::CloseUINotification(UINotificationName uiName) {
         return;
     }
     const bool popup = IsPopup(open->second.get());
+    LeaveBackKeyRegistry(UINotificationNameText(uiName), open->second.get());
     engine::Object::Destroy(open->second.get());
     m_dicOpendNotification.erase(open);
     if (!popup) {
@@ -220,6 +230,7 @@ engine::GameObject* UIMgr::OpenGlobalControl(UIGlobalControlName uiName) {
         auto* scaler = container->AddComponent<engine::CanvasScaler>();
         scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
+        container->AddComponent<OrientatableCanvas>();
         engine::Object::DontDestroyOnLoad(container);
         m_globalControlsContainer = container;
     }

@@ -103,8 +103,13 @@ private:
     engine::Transform* UIParent() const;
     static bool IsPopup(const engine::GameObject* instance);
     static engine::Canvas* RootCanvasOf(const engine::GameObject* instance);
+    // A dialog or notification that carries a BaseDialog enters the back-key registry under
+    // its name text, once; the back swipe is on while the registry holds anything.
+    void EnterBackKeyRegistry(const std::string& nameText, engine::GameObject* instance);
+    void LeaveBackKeyRegistry(const std::string& nameText, const engine::GameObject* instance);
 
-    // The back-key registry, in the order dialogs entered it: name text -> instance.
+    // The back-key registry, in the order dialogs and notifications entered it: name text ->
+    // instance.
     std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> openDON;
     bool m_flyEffectDisplay = false;
     std::map<UIDialogName, engine::Ref<engine::GameObject>> m_dicOpendDialog;

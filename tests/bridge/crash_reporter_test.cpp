@@ -12,6 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/json/json.h"
 #include "engine/native/native_messages.h"
 #include "native/scripted_native.h"
 #include "tests/framework/engine_fixture.h"
@@ -178,6 +179,22 @@ TEST_F(CrashReporterTest, MalformedNativeMessagesAreLoggedAndDroppedWithoutAQuit
     Step(1.0, 2);
     EXPECT_TRUE(Reports().empty());
     EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(CrashReporterTest, AJsonFaultInsideAMessageHandlerIsReported) {
+    ASSERT_NE(Platform::NexoMessenger(), nullptr);
+    struct Faulty {
+        void Alert(const NativeText&, const NativeText&) {
+            (void)engine::Json::object().at("missing");
+        }
+    } faulty;
+    ZoNexoMessenger::eventSystemAlert.Add(&faulty, &Faulty::Alert);
+    engine::NativeMessages::Send("NexoMessenger", "systemAlertDidDismiss", R"({"tag":"t"})");
+    engine::NativeMessages::DeliverPending();
+    ZoNexoMessenger::eventSystemAlert.Remove(&faulty, &Faulty::Alert);
+    EXPECT_EQ(Reports().size(), 1u);
+    Step(1.0, 2);
+    EXPECT_TRUE(engine::Application::quitRequested());
 }
 
 }  // namespace

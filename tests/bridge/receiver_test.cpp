@@ -9,6 +9,7 @@
 
 #include "bridge/platform.h"
 #include "bridge/sdk_adjust.h"
+#include "bridge/test_interstitial.h"
 #include "bridge/vel_ab_test.h"
 #include "bridge/vel_ad.h"
 #include "bridge/vel_cb.h"
@@ -19,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/native/native_messages.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -369,6 +371,25 @@ TEST_F(ReceiverTest, JsonMessagesReadTheirKeysWithDefaults) {
         EXPECT_EQ(journal_.lines, c.heard) << c.message << " " << c.text;
     }
     EXPECT_FALSE(LoggedException());
+}
+
+TEST_F(ReceiverTest, TheTestInterstitialShowsItsTokenAndClosesAsTheNativeSideWould) {
+    journal_.Listen(VelAd::eventDismiss, &Journal::Ad);
+    journal_.Listen(ZoNexoMessenger::eventInterstitialDismissed, &Journal::Text);
+    engine::GameObject* page = engine::GameObject::Create("TestInterstitial");
+    auto* label =
+        engine::GameObject::Create("Label", page->transform())->AddComponent<engine::Text>();
+    auto* interstitial = page->AddComponent<TestInterstitial>();
+    interstitial->token = R"({"token":"t-1"})";
+    interstitial->label = label;
+    engine_.RunFrame(0.02);
+    EXPECT_EQ(label->text(), R"(Token: {"token":"t-1"})");
+
+    interstitial->OnClose();
+    EXPECT_EQ(journal_.lines,
+              (std::vector<std::string>{"ad 8 't-1' null", R"(text {"token":"t-1"})"}));
+    engine_.RunFrame(0.02);
+    EXPECT_EQ(engine::GameObject::Find("TestInterstitial"), nullptr);
 }
 
 TEST_F(ReceiverTest, MalformedJsonIsLoggedAndDropped) {

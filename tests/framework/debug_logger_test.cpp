@@ -87,6 +87,21 @@ TEST_F(DebugLoggerTest, AFailedWriteStaysQueuedForTheNextFrame) {
     EXPECT_NE(text.find("DebugLogger cannot write"), std::string::npos) << text;
 }
 
+TEST(DebugLoggerStackTest, TheDumpTakesTheFiveFramesAboveItsOwn) {
+    const struct {
+        const char* trace;
+        const char* frames;
+    } cases[] = {
+        {"own\na\nb\nc\nd\ne\nf\ng\n", "a\nb\nc\nd\ne\n"},
+        {"own\na\nb", "a\nb\n"},
+        {"own\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DebugLogger::CallerFrames(c.trace), c.frames) << c.trace;
+    }
+}
+
 TEST_F(DebugLoggerTest, WithoutAnyOutputNothingIsCaptured) {
     DebugLogger::S()->InitDebuggerLog("", false, false);
     engine::Log::Error("ignored");

@@ -232,15 +232,21 @@ TEST_F(EventSystemTest, ResetForgetsEveryId) {
     EXPECT_TRUE(calls.empty());
 }
 
+std::vector<int> freeListenerKeys;
+
 void FreeListener(int key, const EventParams&) {
-    EXPECT_EQ(key, 2001);
+    freeListenerKeys.push_back(key);
 }
 
 TEST_F(EventSystemTest, FreeFunctionsAreListenersToo) {
+    freeListenerKeys.clear();
     EXPECT_TRUE(bus().Register(UIPageMessage::UIDialogDidShow, &FreeListener));
     EXPECT_FALSE(bus().Register(UIPageMessage::UIDialogDidShow, &FreeListener));
-    bus().UnRegister(UIPageMessage::UIDialogDidShow, &FreeListener);
     EXPECT_TRUE(bus().Send(UIPageMessage::UIDialogDidShow));
+    EXPECT_EQ(freeListenerKeys, std::vector<int>{2001}) << "called once, with its key";
+    bus().UnRegister(UIPageMessage::UIDialogDidShow, &FreeListener);
+    bus().Send(UIPageMessage::UIDialogDidShow);
+    EXPECT_EQ(freeListenerKeys.size(), 1u) << "not called once unregistered";
 }
 
 }  // namespace

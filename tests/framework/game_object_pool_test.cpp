@@ -119,6 +119,19 @@ TEST_F(GameObjectPoolTest, MisuseIsLoggedAndIgnored) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Recycle Not Find Pool:Nowhere"));
 }
 
+TEST_F(GameObjectPoolTest, APoolAddedWithoutATemplateHandsOutOnlyWhatWasRecycled) {
+    LogCapture log;
+    GameObjectPoolMgr& mgr = *GameObjectPoolMgr::S();
+    mgr.AddPool("Bare", nullptr, 2, 1);
+    EXPECT_EQ(mgr.Allocate("Bare"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "GameObjectPool Not Init With Prefab."));
+
+    engine::GameObject* loose = engine::GameObject::Create("Loose");
+    mgr.Recycle("Bare", loose);
+    EXPECT_EQ(mgr.Allocate("Bare"), loose);
+    EXPECT_EQ(mgr.Allocate("Bare"), nullptr);
+}
+
 TEST_F(GameObjectPoolTest, SingleTemplatePoolHandsOutInactiveObjects) {
     engine::GameObject* host = engine::GameObject::Create("Host");
     auto* pool = host->AddComponent<ObjectPool>();

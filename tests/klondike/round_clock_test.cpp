@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "framework/timer.h"
 #include "klondike/round.h"
 #include "tests/framework/engine_fixture.h"
 #include "tests/klondike/position.h"
@@ -74,10 +76,25 @@ TEST_F(RoundClockTest, TheDeveloperWinStopsTheClock) {
 
 TEST_F(RoundClockTest, DestroyingARunningRoundCancelsItsClock) {
     auto round = std::make_unique<Round>(GameMode::Draw1Card, NearlyWon());
+    // Ids are given out in order: the round's clock takes the next one.
+    const int clock = Vorn::Timer::S()->Post2Scale([](int) {}, 100) + 1;
     ASSERT_TRUE(round->Start());
+    ASSERT_NE(Vorn::Timer::TimeItem::GetTimeItemByID(clock), nullptr);
     Step(0.5, 2);
     round.reset();
+    const Vorn::Timer::TimeItem* item = Vorn::Timer::TimeItem::GetTimeItemByID(clock);
+    EXPECT_TRUE(item == nullptr || !item->isEnable());
     Step(0.5, 2);  // the callback would write into the destroyed round
+}
+
+TEST_F(RoundClockTest, ARoundOutlivingTheTimerServiceMakesNoNewOne) {
+    auto round = std::make_unique<Round>(GameMode::Draw1Card, NearlyWon());
+    ASSERT_TRUE(round->Start());
+    Step(0.5, 2);
+    engine::Object::DestroyImmediate(Vorn::Timer::S()->gameObject());
+    ASSERT_EQ(engine::GameObject::Find("[Tools]/Timer"), nullptr);
+    round.reset();
+    EXPECT_EQ(engine::GameObject::Find("[Tools]/Timer"), nullptr);
 }
 
 TEST_F(RoundClockTest, TheDefaultRandomSourceIsTheEngines) {

@@ -182,7 +182,7 @@ void CardUI::ReloadCard(CardFaceTheme* cardFace, CardBackTheme* cardBack) {
     }
 
     SetFaceUp(cardInfo->faceUp);
-    SetDisableAlpha(cardInfo->beCanTouch ? 0.0f : kUntouchableAlpha);
+    SetDisableAlpha(cardInfo->beCanTouch || !shadeUntouchable ? 0.0f : kUntouchableAlpha);
     transform()->SetLocalRotation(Quaternion::identity());
     SetImagesAlpha(1);
 

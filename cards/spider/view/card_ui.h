@@ -48,6 +48,8 @@ public:
 
     // The card shown, owned by the round; null shows a face-down card.
     Card* cardInfo = nullptr;
+    // Darkens a face-up card that cannot be touched; tables without such cards turn it off.
+    bool shadeUntouchable = true;
     ActionVoid<CardUI*> cardDidClickedCallback;
     ActionVoid<CardUI*> cardWillDragedCallback;
     ActionVoid<CardUI*> cardDidDragedCallback;

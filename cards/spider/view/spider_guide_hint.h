@@ -16,12 +16,17 @@ public:
     bool visible() const { return m_visible; }
 
 protected:
-    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // Every frame while marked visible, whether the marker is active or not: with a card to
+    // follow, an inactive marker moves onto it and appears, an active one rides along with it.
+    void Step();
     void MoveToFollowed();
+    void StopStepping();
 
     bool m_visible = false;
+    int m_stepTimerId = -1;
 };
 
 }  // namespace CardGame::Spider

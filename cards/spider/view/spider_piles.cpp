@@ -23,7 +23,6 @@ constexpr int kForcedFoldFaceCount = 7;
 constexpr float kFaceDefaultStep = 58;
 constexpr float kFaceLargeStep = 80;
 constexpr float kFaceMinStep = 20;
-constexpr float kSizeEpsilon = 1e-10f;
 
 // Reference sizes of the game defines; their own defaults while none exist.
 Vector2 DefaultSize(Vector2 GameDefines::*size) {
@@ -53,41 +52,6 @@ engine::Image* MakeLight(engine::RectTransform* rect) {
 }
 
 }  // namespace
-
-// ---- hint light ----
-
-void PileLightBlink::Play(float duration, ActionVoid<> finishedCallback) {
-    Stop();
-    engine::Image* image = light.get();
-    if (image == nullptr) {
-        return;
-    }
-    engine::Color color = image->color();
-    color.a = 0;
-    image->SetColor(color);
-    image->gameObject()->SetActive(true);
-    engine::Sequence sequence = engine::Sequence::Create();
-    for (const float alpha : {1.0f, 0.3f, 1.0f, 0.3f, 1.0f, 0.0f}) {
-        sequence.Append(engine::TweenFade(image, alpha, duration / 6));
-    }
-    // The light dies with its pile, and the blink with it.
-    sequence.SetAliveCheck([light = light] { return light != nullptr; });
-    sequence.OnComplete([this, callback = std::move(finishedCallback)] {
-        m_animationSeq = engine::Sequence();
-        Stop();
-        callback();
-    });
-    m_animationSeq = sequence;
-}
-
-void PileLightBlink::Stop() {
-    if (light != nullptr) {
-        light->gameObject()->SetActive(false);
-    }
-    engine::Sequence running = m_animationSeq;
-    m_animationSeq = engine::Sequence();
-    running.Kill(false);
-}
 
 // ---- tableau ----
 
@@ -250,25 +214,13 @@ void SpiderTableauPile::Relayout() {
 
 void SpiderTableauPile::Update() {
     const engine::Rect rect = m_rectTransform->rect();
-    const Vector2 size{rect.width, rect.height};
-    if (m_oldSize.x * m_oldSize.x + m_oldSize.y * m_oldSize.y < kSizeEpsilon) {
-        m_oldSize = size;
-        return;
-    }
-    const Vector2 change = size - m_oldSize;
-    if (change.x * change.x + change.y * change.y >= kSizeEpsilon) {
-        m_oldSize = size;
+    if (m_sizeWatch.Changed({rect.width, rect.height})) {
         Relayout();
     }
 }
 
 Vector3 SpiderTableauPile::GetBottomCenterWorldPosition() const {
-    engine::RectTransform* bg = m_rtPileBg.get();
-    const Vector2 saved = bg->anchoredPosition();
-    bg->SetAnchoredPosition({saved.x, saved.y - m_rtCardsContainer->rect().height});
-    const Vector3 bottom = bg->position();
-    bg->SetAnchoredPosition(saved);
-    return bottom;
+    return WorldPositionBelow(*m_rtPileBg, m_rtCardsContainer->rect().height);
 }
 
 void SpiderTableauPile::ReloadTheme() {
@@ -380,12 +332,7 @@ void SpiderAnimationPile::AddCard(CardUI* cardUI) {
 }
 
 Vector3 SpiderAnimationPile::GetBottomCenterWorldPosition() const {
-    engine::RectTransform* container = m_rtCardsContainer.get();
-    const Vector2 saved = container->anchoredPosition();
-    container->SetAnchoredPosition({saved.x, saved.y - container->rect().height});
-    const Vector3 bottom = container->position();
-    container->SetAnchoredPosition(saved);
-    return bottom;
+    return WorldPositionBelow(*m_rtCardsContainer, m_rtCardsContainer->rect().height);
 }
 
 // ---- single spots ----

@@ -4,7 +4,9 @@
 
 #include "cards/actions.h"
 #include "cards/spider/view/collection_effect.h"
+#include "cards/spider/view/pile_light_blink.h"
 #include "cards/spider/view/pile_ui.h"
+#include "cards/spider/view/view_parts.h"
 #include "cards/themes/theme_assets.h"
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
@@ -12,19 +14,6 @@
 #include "engine/ui/image.h"
 
 namespace CardGame::Spider {
-
-// The hint light of a pile: six blinks of duration / 6 each, ending out and hidden.
-class PileLightBlink {
-public:
-    engine::Ref<engine::Image> light;
-
-    // The callback is required; it comes once, after the light went out.
-    void Play(float duration, ActionVoid<> finishedCallback);
-    void Stop();
-
-private:
-    engine::Sequence m_animationSeq;
-};
 
 // A tableau column: fits its cards into the height of its container, squeezing face-down and
 // buried face-up cards before the run the player can move.
@@ -97,7 +86,7 @@ private:
     float kCardFaceLargeInterval = 80;
     float kCardBackMinInterval = 10;
     float kCardFaceMinInterval = 20;
-    engine::Vector2 m_oldSize;
+    SizeWatch m_sizeWatch;
     float m_faceInterval = 0;
     bool m_forceRelayout = false;
     Picture m_areaPicture;

@@ -48,9 +48,6 @@ int TopHeight() {
     return defines != nullptr ? defines->areaTopHeight : kDefaultTopHeight;
 }
 
-// The win animation's state and the clip slot the theme's clip replaces.
-constexpr const char* kWinState = "SolitaireStart";
-constexpr const char* kWinClipSlot = "SolitaireDefault";
 // The idle-hint frame and the tutorial marker.
 constexpr engine::Color kAutoHintColor{1.0f, 0.86f, 0.2f, 1.0f};
 constexpr engine::Color kGuideHintColor{0.35f, 0.85f, 1.0f, 1.0f};
@@ -72,23 +69,6 @@ engine::RectTransform* MakeHintFrame(const std::string& name, engine::Transform*
     MakeOutline(MakeFillingRect("Outline", frame), color);
     frame->gameObject()->SetActive(false);
     return frame;
-}
-
-// The win animation's player: its clip slot takes the theme's clip, which moves the card views
-// by their paths "AnimationPile/Cards/C_<id>" under the canvas object.
-void AddWinAnimator(engine::GameObject& object) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->AddClip(std::make_shared<engine::AnimationClip>(kWinClipSlot));
-    engine::AnimatorLayer layer;
-    layer.name = "Base";
-    layer.states.push_back({kWinState, kWinClipSlot, 1});
-    // Entered when the animator starts; the win plays "SolitaireStart" itself.
-    layer.states.push_back({"Idle", {}, 1});
-    layer.defaultState = "Idle";
-    controller->AddLayer(std::move(layer));
-    auto* animator = object.AddComponent<engine::Animator>();
-    animator->SetRuntimeAnimatorController(std::move(controller));
-    animator->SetEnabled(false);
 }
 
 }  // namespace
@@ -155,7 +135,7 @@ SpiderTableCanvas* SpiderTableCanvas::Create(engine::Transform* parent) {
         view->cardDidDragedCallback = [canvas](CardUI* card) { canvas->OnCardDidDraged(card); };
         canvas->m_realCardUIs.emplace_back(view);
     }
-    AddWinAnimator(*rect->gameObject());
+    CardAnimation::AddWinAnimator(*rect->gameObject());
     canvas->m_isPortrait = AdaptMgr::isPortrait();
     canvas->SetTableCanvasSize();
     canvas->RefreshHandLayout();
@@ -229,26 +209,10 @@ void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
             }
             break;
         case Theme::Type::TableEffect:
-            ReloadTableEffect();
+            CardGame::ReloadTableEffect(m_tfEffectContainer.get());
             break;
         case Theme::Type::WinAnimation:
             break;
-    }
-}
-
-void SpiderTableCanvas::ReloadTableEffect() {
-    engine::Transform* container = m_tfEffectContainer.get();
-    if (container == nullptr) {
-        return;
-    }
-    while (container->childCount() > 0) {
-        engine::Transform* old = container->GetChild(container->childCount() - 1);
-        old->SetParent(nullptr);
-        engine::Object::Destroy(old->gameObject());
-    }
-    EffectTheme* theme = DataMgr::S().GetUsingEffectTheme();
-    if (const auto prefab = theme != nullptr ? theme->resource() : nullptr) {
-        prefab->Instantiate(container);
     }
 }
 
@@ -409,6 +373,10 @@ void SpiderTableCanvas::ApplyScreenCardScale() const {
 }
 
 void SpiderTableCanvas::SetGameRound(Round* round) {
+    // A wand under way belongs to the round it was used on.
+    if (round != m_gameRound) {
+        FinishWandAtOnce();
+    }
     m_gameRound = round;
     if (round == nullptr || round->table() == nullptr) {
         return;

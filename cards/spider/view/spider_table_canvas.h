@@ -12,6 +12,7 @@
 #include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
+#include "cards/spider/view/fake_card_pool.h"
 #include "cards/spider/view/spider_guide_hint.h"
 #include "cards/spider/view/spider_piles.h"
 #include "cards/spider/view/view_parts.h"
@@ -84,7 +85,10 @@ public:
     void HideGame();
     void Undo();
     void AutoComplete();
+    // Refused while a wand use is under way (from its effect to the end of its collection);
+    // input that would change the round waits for it as well.
     void Magic(EMagicPosition position);
+    bool isWandRunning() const { return m_wandAnimation != nullptr; }
     void EndGame();
     void TestWinDirectly();
     void CancelCurrentAnimation(bool bCancelGuideHint);
@@ -110,7 +114,7 @@ public:
     void HideAutoHint();
     void ShowFakeCard(const Pile& pile, int length, bool bNew);
     void ClearFakeCards();
-    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_usedFakeCardUIs; }
+    const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_fakeCards.shown(); }
     void GuideHint();
     void ShowGameTriggerGuide();
     void CancelGuideHint(bool forceClose);
@@ -149,8 +153,6 @@ private:
     // The card scale of the game defines for the screen: from its width, and in landscape no
     // more than lets the columns and both side strips fit.
     void ApplyScreenCardScale() const;
-    // Replaces the table effect with the current effect theme's.
-    void ReloadTableEffect();
     void AddCards(PileUI& view, const Pile& pile, bool movable);
     SpiderTableauPile* TableauViewOf(const Pile* pile) const;
     // Input counts only with a round that is not completing itself.
@@ -175,6 +177,8 @@ private:
     void HandAndCollect();
     void CheckAutoCompleteAndWin();
     void MagicCollect();
+    // Stops a running wand and completes it in the round without its animations.
+    void FinishWandAtOnce();
     void DonWinAnimation();
     void UnfoldCards(bool animated);
     void DoRealCardOperationErrorAnimation(CardUI* cardUI, float duration);
@@ -222,12 +226,14 @@ private:
     bool m_shownGame = false;
     bool m_shownBar = false;
     std::vector<CardUI::Status> m_realCardUIStatus;
-    std::vector<engine::Ref<CardUI>> m_usedFakeCardUIs;
-    std::vector<engine::Ref<CardUI>> m_unusedFakeCardUIs;
+    FakeCardPool m_fakeCards;
 
     // The animation in the slot, or null; started animations are kept until they finish or
     // are cancelled, then destroyed on the next frame.
     TableAnimation* m_tableAnimation = nullptr;
+    // The running wand's animation (its effect, then its collection), or null. Other starts do
+    // not cancel it; only hiding the game does.
+    TableAnimation* m_wandAnimation = nullptr;
     std::vector<TableAnimationPtr> m_runningAnimations;
     std::vector<TableAnimationPtr> m_retiredAnimations;
     AnimationTimer m_unfoldTimer;

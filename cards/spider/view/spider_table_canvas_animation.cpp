@@ -116,7 +116,10 @@ void SpiderTableCanvas::ShowAnimation(TableAnimationPtr animation, bool cancelCu
     started->DoAnimation(this, [this, started, tag] {
         RetireAnimation(started);
         animationFinishedCallback(tag);
-        m_tableAnimation = nullptr;
+        // A wand that ran beside a later animation leaves that one in the slot.
+        if (m_tableAnimation == started) {
+            m_tableAnimation = nullptr;
+        }
         OnAnimationCompleteProcess(started, tag);
     });
 }
@@ -138,6 +141,9 @@ void SpiderTableCanvas::Update() {
 }
 
 void SpiderTableCanvas::CancelProcess(TableAnimation& animation) {
+    if (&animation == m_wandAnimation) {
+        m_wandAnimation = nullptr;
+    }
     if (animation.tag() == kTagHint) {
         hintStopCallback();
     }
@@ -146,7 +152,8 @@ void SpiderTableCanvas::CancelProcess(TableAnimation& animation) {
 }
 
 void SpiderTableCanvas::CancelCurrentAnimation(bool bCancelGuideHint) {
-    if (m_tableAnimation != nullptr) {
+    // The wand plays on beside whatever starts now.
+    if (m_tableAnimation != nullptr && m_tableAnimation != m_wandAnimation) {
         CancelProcess(*m_tableAnimation);
         // A win's cancel finishes it, and what follows may already hold the slot: it plays on.
         m_tableAnimation = nullptr;
@@ -160,7 +167,8 @@ void SpiderTableCanvas::CancelCurrentAnimation(bool bCancelGuideHint) {
 }
 
 bool SpiderTableCanvas::CancelSpecifiedAnimation(const std::string& tag) {
-    if (m_tableAnimation == nullptr || m_tableAnimation->tag() != tag) {
+    if (m_tableAnimation == nullptr || m_tableAnimation->tag() != tag ||
+        m_tableAnimation == m_wandAnimation) {
         return false;
     }
     CancelProcess(*m_tableAnimation);
@@ -192,6 +200,9 @@ void SpiderTableCanvas::OnAnimationCompleteProcess(TableAnimation* animation,
         Reload();
         ShowGameTriggerGuide();
     } else if (tag == kTagCollection) {
+        if (animation == m_wandAnimation) {
+            m_wandAnimation = nullptr;
+        }
         if (m_gameRound != nullptr) {
             if (IsMagicPending(*m_gameRound)) {
                 m_gameRound->SetUserExtraInfo("DoMagic", "false");
@@ -322,7 +333,7 @@ void SpiderTableCanvas::CheckAutoCompleteAndWin() {
 }
 
 void SpiderTableCanvas::Undo() {
-    if (m_gameRound == nullptr) {
+    if (m_gameRound == nullptr || isWandRunning()) {
         return;
     }
     if (m_gameRound->Undo()) {
@@ -334,7 +345,7 @@ void SpiderTableCanvas::Undo() {
 
 void SpiderTableCanvas::AutoComplete() {
     GameMgr::S()->SaveGame(false);
-    if (m_gameRound != nullptr && m_gameRound->AutoComplete() &&
+    if (m_gameRound != nullptr && !isWandRunning() && m_gameRound->AutoComplete() &&
         m_gameRound->DoAutoCompleteStep()) {
         SFXMgr::S().Game(GameSound::Move);
         DoRealCardUIStatusChangedAnimation(kStatusChangeDuration);
@@ -343,7 +354,7 @@ void SpiderTableCanvas::AutoComplete() {
 }
 
 void SpiderTableCanvas::Magic(EMagicPosition position) {
-    if (m_gameRound == nullptr) {
+    if (m_gameRound == nullptr || isWandRunning() || m_iscardDragging) {
         return;
     }
     GameMgr::S()->SaveGame(false);
@@ -352,8 +363,9 @@ void SpiderTableCanvas::Magic(EMagicPosition position) {
         return;
     }
     const engine::Vector3 where = GetCardUI(card->cardID)->transform()->position();
-    ShowAnimation(std::make_unique<TableAnimationExternal>(kTagMagic, std::vector<std::any>{where}),
-                  false);
+    auto wand = std::make_unique<TableAnimationExternal>(kTagMagic, std::vector<std::any>{where});
+    m_wandAnimation = wand.get();
+    ShowAnimation(std::move(wand), false);
     invalidOperationCallback();
 }
 
@@ -361,6 +373,7 @@ void SpiderTableCanvas::MagicCollect() {
     if (m_gameRound == nullptr) {
         return;
     }
+    m_wandAnimation = nullptr;
     m_gameRound->AddMagicNum();
     const Round::UserStepPtr step = m_gameRound->UseMagicTest();
     if (step == nullptr) {
@@ -371,8 +384,14 @@ void SpiderTableCanvas::MagicCollect() {
     std::vector<TableAnimationPtr> animations;
     animations.push_back(std::make_unique<TableAnimationMagic>(std::string(), cards));
     animations.push_back(std::make_unique<TableAnimationCollection>(std::string(), cards, true));
-    ShowAnimation(std::make_unique<TableAnimationGroup>(kTagCollection, std::move(animations)),
-                  true);
+    auto collection = std::make_unique<TableAnimationGroup>(kTagCollection, std::move(animations));
+    TableAnimation* started = collection.get();
+    ShowAnimation(std::move(collection), true);
+    // Still running unless it finished at once.
+    if (std::any_of(m_runningAnimations.begin(), m_runningAnimations.end(),
+                    [started](const TableAnimationPtr& kept) { return kept.get() == started; })) {
+        m_wandAnimation = started;
+    }
     invalidOperationCallback();
 }
 
@@ -448,8 +467,33 @@ void SpiderTableCanvas::ShowGame(bool animated) {
 }
 
 void SpiderTableCanvas::HideGame() {
+    FinishWandAtOnce();
     CancelCurrentAnimation(true);
     HideAll();
+}
+
+void SpiderTableCanvas::FinishWandAtOnce() {
+    TableAnimation* wand = m_wandAnimation;
+    if (wand == nullptr) {
+        return;
+    }
+    const bool gathered = wand->tag() == kTagMagic;
+    if (m_tableAnimation == wand) {
+        m_tableAnimation = nullptr;
+    }
+    CancelProcess(*wand);
+    if (m_gameRound == nullptr) {
+        return;
+    }
+    // The run still waits in the animation pile: it goes to its collection pile now.
+    if (gathered) {
+        m_gameRound->AddMagicNum();
+        m_gameRound->UseMagicTest();
+    }
+    if (IsMagicPending(*m_gameRound)) {
+        m_gameRound->SetUserExtraInfo("DoMagic", "false");
+    }
+    m_gameRound->RefreshStatus(false);
 }
 
 void SpiderTableCanvas::UnfoldCards(bool animated) {
@@ -528,6 +572,7 @@ void SpiderTableCanvas::OnDestroy() {
     hintStepCallback.Clear();
     hintStopCallback.Clear();
     m_unfoldTimer.Cancel();
+    m_wandAnimation = nullptr;
     if (m_tableAnimation != nullptr) {
         m_tableAnimation->Cancel();
         m_tableAnimation = nullptr;

@@ -67,7 +67,7 @@ const OperationPileTrans* FirstTransfer(const Step& step) {
 // ---- the hint sequence ----
 
 void SpiderTableCanvas::Hint() {
-    if (m_gameRound == nullptr || m_gameRound->HintMoves().empty()) {
+    if (m_gameRound == nullptr || isWandRunning() || m_gameRound->HintMoves().empty()) {
         return;
     }
     SFXMgr::S().Game(GameSound::Hint);
@@ -114,7 +114,7 @@ bool SpiderTableCanvas::DoHintAnimation(int index) {
     const int length = transfer.moveLength();
     ShowFakeCard(*transfer.from(), length, true);
     std::vector<CardUI::Status> from;
-    for (const auto& ghost : m_usedFakeCardUIs) {
+    for (const auto& ghost : m_fakeCards.shown()) {
         from.push_back(ghost->GetCurrentUIStatus());
     }
     // The ghosts end where the moved cards would lie.
@@ -123,7 +123,7 @@ bool SpiderTableCanvas::DoHintAnimation(int index) {
     ShowFakeCard(*transfer.to(), length, false);
     transfer.Revert();
     Reload();
-    for (const auto& ghost : m_usedFakeCardUIs) {
+    for (const auto& ghost : m_fakeCards.shown()) {
         ghost->SaveCurrentUIStatus();
     }
     ShowAnimation(std::make_unique<TableAnimationHintCard>(kTagHint, index, std::move(from), first,
@@ -147,44 +147,14 @@ void SpiderTableCanvas::OnHintFinished(TableAnimation* animation) {
 
 void SpiderTableCanvas::ShowFakeCard(const Pile& pile, int length, bool bNew) {
     if (bNew) {
-        while (!m_usedFakeCardUIs.empty()) {
-            m_unusedFakeCardUIs.push_back(m_usedFakeCardUIs.back());
-            m_usedFakeCardUIs.pop_back();
-        }
-        m_goHintPile->ClearCards();
-        for (int i = 0; i < length; ++i) {
-            if (m_unusedFakeCardUIs.empty()) {
-                m_usedFakeCardUIs.emplace_back(CardUI::Create(m_goHintPile->pileBaseUI()));
-            } else {
-                m_usedFakeCardUIs.push_back(m_unusedFakeCardUIs.back());
-                m_unusedFakeCardUIs.pop_back();
-            }
-        }
-        for (const auto& ghost : m_usedFakeCardUIs) {
-            m_goHintPile->AddCard(ghost.get());
-            ghost->gameObject()->SetActive(true);
-        }
-        for (const auto& ghost : m_unusedFakeCardUIs) {
-            ghost->gameObject()->SetActive(false);
-        }
+        m_fakeCards.ShowNew(*m_goHintPile, length,
+                            [this] { return CardUI::Create(m_goHintPile->pileBaseUI()); });
     }
-    const int size = static_cast<int>(pile.cards.size());
-    const int shown = std::min({length, size, static_cast<int>(m_usedFakeCardUIs.size())});
-    for (int i = 0; i < shown; ++i) {
-        const Card* card = pile.cards[static_cast<size_t>(size - length + i)];
-        m_usedFakeCardUIs[static_cast<size_t>(i)]->CopyFromAnother(*GetCardUI(card->cardID));
-    }
+    m_fakeCards.CopyTop(pile, length, [this](const Card& card) { return GetCardUI(card.cardID); });
 }
 
 void SpiderTableCanvas::ClearFakeCards() {
-    while (!m_usedFakeCardUIs.empty()) {
-        m_unusedFakeCardUIs.push_back(m_usedFakeCardUIs.back());
-        m_usedFakeCardUIs.pop_back();
-    }
-    m_goHintPile->ClearCards();
-    for (const auto& ghost : m_unusedFakeCardUIs) {
-        ghost->gameObject()->SetActive(false);
-    }
+    m_fakeCards.Clear(*m_goHintPile);
 }
 
 // ---- the idle hint ----

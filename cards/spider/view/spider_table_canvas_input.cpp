@@ -71,7 +71,8 @@ SpiderTableauPile* SpiderTableCanvas::TableauViewOf(const Pile* pile) const {
 }
 
 bool SpiderTableCanvas::AcceptsInput() const {
-    return m_gameRound != nullptr && m_gameRound->status() != Round::Status::Autocompleting;
+    return m_gameRound != nullptr && m_gameRound->status() != Round::Status::Autocompleting &&
+           !isWandRunning();
 }
 
 void SpiderTableCanvas::OnCardDidClicked(CardUI* cardUI) {
@@ -183,7 +184,8 @@ void SpiderTableCanvas::RevertCardToOriginalPile(CardUI* /*cardUI*/, bool bDrag)
 }
 
 void SpiderTableCanvas::OnPileDidClicked(PileUI* pileUI) {
-    if (m_gameRound == nullptr || pileUI == nullptr || pileUI->cardUIs().empty()) {
+    if (m_gameRound == nullptr || isWandRunning() || pileUI == nullptr ||
+        pileUI->cardUIs().empty()) {
         return;
     }
     HandAndCollect();

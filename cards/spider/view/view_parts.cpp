@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "cards/data/data_mgr.h"
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
@@ -48,6 +49,43 @@ engine::Sprite* FramePicture() {
 }
 
 }  // namespace
+
+bool SizeWatch::Changed(engine::Vector2 size) {
+    constexpr float kSizeEpsilon = 1e-10f;
+    if (m_oldSize.x * m_oldSize.x + m_oldSize.y * m_oldSize.y < kSizeEpsilon) {
+        m_oldSize = size;
+        return false;
+    }
+    const engine::Vector2 change = size - m_oldSize;
+    if (change.x * change.x + change.y * change.y < kSizeEpsilon) {
+        return false;
+    }
+    m_oldSize = size;
+    return true;
+}
+
+engine::Vector3 WorldPositionBelow(engine::RectTransform& rect, float drop) {
+    const engine::Vector2 saved = rect.anchoredPosition();
+    rect.SetAnchoredPosition({saved.x, saved.y - drop});
+    const engine::Vector3 below = rect.position();
+    rect.SetAnchoredPosition(saved);
+    return below;
+}
+
+void ReloadTableEffect(engine::Transform* container) {
+    if (container == nullptr) {
+        return;
+    }
+    while (container->childCount() > 0) {
+        engine::Transform* old = container->GetChild(container->childCount() - 1);
+        old->SetParent(nullptr);
+        engine::Object::Destroy(old->gameObject());
+    }
+    EffectTheme* theme = DataMgr::S().GetUsingEffectTheme();
+    if (const auto prefab = theme != nullptr ? theme->resource() : nullptr) {
+        prefab->Instantiate(container);
+    }
+}
 
 float TableCardScale() {
     const GameDefines* defines = GameDefines::S();

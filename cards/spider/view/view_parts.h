@@ -29,6 +29,22 @@ engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transfor
 // touches through.
 engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color);
 
+// Tells when a rectangle's size has changed since it was last seen; the first look only
+// records the size.
+class SizeWatch {
+public:
+    bool Changed(engine::Vector2 size);
+
+private:
+    engine::Vector2 m_oldSize;
+};
+
+// Where `rect` would lie were it moved down by `drop`; it stays where it is.
+engine::Vector3 WorldPositionBelow(engine::RectTransform& rect, float drop);
+
+// Replaces the children of a table's effect container with a copy of the effect theme in use.
+void ReloadTableEffect(engine::Transform* container);
+
 // Passes the orientation manager's turns of the screen (the portrait flag) on for as long as it
 // lives.
 class OrientationSubscription {

@@ -402,6 +402,29 @@ TEST_F(SpiderMagic, GathersCollectsRepairsAndUndoes) {
     EXPECT_EQ(round.score(), 0);
 }
 
+TEST_F(SpiderMagic, ASecondWandWaitsUntilTheFirstRunHasLeftTheAnimationPile) {
+    Layout()
+        .Tableau(0, "dAH KS")
+        .Tableau(1, "dAD QS JS")
+        .Tableau(2, "9D TS")
+        .Tableau(3, "9S 8S 7S 6S 5S 4S 3S 2S AS")
+        .Tableau(4, "KH QH JH TH 9H 8H 7H")
+        .Tableau(5, "6H 5H 4H 3H 2H AH");
+    const std::string before = round.table()->Serialize();
+    ASSERT_NE(round.CanMagic(EMagicPosition::Big), nullptr);
+    EXPECT_EQ(round.CanMagic(EMagicPosition::Big), nullptr);
+    EXPECT_EQ(round.magic_position_big, 1);
+    EXPECT_EQ(round.table()->animationArea.pile.Count(), 13);
+    EXPECT_EQ(round.userSteps().size(), 1u);
+
+    ASSERT_TRUE(round.UseMagicTest());
+    ASSERT_NE(round.CanMagic(EMagicPosition::Big), nullptr) << "the next wand, once collected";
+    ASSERT_TRUE(round.UseMagicTest());
+    ASSERT_TRUE(round.Undo());
+    ASSERT_TRUE(round.Undo());
+    EXPECT_EQ(round.table()->Serialize(), before);
+}
+
 TEST_F(SpiderMagic, CountsUsesByPosition) {
     const std::vector<std::tuple<EMagicPosition, int, int, int>> cases = {
         {EMagicPosition::None, 0, 0, 0},

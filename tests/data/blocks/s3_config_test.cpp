@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,22 @@ TEST_F(S3ConfigTest, RemoteValuesAreTruncatedAndReadAfresh) {
     EXPECT_FALSE(config().Change_Background());
     remoteTexts["Change_Background"] = "Green";
     EXPECT_TRUE(config().Change_Background());
+}
+
+TEST_F(S3ConfigTest, HugeOrNotANumberRemoteValuesStayInRange) {
+    const struct {
+        float remote;
+        int read;
+    } cases[] = {
+        {1e20f, std::numeric_limits<int>::max()},
+        {-1e20f, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 3},
+    };
+    for (const auto& c : cases) {
+        remoteFloats["OneDayMaxFlipCardCount"] = c.remote;
+        EXPECT_EQ(config().GetOneDayMaxFlipCardCount(), c.read) << c.remote;
+    }
 }
 
 TEST_F(S3ConfigTest, RateDialogHiddenCountries) {

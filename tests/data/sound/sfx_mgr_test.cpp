@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/settings.h"
 #include "data/defines/game_defines.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
@@ -105,8 +107,7 @@ TEST_F(SFXMgrTest, MissingRecordsEmptyClipsAndNoSourcePlayNothing) {
 
 TEST_F(SFXMgrTest, SoundOffStartsNothingButStopAndPauseStillAct) {
     SFXMgr::S().Basic(BasicSound::Tap);
-    bool soundOn = false;
-    SFXMgr::S().isOpenSound = [&] { return soundOn; };
+    DataMgr::S().settings().sound(false);
     SFXMgr::S().Game(GameSound::Move);
     EXPECT_EQ(Played().size(), 1u);
 

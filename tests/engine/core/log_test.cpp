@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace engine {
+
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -47,14 +49,26 @@ TEST_F(LogTest, ListenerThatLogsDoesNotRecurse) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(LogTest, AThrowingListenerDoesNotSilenceLaterLines) {
+    const int thrower = Log::Subscribe([](const LogEntry&) { throw std::runtime_error("bad"); });
+    EXPECT_THROW(Log::Error("first"), std::runtime_error);
+    Log::Unsubscribe(thrower);
+    Log::Info("second");
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.back().message, "second");
+}
+
 TEST_F(LogTest, UnsubscribedListenerHearsNothing) {
     Log::Unsubscribe(handle_);
     Log::Error("x");
     EXPECT_TRUE(seen_.empty());
 }
 
-TEST(LogStackTrace, HasFrames) {
-    EXPECT_FALSE(Log::CaptureStackTrace().empty());
+TEST(LogStackTrace, BeginsAtItsCaller) {
+    const std::string trace = Log::CaptureStackTrace();
+    const std::string first = trace.substr(0, trace.find('\n'));
+    // The caller is this test, in the test program, not a library's wrapper of backtrace.
+    EXPECT_NE(first.find("engine_core_tests("), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,9 @@ using engine::Vector2;
 constexpr int kShort = 270;
 constexpr int kLong = 480;
 
+const Color kFace{0.97f, 0.95f, 0.9f, 1};
+const Color kTable{0.05f, 0.3f, 0.18f, 1};
+const Color kTitle{0.02f, 0.15f, 0.08f, 1};
 const Color kSuits[] = {{0.15f, 0.15f, 0.2f, 1},
                         {0.8f, 0.1f, 0.15f, 1},
                         {0.1f, 0.45f, 0.2f, 1},
@@ -73,7 +78,7 @@ protected:
         Stretch("Background", canvas, {0, 0}, {0, 0})
             ->gameObject()
             ->AddComponent<engine::Image>()
-            ->SetColor({0.05f, 0.3f, 0.18f, 1});
+            ->SetColor(kTable);
     }
 
     void TearDown() override {
@@ -93,12 +98,48 @@ protected:
 
     void Save(const std::string& file) { ASSERT_TRUE(renderer->SavePng(file)) << file; }
 
+    // Whether the colour drawn at a point of a rectangle, given as fractions of its width and
+    // height from its bottom-left corner, is `expected`.
+    ::testing::AssertionResult DrawnAt(const RectTransform& rect, float across, float up,
+                                       Color expected) const {
+        const auto corners = rect.GetWorldCorners();
+        const int x = static_cast<int>(corners[0].x + across * (corners[2].x - corners[0].x));
+        const int y = static_cast<int>(corners[0].y + up * (corners[2].y - corners[0].y));
+        const engine::render::Rgba8 p = renderer->screen().Pixel(x, renderer->height() - 1 - y);
+        const auto near = [](std::uint8_t channel, float value) {
+            return std::abs(static_cast<int>(channel) - static_cast<int>(value * 255 + 0.5f)) <= 2;
+        };
+        if (near(p.r, expected.r) && near(p.g, expected.g) && near(p.b, expected.b)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int{p.r} << " "
+                                             << int{p.g} << " " << int{p.b};
+    }
+
+    // The first face is drawn in its place, the table shows in the gap to its right, and the
+    // title bar runs along the top.
+    void ExpectFacesDrawn(const Vorn::UGridListView& grid) const {
+        ASSERT_FALSE(grid.items().empty());
+        const auto* face = grid.items().front()->GetComponent<RectTransform>();
+        EXPECT_TRUE(DrawnAt(*face, 0.1f, 0.9f, kFace));
+        EXPECT_TRUE(DrawnAt(*face, 1.07f, 0.5f, kTable));
+        EXPECT_TRUE(DrawnAt(*canvas, 0.01f, 0.995f, kTitle));
+    }
+
+    // The row at the head of the sight is drawn in its stripe's colour (near its bottom edge,
+    // the part that shows when it is half scrolled out).
+    void ExpectHeadRowDrawn(const UITableView& table) const {
+        const UITableViewCell* head = table.HeadCellInSight();
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(DrawnAt(*head->rcTransform(), 0.02f, 0.1f, kSuits[head->index % 4]));
+    }
+
     // A scroll view under a title bar, with a content rectangle hung from its top.
     engine::GameObject* MakeScrollView(const std::string& title) {
         auto* bar = Stretch("Title", canvas, {0, 0}, {0, 0});
         bar->SetAnchorMin({0, 1});
         bar->SetOffsetMin({0, -36});
-        bar->gameObject()->AddComponent<engine::Image>()->SetColor({0.02f, 0.15f, 0.08f, 1});
+        bar->gameObject()->AddComponent<engine::Image>()->SetColor(kTitle);
         Label(bar, title, 16, Color::white());
         auto* view = Stretch("View", canvas, {8, 8}, {-8, -44});
         view->gameObject()->AddComponent<engine::ScrollRect>()->SetMovementType(
@@ -124,7 +165,7 @@ TEST_F(ViewScreenshotTest, GridOfFiftyTwoFaces) {
     auto* grid = view->AddComponent<Vorn::UGridListView>();
     engine::GameObject* face = engine::GameObject::Create("Face");
     face->AddComponent<RectTransform>()->SetSizeDelta({56, 76});
-    face->AddComponent<engine::Image>()->SetColor({0.97f, 0.95f, 0.9f, 1});
+    face->AddComponent<engine::Image>()->SetColor(kFace);
     face->AddComponent<Vorn::UListItemView>();
     Label(face->transform(), "", 18, Color::black());
     face->SetActive(false);
@@ -144,6 +185,7 @@ TEST_F(ViewScreenshotTest, GridOfFiftyTwoFaces) {
     Step(0.02, 2);
     EXPECT_EQ(grid->content->sizeDelta().x, kShort - 16.0f);
     Save("grid_52_portrait.png");
+    ExpectFacesDrawn(*grid);
 
     GridTurner turner{grid};
     AdaptMgr::S()->onOrientationChanged.Add(&turner, &GridTurner::OnOrientationChanged);
@@ -151,6 +193,7 @@ TEST_F(ViewScreenshotTest, GridOfFiftyTwoFaces) {
     EXPECT_EQ(engine::Screen::width(), kLong);
     EXPECT_EQ(grid->GetMaxShowItemNum(), 7 * (2 + 2));  // 464 / 64 a row, 218 / 76 rows
     Save("grid_52_landscape.png");
+    ExpectFacesDrawn(*grid);
     AdaptMgr::S()->onOrientationChanged.Remove(&turner, &GridTurner::OnOrientationChanged);
 }
 
@@ -204,12 +247,14 @@ TEST_F(ViewScreenshotTest, VariableHeightTableHalfWay) {
     ASSERT_FALSE(table->GetVisibleCells().empty());
     EXPECT_GT(table->HeadCellInSight()->index, 10);
     Save("table_half_portrait.png");
+    ExpectHeadRowDrawn(*table);
 
     Turn(engine::render::Orientation::Landscape);
     table->ScrollToOffset({0, table->MaxOffset().y / 2});
     Step(0.02, 2);
     EXPECT_GT(table->HeadCellInSight()->index, 10);
     Save("table_half_landscape.png");
+    ExpectHeadRowDrawn(*table);
 }
 
 }  // namespace

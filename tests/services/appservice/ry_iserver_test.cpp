@@ -137,6 +137,45 @@ TEST_F(RyIServerTest, AnUnreachableServerIsAnErrorNeverAThrow) {
     server_->eventAuthFacebook.Remove(&journal_, &ReplyJournal::On);
 }
 
+TEST_F(RyIServerTest, ARequestWhoseNetworkGoesAwayEndsWithAnError) {
+    TinyHttpServer http;
+    ASSERT_TRUE(RyIServer::SetBaseAddress(http.Url("")));
+    server_->eventRewardData.Add(&journal_, &ReplyJournal::On);
+    server_->QueryRewards();
+    Step(0.01, 1);
+    ASSERT_NE(RyNetwork::Current(), nullptr) << "the request is on its way";
+    engine::Object::DestroyImmediate(RyNetwork::Current());
+    WaitForReply();
+    EXPECT_EQ(journal_.lines,
+              std::vector<std::string>{std::string("(null) | ") + RyNetwork::kStoppedError +
+                                       R"( | {"uid":"dev-1"})"});
+    server_->eventRewardData.Remove(&journal_, &ReplyJournal::On);
+}
+
+TEST_F(RyIServerTest, ASimplePostCallsBackWithTheDownloadAndItsId) {
+    TinyHttpServer http;
+    auto* network = engine::GameObject::Find("Global")->AddComponent<RyNetwork>();
+    std::vector<std::string> heard;
+    network->DoPost(
+        http.Url("/ping"), "a=1",
+        [&heard](const engine::WebResult& result, const std::string& requestId) {
+            heard.push_back(requestId + " " + result.error);
+        },
+        "req-1");
+    for (int i = 0; i < 500 && heard.empty(); ++i) {
+        Step(0.01, 1);
+        if (heard.empty()) {
+            usleep(10000);
+        }
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"req-1 HTTP/1.1 404 Not Found"});
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/ping");
+    EXPECT_EQ(requests[0].body, "a=1");
+    EXPECT_EQ(requests[0].head.find("application/json"), std::string::npos);
+}
+
 TEST(RyTimerTest, ARepeatingTimerFiresOncePerFrameAndCarriesTheRest) {
     RyTimer timer;
     timer.interval = 0.5f;

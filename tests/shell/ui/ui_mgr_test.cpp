@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "data/defines/game_defines.h"
+#include "engine/anim/anim_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/ui_types.h"
+#include "framework/adapt/orientation_listeners.h"
 #include "framework/common_ui_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
@@ -61,6 +63,7 @@ protected:
         EngineTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
         engine::RegisterUiTypes();
+        engine::RegisterAnimTypes();
         engine::RegisterType<BaseDialog>();
         engine::RegisterType<CountingDialog>();
         engine::RegisterType<RecordingPage>();
@@ -78,6 +81,8 @@ protected:
         AddDialog(records, UIDialogName::LoadingIndicator, "", true);
         Add<UINotificationNameGroup>(records, UINotificationName::AutoCompleteNotification,
                                      Template("Notice", "", true));
+        Add<UINotificationNameGroup>(records, UINotificationName::DailyGoalNotification,
+                                     Template("Goal", "CountingDialog", true));
         Add<UIGlobalControlNameGroup>(records, UIGlobalControlName::ControlBlock,
                                       Template("Blocker", "", false));
         Add<UIGlobalControlNameGroup>(records, UIGlobalControlName::PausePanel,
@@ -235,6 +240,20 @@ TEST_F(UIMgrTest, BackKeyGoesToTheTopMostDialog) {
     EXPECT_EQ(exitAsks, 1);
 }
 
+TEST_F(UIMgrTest, BackKeyReachesAnOpenNotificationInsteadOfAskingToQuit) {
+    std::vector<bool> gestures;
+    nexo.Define("setEnableSlideBack", [&gestures](bool on) { gestures.push_back(on); });
+    ASSERT_NE(UIMgr::S().OpenUINotification(UINotificationName::DailyGoalNotification), nullptr);
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, 1);
+    EXPECT_EQ(exitAsks, 0);
+    UIMgr::S().CloseUINotification(UINotificationName::DailyGoalNotification);
+    UIMgr::S().OnBackKeyReleased();
+    EXPECT_EQ(CountingDialog::backPresses, 1);
+    EXPECT_EQ(exitAsks, 1);
+    EXPECT_EQ(gestures, (std::vector<bool>{true, false})) << "the back swipe follows the registry";
+}
+
 TEST_F(UIMgrTest, BackKeyChain) {
     // A dialog without a canvas never takes the key: the quit question opens.
     UIMgr::S().OpenUIDialog(UIDialogName::TextDialog);
@@ -305,6 +324,15 @@ TEST_F(UIMgrTest, GlobalControlsAreCountedAndKept) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(control->parent(), container);
     EXPECT_EQ(container->GetComponent<engine::Canvas>()->sortingLayerName(), "SystemLayer");
+    // The container's scaler turns with the screen.
+    auto* turning = container->GetComponent<OrientatableCanvas>();
+    ASSERT_NE(turning, nullptr);
+    turning->OnOrientationChangeCallback(false);
+    EXPECT_EQ(container->GetComponent<engine::CanvasScaler>()->referenceResolution(),
+              (engine::Vector2{1920, 1080}));
+    turning->OnOrientationChangeCallback(true);
+    EXPECT_EQ(container->GetComponent<engine::CanvasScaler>()->referenceResolution(),
+              (engine::Vector2{1080, 1920}));
 
     UIMgr::S().CloseGlobalControl(name);
     EXPECT_TRUE(control->activeSelf());
@@ -319,6 +347,26 @@ TEST_F(UIMgrTest, GlobalControlsAreCountedAndKept) {
     EXPECT_FALSE(control->activeSelf());
     EXPECT_EQ(UIMgr::S().GetGlobalControlOpeningCount(name), 0);
     EXPECT_EQ(UIMgr::S().OpenGlobalControl(name), control);
+}
+
+TEST_F(UIMgrTest, ADialogTemplateNamesItsDisappearAnimation) {
+    const auto read = [](const std::string& fields) {
+        const auto prefab = engine::Prefab::FromText(
+            R"({"name": "D", "components": [{"type": "Animator"},
+                {"type": "BaseDialog", "fields": {)" +
+                fields + "}}]}",
+            "D.json");
+        EXPECT_NE(prefab, nullptr);
+        return prefab->Instantiate();
+    };
+    const BaseDialog* plain = read("")->GetComponent<BaseDialog>();
+    EXPECT_EQ(plain->m_dialogDisappearAniKey, "Disappear");
+    EXPECT_EQ(plain->m_dialogAni.get(), nullptr);
+    engine::GameObject* animated =
+        read(R"("m_dialogAni": {"ref": "D"}, "m_dialogDisappearAniKey": "Close")");
+    const BaseDialog* dialog = animated->GetComponent<BaseDialog>();
+    EXPECT_EQ(dialog->m_dialogDisappearAniKey, "Close");
+    EXPECT_EQ(dialog->m_dialogAni.get(), animated->GetComponent<engine::Animator>());
 }
 
 TEST_F(UIMgrTest, PagesRunTheirHooksInOrder) {

@@ -4,7 +4,7 @@
 
 #include "framework/timer.h"
 
-namespace CardGame::Spider {
+namespace CardGame {
 
 void AnimationTimer::Post(std::function<void()> callback, float delay) {
     Cancel();
@@ -35,4 +35,4 @@ void AnimationTimer::Cancel() {
     *m_id = -1;
 }
 
-}  // namespace CardGame::Spider
+}  // namespace CardGame

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace CardGame::Spider {
+namespace CardGame {
 
 // One pending game-time callback of an animation. Posting again replaces the pending one;
 // cancelling, or destroying the owner, drops it without a call.
@@ -23,4 +23,4 @@ private:
     std::shared_ptr<int> m_id = std::make_shared<int>(-1);
 };
 
-}  // namespace CardGame::Spider
+}  // namespace CardGame

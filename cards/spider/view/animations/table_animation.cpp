@@ -15,21 +15,6 @@ const CardUI::Status* TableAnimation::StatusOf(const std::vector<CardUI::Status>
     return id < byCardId.size() && byCardId[id] != nullptr ? &byCardId[id] : nullptr;
 }
 
-void TableAnimation::StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& cardUIs) {
-    for (const auto& view : cardUIs) {
-        if (view != nullptr) {
-            view->CancelAnimation(true);
-        }
-    }
-}
-
-void TableAnimation::TurnFaceUp(CardUI& cardUI, float duration, ActionVoid<CardUI*> turned) {
-    const CardUI::Status from = cardUI.GetCurrentUIStatus();
-    cardUI.SetFaceUp(true);
-    cardUI.SaveCurrentUIStatus();
-    cardUI.DoChangeUIStatusAnimation(from, from->parent.get(), duration, std::move(turned), 0);
-}
-
 void TableAnimationGroup::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
     if (m_curAnimationIndex >= static_cast<int>(m_tableAnimations.size())) {
         if (finishedAction) {

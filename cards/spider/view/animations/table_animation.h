@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/actions.h"
+#include "cards/spider/view/animations/card_animation.h"
 #include "cards/spider/view/card_ui.h"
 
 namespace CardGame::Spider {
@@ -17,14 +18,9 @@ class SpiderTableCanvas;
 // `finishedAction` when it has ended; Cancel stops it early and, except for the win
 // animations, raises nothing. The table keeps an object alive until it has finished or been
 // cancelled, and destroys it later, never from inside its own callbacks.
-class TableAnimation {
+class TableAnimation : public CardAnimation {
 public:
-    explicit TableAnimation(std::string tag) : m_tag(std::move(tag)) {}
-    virtual ~TableAnimation() = default;
-    TableAnimation(const TableAnimation&) = delete;
-    TableAnimation& operator=(const TableAnimation&) = delete;
-
-    const std::string& tag() const { return m_tag; }
+    using CardAnimation::CardAnimation;
 
     virtual void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) = 0;
     virtual void Cancel() = 0;
@@ -33,36 +29,6 @@ protected:
     // The captured status of the view's card in a list by card id; null when there is none.
     static const CardUI::Status* StatusOf(const std::vector<CardUI::Status>& byCardId,
                                           const CardUI& view);
-
-    // Stops every card view's animation where it is.
-    static void StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& cardUIs);
-    // Turns a face-down card view that has landed over to its face, where it lies.
-    static void TurnFaceUp(CardUI& cardUI, float duration, ActionVoid<CardUI*> turned);
-
-    // Wraps a callback of a card view, pile view, tween or timer so that it does nothing once
-    // this animation has been destroyed.
-    template <class F>
-    auto WhileAlive(F callback) const {
-        return [alive = std::weak_ptr<const bool>(m_alive),
-                callback = std::move(callback)](auto&&... args) {
-            if (alive.lock()) {
-                callback(std::forward<decltype(args)>(args)...);
-            }
-        };
-    }
-
-    // Raises a kept finished action and forgets it, so that it comes at most once.
-    static void RaiseOnce(ActionVoid<>& finishedAction) {
-        ActionVoid<> action = std::move(finishedAction);
-        finishedAction = nullptr;
-        if (action) {
-            action();
-        }
-    }
-
-private:
-    std::string m_tag;
-    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 using TableAnimationPtr = std::unique_ptr<TableAnimation>;

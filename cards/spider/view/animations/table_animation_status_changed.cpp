@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "cards/data/data_mgr.h"
 #include "cards/spider/table.h"
 #include "cards/spider/view/spider_table_canvas.h"
 
@@ -14,21 +13,9 @@ TableAnimationRealCardsUIStatusChanged::TableAnimationRealCardsUIStatusChanged(
       m_animationDuration(duration),
       m_uiStatusFrom(std::move(uiStatusFrom)) {}
 
-float TableAnimationRealCardsUIStatusChanged::ScaledDuration(float duration) {
-    switch (DataMgr::S().settings().animationSpeed) {
-        case Setting::AnimationSpeed::Fast:
-            return duration * 0.7f;
-        case Setting::AnimationSpeed::Slow:
-            return duration * 1.4f;
-        case Setting::AnimationSpeed::Normal:
-            break;
-    }
-    return duration;
-}
-
 void TableAnimationRealCardsUIStatusChanged::DoAnimation(SpiderTableCanvas* tableUI,
                                                          ActionVoid<> finishedAction) {
-    const float duration = ScaledDuration(m_animationDuration);
+    const float duration = ScaledBySpeed(m_animationDuration);
     for (int id = 0; id < Table::kCardCount; ++id) {
         const CardUI* view = tableUI->GetCardUI(id);
         if (view == nullptr || view->cardInfo == nullptr) {

@@ -17,9 +17,6 @@ public:
                                            std::vector<CardUI::Status> uiStatusFrom,
                                            float duration = 0.25f);
 
-    // The duration at the animation-speed setting in use: Fast 0.7 times, Slow 1.4 times.
-    static float ScaledDuration(float duration);
-
     // Finishes at once when a card view has no card.
     void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
     // Every card view stays where it is.

@@ -28,23 +28,6 @@ engine::Animator* AnimatorOf(const SpiderTableCanvas* tableUI) {
     return tableUI != nullptr ? tableUI->gameObject()->GetComponent<engine::Animator>() : nullptr;
 }
 
-// The controller an override builds on, kept alive by the override: the installed one when the
-// animator owns it or it is an asset, the base of an earlier override otherwise.
-std::shared_ptr<const engine::RuntimeAnimatorController> BaseController(
-    const engine::Animator& animator) {
-    const std::shared_ptr<engine::RuntimeAnimatorController>& owned = animator.ownedController();
-    if (const auto* earlier = dynamic_cast<const engine::AnimatorOverrideController*>(
-            animator.runtimeAnimatorController())) {
-        return earlier->base();
-    }
-    if (owned != nullptr) {
-        return owned;
-    }
-    // An asset outlives the table: borrowed, not owned.
-    return {std::shared_ptr<const engine::RuntimeAnimatorController>(),
-            animator.runtimeAnimatorController()};
-}
-
 }  // namespace
 
 // ---- clip ----
@@ -58,14 +41,7 @@ void TableAnimationWin::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> fin
     m_tableUI = tableUI;
     m_finishedAction = std::move(finishedAction);
     engine::Animator* animator = AnimatorOf(tableUI);
-    if (animator != nullptr && animator->runtimeAnimatorController() != nullptr) {
-        animator->SetEnabled(true);
-        auto controller =
-            std::make_shared<engine::AnimatorOverrideController>(BaseController(*animator));
-        controller->Override(kClipSlot, m_animationClip);
-        animator->SetRuntimeAnimatorController(std::move(controller));
-        animator->Play(kStartState, 0, 0);
-    }
+    PlayWinClip(animator, m_animationClip);
     const float length = m_animationClip != nullptr ? m_animationClip->length() : 0;
     m_callbackTimer.Post(WhileAlive([this] {
                              if (engine::Animator* playing = AnimatorOf(m_tableUI)) {

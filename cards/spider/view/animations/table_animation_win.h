@@ -15,9 +15,6 @@ namespace CardGame::Spider {
 // its "SolitaireDefault" clip. Cancelling it reports it finished.
 class TableAnimationWin final : public TableAnimation {
 public:
-    static constexpr const char* kStartState = "SolitaireStart";
-    static constexpr const char* kClipSlot = "SolitaireDefault";
-
     TableAnimationWin(std::string tag, std::shared_ptr<engine::AnimationClip> animationClip);
 
     // Finishes 0.31 s after the clip's end; the win sound comes after 0.45 s.

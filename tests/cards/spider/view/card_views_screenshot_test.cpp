@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -99,6 +100,23 @@ protected:
         std::cout << "wrote " << std::filesystem::absolute(file) << "\n";
     }
 
+    // The colour drawn at a point of a view, given as fractions of its width and height from
+    // its bottom-left corner.
+    engine::render::Rgba8 PixelOf(const engine::RectTransform& view, float across, float up) const {
+        const auto corners = view.GetWorldCorners();
+        const float x = corners[0].x + across * (corners[2].x - corners[0].x);
+        const float y = corners[0].y + up * (corners[2].y - corners[0].y);
+        return m_renderer->screen().Pixel(static_cast<int>(x),
+                                          m_renderer->height() - 1 - static_cast<int>(y));
+    }
+
+    static bool Light(engine::render::Rgba8 p) { return p.r > 215 && p.g > 215 && p.b > 200; }
+    static bool Greyed(engine::render::Rgba8 p) {
+        return p.r < 200 && p.r > 120 && std::abs(p.r - p.b) < 30;
+    }
+    static bool Blue(engine::render::Rgba8 p) { return p.b > p.r + 40 && p.b > p.g + 20; }
+    static bool Green(engine::render::Rgba8 p) { return p.g > p.r + 40 && p.g > p.b + 20; }
+
     NativeStandIn m_native;
     std::unique_ptr<engine::render::SoftwareRenderer> m_renderer;
     std::unique_ptr<engine::TestHost> m_host;
@@ -119,10 +137,12 @@ TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
                                  {Card::Heart, Card::VK, true, true},
                                  {Card::Club, Card::VQ, true, false},
                                  {Card::Diamond, Card::V7, false, false}};
+    std::vector<CardUI*> rowViews;
     for (size_t i = 0; i < row.size(); ++i) {
         CardUI* view =
             MakeView(MakeCard(row[i].suit, row[i].value, row[i].faceUp, row[i].touchable));
         view->SetPosition(-210 + 140 * static_cast<float>(i), 330);
+        rowViews.push_back(view);
     }
 
     SpiderTableauPile* pile = SpiderTableauPile::Create(m_canvas, {120, 600});
@@ -147,6 +167,14 @@ TEST_F(CardViewScreenshotTest, CardsAndAColumnOverFaceDownCards) {
     m_host->Step(2);
 
     Save("card_views.png");
+    // A face in play is light, one out of play greyed, a back blue, the table green between.
+    EXPECT_TRUE(Light(PixelOf(*rowViews[0]->rectTransform(), 0.85f, 0.1f)));
+    EXPECT_TRUE(Greyed(PixelOf(*rowViews[2]->rectTransform(), 0.85f, 0.1f)));
+    EXPECT_TRUE(Blue(PixelOf(*rowViews[3]->rectTransform(), 0.2f, 0.3f)));
+    EXPECT_TRUE(Green(PixelOf(*rowViews[0]->rectTransform(), 1.2f, 0.5f)));
+    // The column's top card lies over the rest, light down to its bottom edge.
+    EXPECT_TRUE(Light(PixelOf(*pile->cardUIs().back()->rectTransform(), 0.85f, 0.05f)));
+    EXPECT_TRUE(Blue(PixelOf(*pile->cardUIs().front()->rectTransform(), 0.2f, 0.9f)));
     // The tall column keeps its full steps; the short one folds backs and the buried card to
     // their minimum before it closes up the run.
     EXPECT_FLOAT_EQ(pile->faceInterval(), 58);
@@ -189,13 +217,28 @@ protected:
         table->ShowAll();
         m_host->Step(2);
         Save("table_fresh_" + name + ".png");
+        ExpectTopFaceUpAndStockBack(*table);
 
         LayOutMidGame(*round.table());
         table->Reload();
         m_host->Step(2);
         Save("table_midgame_" + name + ".png");
+        ExpectTopFaceUpAndStockBack(*table);
+        const auto& collected = table->GetPileUI(SpiderRegion::Type::Collection, 0)->cardUIs();
+        ASSERT_FALSE(collected.empty());
+        EXPECT_TRUE(Light(PixelOf(*collected.back()->rectTransform(), 0.85f, 0.1f)));
         EXPECT_FALSE(table->GetPileUI(SpiderRegion::Type::Hand, 1)->gameObject()->activeSelf());
         engine::Object::DestroyImmediate(table->gameObject());
+    }
+
+    // The first column's top card shows its face and the stock's top card its back.
+    void ExpectTopFaceUpAndStockBack(const SpiderTableCanvas& table) const {
+        const auto& column = table.GetPileUI(SpiderRegion::Type::Tableau, 0)->cardUIs();
+        const auto& stock = table.GetPileUI(SpiderRegion::Type::Hand, 4)->cardUIs();
+        ASSERT_FALSE(column.empty());
+        ASSERT_FALSE(stock.empty());
+        EXPECT_TRUE(Light(PixelOf(*column.back()->rectTransform(), 0.85f, 0.1f)));
+        EXPECT_TRUE(Blue(PixelOf(*stock.back()->rectTransform(), 0.2f, 0.3f)));
     }
 
     // Later in a game: a run collected, a column emptied, one long enough to squeeze in

@@ -179,6 +179,27 @@ TEST_F(TableHintsTest, TheMarkerStaysUntilTheFirstMoveOrAForcedClose) {
     EXPECT_EQ(stops, 1);
 }
 
+TEST_F(TableHintsTest, AVisibleMarkerThatIsHiddenComesBackOnItsTarget) {
+    SpiderGuideHint* marker = m_canvas->guideHint();
+    marker->follow = nullptr;
+    marker->SetVisible(true);
+    EXPECT_FALSE(marker->gameObject()->activeSelf()) << "nothing to follow yet";
+    engine::Transform* card = m_canvas->GetCardUI(0)->transform();
+    marker->follow = card;
+    Play(0.05);
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_EQ(marker->transform()->position(), card->position());
+
+    marker->gameObject()->SetActive(false);
+    card->SetPosition(card->position() + engine::Vector3{25, 10, 0});
+    Play(0.05);
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_EQ(marker->transform()->position(), card->position());
+    marker->SetVisible(false);
+    Play(0.05);
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
+}
+
 TEST_F(TableHintsTest, NoTutorialOnceTheFirstGameIsDone) {
     GameMgr::FirstLevelGuidePassed(true);
     int shown = 0;

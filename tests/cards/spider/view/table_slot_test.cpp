@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,100 @@ TEST_F(TableSlotTest, MagicWaitsForItsPlayerThenCollects) {
     EXPECT_EQ(CollectedPiles(), 1);
     EXPECT_EQ(m_canvas->GetPileUI(Type::Collection, 0)->cardUIs().size(), 13u);
     EXPECT_EQ(m_round.GetUserExtraInfo("DoMagic"), "false");
+}
+
+// The player holds the wand effect until told.
+class WandSlotTest : public TableSlotTest {
+protected:
+    void SetUp() override {
+        TableSlotTest::SetUp();
+        m_canvas->playExternalAnimationDelegate = [this](const std::string&, ActionVoid<> finished,
+                                                         const std::vector<std::any>&) {
+            m_finishWand = std::move(finished);
+            return true;
+        };
+        m_before = m_round.table()->Serialize();
+    }
+
+    // Plays the wand to its end and checks that it collected one run and left the table whole.
+    void FinishWand() {
+        ASSERT_TRUE(m_finishWand);
+        m_finishWand();
+        Play(4);
+        EXPECT_EQ(CollectedPiles(), 1);
+        EXPECT_TRUE(m_round.table()->animationArea.pile.Empty());
+        EXPECT_EQ(m_round.GetUserExtraInfo("DoMagic"), "false");
+        EXPECT_EQ(m_canvas->GetPileUI(Type::Collection, 0)->cardUIs().size(), 13u);
+        ASSERT_TRUE(m_round.Undo());
+        EXPECT_EQ(m_round.table()->Serialize(), m_before);
+    }
+
+    ActionVoid<> m_finishWand;
+    std::string m_before;
+};
+
+TEST_F(WandSlotTest, ASecondWandIsRefusedWhileTheFirstRuns) {
+    m_canvas->Magic(EMagicPosition::Big);
+    ActionVoid<> first = m_finishWand;
+    m_canvas->Magic(EMagicPosition::Big);
+    EXPECT_EQ(m_started, Tags{"Magic"});
+    EXPECT_EQ(m_round.magic_position_big, 1);
+    m_finishWand = first;
+    FinishWand();
+}
+
+TEST_F(WandSlotTest, InputWaitsForTheRunningWand) {
+    const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+        {"hint", [this] { m_canvas->Hint(); }},
+        {"tap",
+         [this] {
+             m_canvas->OnCardDidClicked(
+                 m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().back().get());
+         }},
+        {"drag",
+         [this] {
+             CardUI* card = m_canvas->GetPileUI(Type::Tableau, 1)->cardUIs().back().get();
+             m_canvas->OnCardWillDraged(card);
+             m_canvas->OnCardDidDraged(card);
+         }},
+        {"stock", [this] { m_canvas->OnPileDidClicked(m_canvas->GetPileUI(Type::Hand, 0)); }},
+        {"undo", [this] { m_canvas->Undo(); }},
+    };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        m_canvas->Magic(EMagicPosition::Big);
+        ASSERT_EQ(Running(), "Magic");
+        input();
+        EXPECT_EQ(Running(), "Magic");
+        FinishWand();
+        m_finishWand = nullptr;
+        m_canvas->Reload();
+        Play(1);
+    }
+}
+
+TEST_F(WandSlotTest, HidingTheGameFinishesTheWandInTheRound) {
+    for (const bool collecting : {false, true}) {
+        SCOPED_TRACE(collecting ? "collecting" : "gathering");
+        const int uses = m_round.magicNum();
+        m_canvas->Magic(EMagicPosition::Big);
+        if (collecting) {
+            m_finishWand();
+            ASSERT_EQ(Running(), "Collection");
+        }
+        m_canvas->HideGame();
+        EXPECT_FALSE(m_canvas->isWandRunning());
+        EXPECT_EQ(CollectedPiles(), 1);
+        EXPECT_TRUE(m_round.table()->animationArea.pile.Empty());
+        EXPECT_EQ(m_round.GetUserExtraInfo("DoMagic"), "false");
+        EXPECT_EQ(m_round.magicNum(), uses + 1);
+        ASSERT_TRUE(m_round.Undo());
+        EXPECT_EQ(m_round.table()->Serialize(), m_before);
+        m_finishWand = nullptr;
+        m_canvas->ShowAll();
+        m_canvas->Reload();
+        Play(1);
+    }
 }
 
 TEST_F(TableSlotTest, AResumedRoundFinishesAPendingWand) {

@@ -1,0 +1,141 @@
+#include "klondike/view/animations/table_animation_hints.h"
+
+#include <utility>
+
+#include "klondike/view/solitaire_table_canvas.h"
+
+namespace CardGame::Solitaire {
+
+namespace {
+
+constexpr float kLightFade = 0.2f;
+constexpr float kFakeFade = 0.2f;
+// The blinking hint lights the table again just before the blink ends.
+constexpr float kLightBeforeBlinkEnd = 0.21f;
+
+using Type = SolitaireRegion::Type;
+
+}  // namespace
+
+// ---- move hint ----
+
+TableAnimationHintCard::TableAnimationHintCard(std::string tag, int hintStep,
+                                               std::vector<CardUI::Status> from, bool tableFadeIn,
+                                               bool tableFadeOut, float animationDuration)
+    : TableAnimation(std::move(tag)),
+      m_animationDuration(animationDuration),
+      m_uiStatusFrom(std::move(from)),
+      m_hintStep(hintStep),
+      m_tableFadeIn(tableFadeIn),
+      m_tableFadeOut(tableFadeOut) {}
+
+void TableAnimationHintCard::DoAnimation(SolitaireTableCanvas* tableUI,
+                                         ActionVoid<> finishedAction) {
+    m_tableUI = tableUI;
+    const float duration = m_animationDuration;
+    if (const PileUI* hintPile = tableUI->GetPileUI(Type::Hint, 0)) {
+        const auto& fakes = hintPile->cardUIs();
+        for (size_t i = 0; i < fakes.size() && i < m_uiStatusFrom.size(); ++i) {
+            if (CardUI* fake = fakes[i].get(); fake != nullptr && m_uiStatusFrom[i] != nullptr) {
+                fake->DoChangeUIStatusAnimation(m_uiStatusFrom[i], tableUI->transContainer(),
+                                                duration, nullptr, 0);
+            }
+        }
+    }
+    if (m_tableFadeIn) {
+        tableUI->SwitchLight(false, kLightFade, nullptr);
+    }
+    if (m_tableFadeOut) {
+        m_turnOffLightTimer.Post([tableUI] { tableUI->SwitchLight(true, kLightFade, nullptr); },
+                                 duration);
+    }
+    m_finishedAction = std::move(finishedAction);
+    m_callbackTimer.Post(WhileAlive([this] { FadeOut(); }), duration);
+}
+
+void TableAnimationHintCard::FadeOut() {
+    const PileUI* hintPile = m_tableUI != nullptr ? m_tableUI->GetPileUI(Type::Hint, 0) : nullptr;
+    if (hintPile == nullptr) {
+        return;
+    }
+    const std::vector<engine::Ref<CardUI>> fakes = hintPile->cardUIs();
+    for (size_t i = 0; i < fakes.size(); ++i) {
+        if (fakes[i] == nullptr) {
+            continue;
+        }
+        ActionVoid<> faded;
+        if (i == 0) {
+            faded = WhileAlive([this] {
+                if (m_tableUI != nullptr) {
+                    m_tableUI->ClearFakeCards();
+                }
+                RaiseOnce(m_finishedAction);
+            });
+        }
+        fakes[i]->DoFadeAnimation(false, kFakeFade, std::move(faded));
+    }
+    if (fakes.empty()) {
+        RaiseOnce(m_finishedAction);
+    }
+}
+
+void TableAnimationHintCard::Cancel() {
+    if (m_tableUI == nullptr) {
+        return;
+    }
+    m_callbackTimer.Cancel();
+    m_turnOffLightTimer.Cancel();
+    if (const PileUI* hintPile = m_tableUI->GetPileUI(Type::Hint, 0)) {
+        StopWhereTheyAre(hintPile->cardUIs());
+    }
+    m_tableUI->ClearFakeCards();
+    m_tableUI->SwitchLight(true, 0, nullptr);
+    m_tableUI = nullptr;
+    m_uiStatusFrom.clear();
+    m_finishedAction = nullptr;
+}
+
+// ---- hand-pile hint ----
+
+TableAnimationHintHandPile::TableAnimationHintHandPile(std::string tag, int hintStep,
+                                                       bool tableFadeIn, bool tableFadeOut,
+                                                       float animationDuration)
+    : TableAnimation(std::move(tag)),
+      m_animationDuration(animationDuration),
+      m_hintStep(hintStep),
+      m_tableFadeIn(tableFadeIn),
+      m_tableFadeOut(tableFadeOut) {}
+
+void TableAnimationHintHandPile::DoAnimation(SolitaireTableCanvas* tableUI,
+                                             ActionVoid<> finishedAction) {
+    if (auto* hand = dynamic_cast<SolitaireHandPile*>(tableUI->GetPileUI(Type::Hand, 0))) {
+        hand->DoBlinkAnimation(m_animationDuration,
+                               WhileAlive([finished = std::move(finishedAction)] {
+                                   if (finished) {
+                                       finished();
+                                   }
+                               }));
+    }
+    if (m_tableFadeIn) {
+        tableUI->SwitchLight(false, kLightFade, nullptr);
+    }
+    if (m_tableFadeOut) {
+        m_turnOffLightTimer.Post([tableUI] { tableUI->SwitchLight(true, kLightFade, nullptr); },
+                                 m_animationDuration - kLightBeforeBlinkEnd);
+    }
+    m_tableUI = tableUI;
+}
+
+void TableAnimationHintHandPile::Cancel() {
+    if (m_tableUI == nullptr) {
+        return;
+    }
+    m_turnOffLightTimer.Cancel();
+    if (auto* hand = dynamic_cast<SolitaireHandPile*>(m_tableUI->GetPileUI(Type::Hand, 0))) {
+        hand->CancelAnimation();
+    }
+    m_tableUI->SwitchLight(true, 0, nullptr);
+    m_tableUI = nullptr;
+}
+
+}  // namespace CardGame::Solitaire
