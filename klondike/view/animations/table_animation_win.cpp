@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "data/sound/sfx_mgr.h"
-#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/tween/transform_tweens.h"
@@ -14,17 +13,11 @@ namespace CardGame::Solitaire {
 
 namespace {
 
-constexpr float kClipTail = 0.31f;
-constexpr float kSoundDelay = 0.45f;
 constexpr int kFallWaves = 13;
 constexpr int kFallColumns = 4;
 constexpr float kFallDuration = 2;
 constexpr float kWaveDelay = 0.07f;
 constexpr float kColumnDelay = 0.08f;
-
-engine::Animator* AnimatorOf(const SolitaireTableCanvas* tableUI) {
-    return tableUI != nullptr ? tableUI->gameObject()->GetComponent<engine::Animator>() : nullptr;
-}
 
 }  // namespace
 
@@ -35,27 +28,12 @@ TableAnimationWin::TableAnimationWin(std::string tag,
     : TableAnimation(std::move(tag)), m_animationClip(std::move(animationClip)) {}
 
 void TableAnimationWin::DoAnimation(SolitaireTableCanvas* tableUI, ActionVoid<> finishedAction) {
-    m_tableUI = tableUI;
-    m_finishedAction = std::move(finishedAction);
-    PlayWinClip(AnimatorOf(tableUI), m_animationClip);
-    const float length = m_animationClip != nullptr ? m_animationClip->length() : 0;
-    m_callbackTimer.Post(WhileAlive([this] {
-                             if (engine::Animator* animator = AnimatorOf(m_tableUI)) {
-                                 animator->SetEnabled(false);
-                             }
-                             RaiseOnce(m_finishedAction);
-                         }),
-                         length + kClipTail);
-    m_soundTimer.Post([] { SFXMgr::S().Game(GameSound::WinAnimation); }, kSoundDelay);
+    m_playback.Play(tableUI != nullptr ? tableUI->gameObject() : nullptr, m_animationClip,
+                    std::move(finishedAction));
 }
 
 void TableAnimationWin::Cancel() {
-    m_callbackTimer.Cancel();
-    m_soundTimer.Cancel();
-    if (engine::Animator* animator = AnimatorOf(m_tableUI)) {
-        animator->SetEnabled(false);
-    }
-    RaiseOnce(m_finishedAction);
+    m_playback.Stop();
 }
 
 // ---- falling cards ----

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cards/actions.h"
-#include "cards/spider/view/animations/animation_timer.h"
+#include "cards/spider/view/animations/win_clip_playback.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/tween/tween.h"
 #include "klondike/view/animations/table_animation.h"
@@ -22,11 +22,8 @@ public:
     void Cancel() override;
 
 private:
-    SolitaireTableCanvas* m_tableUI = nullptr;
     std::shared_ptr<engine::AnimationClip> m_animationClip;
-    AnimationTimer m_callbackTimer;
-    AnimationTimer m_soundTimer;
-    ActionVoid<> m_finishedAction;
+    WinClipPlayback m_playback;
 };
 
 // The win without a theme clip: the 52 cards of the animation pile drop onto the table's

@@ -6,8 +6,6 @@
 #include "cards/spider/view/spider_piles.h"
 #include "cards/spider/view/spider_table_canvas.h"
 #include "data/sound/sfx_mgr.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/tween/transform_tweens.h"
@@ -18,15 +16,9 @@ namespace CardGame::Spider {
 
 namespace {
 
-constexpr float kClipTail = 0.31f;
-constexpr float kSoundDelay = 0.45f;
 constexpr int kFallRows = 13;
 constexpr int kFallColumns = 8;
 constexpr float kFallDuration = 2;
-
-engine::Animator* AnimatorOf(const SpiderTableCanvas* tableUI) {
-    return tableUI != nullptr ? tableUI->gameObject()->GetComponent<engine::Animator>() : nullptr;
-}
 
 }  // namespace
 
@@ -38,29 +30,13 @@ TableAnimationWin::TableAnimationWin(std::string tag,
 
 void TableAnimationWin::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
     DebugUtil::Log("TableAnimationWin.DoAnimation");
-    m_tableUI = tableUI;
-    m_finishedAction = std::move(finishedAction);
-    engine::Animator* animator = AnimatorOf(tableUI);
-    PlayWinClip(animator, m_animationClip);
-    const float length = m_animationClip != nullptr ? m_animationClip->length() : 0;
-    m_callbackTimer.Post(WhileAlive([this] {
-                             if (engine::Animator* playing = AnimatorOf(m_tableUI)) {
-                                 playing->SetEnabled(false);
-                             }
-                             RaiseOnce(m_finishedAction);
-                         }),
-                         length + kClipTail);
-    m_soundTimer.Post([] { SFXMgr::S().Game(GameSound::WinAnimation); }, kSoundDelay);
+    m_playback.Play(tableUI != nullptr ? tableUI->gameObject() : nullptr, m_animationClip,
+                    std::move(finishedAction));
 }
 
 void TableAnimationWin::Cancel() {
     DebugUtil::Log("TableAnimationWin.Cancel");
-    m_callbackTimer.Cancel();
-    m_soundTimer.Cancel();
-    if (engine::Animator* animator = AnimatorOf(m_tableUI)) {
-        animator->SetEnabled(false);
-    }
-    RaiseOnce(m_finishedAction);
+    m_playback.Stop();
 }
 
 // ---- falling cards ----

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
+#include "cards/spider/view/animations/win_clip_playback.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/tween/tween.h"
 
@@ -23,11 +23,8 @@ public:
     void Cancel() override;
 
 private:
-    SpiderTableCanvas* m_tableUI = nullptr;
     std::shared_ptr<engine::AnimationClip> m_animationClip;
-    AnimationTimer m_callbackTimer;
-    AnimationTimer m_soundTimer;
-    ActionVoid<> m_finishedAction;
+    WinClipPlayback m_playback;
 };
 
 // The win without a clip: the 104 card views of the animation pile, collected last first,
