@@ -34,13 +34,7 @@ void TableAnimationHintCard::DoAnimation(SolitaireTableCanvas* tableUI,
     m_tableUI = tableUI;
     const float duration = m_animationDuration;
     if (const PileUI* hintPile = tableUI->GetPileUI(Type::Hint, 0)) {
-        const auto& fakes = hintPile->cardUIs();
-        for (size_t i = 0; i < fakes.size() && i < m_uiStatusFrom.size(); ++i) {
-            if (CardUI* fake = fakes[i].get(); fake != nullptr && m_uiStatusFrom[i] != nullptr) {
-                fake->DoChangeUIStatusAnimation(m_uiStatusFrom[i], tableUI->transContainer(),
-                                                duration, nullptr, 0);
-            }
-        }
+        GlideFrom(*hintPile, m_uiStatusFrom, tableUI->transContainer(), duration);
     }
     if (m_tableFadeIn) {
         tableUI->SwitchLight(false, kLightFade, nullptr);
@@ -58,22 +52,14 @@ void TableAnimationHintCard::FadeOut() {
     if (hintPile == nullptr) {
         return;
     }
+    // A copy: the first fade's end clears the fake cards.
     const std::vector<engine::Ref<CardUI>> fakes = hintPile->cardUIs();
-    for (size_t i = 0; i < fakes.size(); ++i) {
-        if (fakes[i] == nullptr) {
-            continue;
-        }
-        ActionVoid<> faded;
-        if (i == 0) {
-            faded = WhileAlive([this] {
-                if (m_tableUI != nullptr) {
-                    m_tableUI->ClearFakeCards();
-                }
-                RaiseOnce(m_finishedAction);
-            });
-        }
-        fakes[i]->DoFadeAnimation(false, kFakeFade, std::move(faded));
-    }
+    FadeAway(fakes, kFakeFade, WhileAlive([this] {
+                 if (m_tableUI != nullptr) {
+                     m_tableUI->ClearFakeCards();
+                 }
+                 RaiseOnce(m_finishedAction);
+             }));
     if (fakes.empty()) {
         RaiseOnce(m_finishedAction);
     }

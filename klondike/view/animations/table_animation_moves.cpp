@@ -1,6 +1,5 @@
 #include "klondike/view/animations/table_animation_moves.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "data/sound/sfx_mgr.h"
@@ -135,18 +134,12 @@ void TableAnimationUserOperationWrong::DoAnimation(SolitaireTableCanvas* tableUI
     if (tapped == nullptr) {
         return;
     }
-    m_animatedCards = {m_cardUI};
     const Pile* pile = tapped->cardInfo != nullptr ? tapped->cardInfo->pile : nullptr;
-    if (pile != nullptr && SolitaireRegion::Is(*pile, SolitaireRegion::Type::Tableau)) {
-        if (const PileUI* column =
-                tableUI->GetPileUI(SolitaireRegion::Type::Tableau, pile->index())) {
-            const auto& views = column->cardUIs();
-            const auto at = std::find(views.begin(), views.end(), m_cardUI);
-            if (at != views.end()) {
-                m_animatedCards.insert(m_animatedCards.end(), at + 1, views.end());
-            }
-        }
-    }
+    const bool inColumn =
+        pile != nullptr && SolitaireRegion::Is(*pile, SolitaireRegion::Type::Tableau);
+    m_animatedCards = WithCardsAbove(
+        m_cardUI,
+        inColumn ? tableUI->GetPileUI(SolitaireRegion::Type::Tableau, pile->index()) : nullptr);
     // The cards above ride on the one below them.
     for (size_t i = 1; i < m_animatedCards.size(); ++i) {
         m_animatedCards[i]->transform()->SetParent(m_animatedCards[i - 1]->transform(), true);

@@ -1,8 +1,10 @@
 #include "cards/spider/view/animations/card_animation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cards/data/data_mgr.h"
+#include "cards/spider/view/pile_ui.h"
 #include "engine/anim/animator_controller.h"
 
 namespace CardGame {
@@ -45,6 +47,43 @@ void CardAnimation::StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& car
         if (view != nullptr) {
             view->CancelAnimation(true);
         }
+    }
+}
+
+std::vector<engine::Ref<CardUI>> CardAnimation::WithCardsAbove(const engine::Ref<CardUI>& cardUI,
+                                                               const PileUI* column) {
+    std::vector<engine::Ref<CardUI>> views = {cardUI};
+    if (column != nullptr) {
+        const auto& inColumn = column->cardUIs();
+        const auto at = std::find(inColumn.begin(), inColumn.end(), cardUI);
+        if (at != inColumn.end()) {
+            views.insert(views.end(), at + 1, inColumn.end());
+        }
+    }
+    return views;
+}
+
+void CardAnimation::GlideFrom(const PileUI& hintPile, const std::vector<CardUI::Status>& from,
+                              engine::Transform* container, float duration) {
+    const auto& fakes = hintPile.cardUIs();
+    for (size_t i = 0; i < fakes.size() && i < from.size(); ++i) {
+        if (CardUI* fake = fakes[i].get(); fake != nullptr && from[i] != nullptr) {
+            fake->DoChangeUIStatusAnimation(from[i], container, duration, nullptr, 0);
+        }
+    }
+}
+
+void CardAnimation::FadeAway(const std::vector<engine::Ref<CardUI>>& cardUIs, float duration,
+                             ActionVoid<> firstFaded) {
+    for (size_t i = 0; i < cardUIs.size(); ++i) {
+        if (cardUIs[i] == nullptr) {
+            continue;
+        }
+        ActionVoid<> faded;
+        if (i == 0) {
+            faded = std::move(firstFaded);
+        }
+        cardUIs[i]->DoFadeAnimation(false, duration, std::move(faded));
     }
 }
 

@@ -13,6 +13,8 @@
 
 namespace CardGame {
 
+class PileUI;
+
 // What the table animations of every card game share: the tag the table dispatches on, and
 // helpers for callbacks that must die with the animation.
 class CardAnimation {
@@ -42,6 +44,17 @@ public:
 protected:
     // Stops every card view's animation where it is.
     static void StopWhereTheyAre(const std::vector<engine::Ref<CardUI>>& cardUIs);
+    // The card view followed, when it lies in `column`, by the card views above it there; a
+    // refused tap shakes them together.
+    static std::vector<engine::Ref<CardUI>> WithCardsAbove(const engine::Ref<CardUI>& cardUI,
+                                                           const PileUI* column);
+    // The fake card views of a hint pile glide from the captured statuses, by position in the
+    // pile, to where they lie, lifted under `container`; views without a status stay.
+    static void GlideFrom(const PileUI& hintPile, const std::vector<CardUI::Status>& from,
+                          engine::Transform* container, float duration);
+    // Fades every card view out; `firstFaded` comes when the first one has faded.
+    static void FadeAway(const std::vector<engine::Ref<CardUI>>& cardUIs, float duration,
+                         ActionVoid<> firstFaded);
     // Turns a face-down card view that has landed over to its face, where it lies.
     static void TurnFaceUp(CardUI& cardUI, float duration, ActionVoid<CardUI*> turned);
 

@@ -42,13 +42,7 @@ TableAnimationHintCard::TableAnimationHintCard(std::string tag, int hintStep,
 void TableAnimationHintCard::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
     const float duration = m_animationDuration;
     if (const PileUI* hintPile = tableUI->GetPileUI(Type::Hint, 0)) {
-        const auto& ghosts = hintPile->cardUIs();
-        for (size_t i = 0; i < ghosts.size() && i < m_uiStatusFrom.size(); ++i) {
-            if (CardUI* ghost = ghosts[i].get(); ghost != nullptr && m_uiStatusFrom[i] != nullptr) {
-                ghost->DoChangeUIStatusAnimation(m_uiStatusFrom[i], tableUI->transContainer(),
-                                                 duration, nullptr, 0);
-            }
-        }
+        GlideFrom(*hintPile, m_uiStatusFrom, tableUI->transContainer(), duration);
     }
     if (m_tableFadeIn) {
         tableUI->SwitchLight(false, kLightFade, nullptr);
@@ -66,23 +60,14 @@ void TableAnimationHintCard::FadeOut() {
     if (hintPile == nullptr) {
         return;
     }
+    // A copy: the first fade's end clears the fake cards.
     const std::vector<engine::Ref<CardUI>> ghosts = hintPile->cardUIs();
-    for (size_t i = 0; i < ghosts.size(); ++i) {
-        CardUI* ghost = ghosts[i].get();
-        if (ghost == nullptr) {
-            continue;
-        }
-        ActionVoid<> faded;
-        if (i == 0) {
-            faded = WhileAlive([this] {
-                if (m_tableUI != nullptr) {
-                    m_tableUI->ClearFakeCards();
-                }
-                RaiseOnce(m_finishedAction);
-            });
-        }
-        ghost->DoFadeAnimation(false, kGhostFade, std::move(faded));
-    }
+    FadeAway(ghosts, kGhostFade, WhileAlive([this] {
+                 if (m_tableUI != nullptr) {
+                     m_tableUI->ClearFakeCards();
+                 }
+                 RaiseOnce(m_finishedAction);
+             }));
 }
 
 void TableAnimationHintCard::Cancel() {

@@ -1,6 +1,5 @@
 #include "cards/spider/view/animations/table_animation_wrong.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "cards/spider/table.h"
@@ -24,17 +23,12 @@ void TableAnimationUserOperationWrong::DoAnimation(SpiderTableCanvas* tableUI,
     if (tapped == nullptr) {
         return;
     }
-    m_animatedCards = {m_cardUI};
     const Pile* pile = tapped->cardInfo != nullptr ? tapped->cardInfo->pile : nullptr;
-    if (pile != nullptr && SpiderRegion::TypeOf(*pile) == SpiderRegion::Type::Tableau) {
-        if (const PileUI* column = tableUI->GetPileUI(SpiderRegion::Type::Tableau, pile->index())) {
-            const auto& views = column->cardUIs();
-            const auto at = std::find(views.begin(), views.end(), m_cardUI);
-            if (at != views.end()) {
-                m_animatedCards.insert(m_animatedCards.end(), at + 1, views.end());
-            }
-        }
-    }
+    const bool inColumn =
+        pile != nullptr && SpiderRegion::TypeOf(*pile) == SpiderRegion::Type::Tableau;
+    m_animatedCards = WithCardsAbove(
+        m_cardUI,
+        inColumn ? tableUI->GetPileUI(SpiderRegion::Type::Tableau, pile->index()) : nullptr);
 
     m_finishedAction = std::move(finishedAction);
     const auto finished = WhileAlive([this] {
