@@ -163,8 +163,7 @@ void SolitaireTableCanvas::Update() {
         ApplyLayout();
     }
     // Finished and cancelled animations are destroyed here, outside their own callbacks.
-    std::vector<TableAnimationPtr> retired = std::move(m_retiredAnimations);
-    m_retiredAnimations.clear();
+    m_animations.DestroyRetired();
 }
 
 // ---- orientation and layout ----
@@ -576,11 +575,10 @@ void SolitaireTableCanvas::ShowAnimation(TableAnimationPtr animation, bool cance
     if (cancelCurrent) {
         CancelCurrentAnimation();
     }
-    TableAnimation* started = animation.get();
-    m_runningAnimations.push_back(std::move(animation));
+    TableAnimation* started = m_animations.Keep(std::move(animation));
     m_tableAnimation = started;
     started->DoAnimation(this, [this, started] {
-        RetireAnimation(started);
+        m_animations.Retire(started);
         m_tableAnimation = nullptr;
         if (m_destroying) {
             return;
@@ -592,16 +590,6 @@ void SolitaireTableCanvas::ShowAnimation(TableAnimationPtr animation, bool cance
     });
 }
 
-void SolitaireTableCanvas::RetireAnimation(TableAnimation* animation) {
-    const auto it = std::find_if(
-        m_runningAnimations.begin(), m_runningAnimations.end(),
-        [animation](const TableAnimationPtr& kept) { return kept.get() == animation; });
-    if (it != m_runningAnimations.end()) {
-        m_retiredAnimations.push_back(std::move(*it));
-        m_runningAnimations.erase(it);
-    }
-}
-
 void SolitaireTableCanvas::CancelCurrentAnimation() {
     // The deal and the wins end when cancelled, and what follows them takes the slot: that is
     // cancelled too, so a cancelled win never ends a round bound after it.
@@ -609,7 +597,7 @@ void SolitaireTableCanvas::CancelCurrentAnimation() {
         TableAnimation* running = m_tableAnimation;
         m_tableAnimation = nullptr;
         running->Cancel();
-        RetireAnimation(running);
+        m_animations.Retire(running);
     }
 }
 
@@ -652,8 +640,7 @@ void SolitaireTableCanvas::OnDestroy() {
     invalidOperationCallback.Clear();
     m_destroying = true;
     CancelCurrentAnimation();
-    m_runningAnimations.clear();
-    m_retiredAnimations.clear();
+    m_animations.Clear();
 }
 
 }  // namespace CardGame::Solitaire

@@ -9,6 +9,7 @@
 
 #include "cards/actions.h"
 #include "cards/setting.h"
+#include "cards/spider/view/animations/animation_keeper.h"
 #include "cards/spider/view/card_ui.h"
 #include "cards/spider/view/fake_card_pool.h"
 #include "cards/spider/view/pile_ui.h"
@@ -143,7 +144,6 @@ private:
     void ShowAllCardsAndPiles();
     void HideAllCardsAndPiles();
     std::vector<PileUI*> AreaPileViews() const;
-    void RetireAnimation(TableAnimation* animation);
 
     // Play flow.
     void OnAnimationCompleteProcess(TableAnimation* animation);
@@ -204,8 +204,7 @@ private:
     // The animation in the slot, or null. Started animations are kept until they end or are
     // cancelled, then destroyed on the next frame, never inside their own callbacks.
     TableAnimation* m_tableAnimation = nullptr;
-    std::vector<TableAnimationPtr> m_runningAnimations;
-    std::vector<TableAnimationPtr> m_retiredAnimations;
+    AnimationKeeper<TableAnimation> m_animations;
 };
 
 }  // namespace CardGame::Solitaire

@@ -2,8 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_tweens.h"
+#include "cards/spider/view/view_parts.h"
 #include "klondike/operations.h"
 #include "klondike/view/animations/table_animation_hints.h"
 #include "klondike/view/solitaire_table_canvas.h"
@@ -14,9 +13,7 @@ namespace {
 
 constexpr float kHintCardDuration = 0.8f;
 constexpr float kHintHandDuration = 3.0f;
-constexpr float kMaskDimmedAlpha = 0.45f;
 constexpr float kLightFade = 0.2f;
-constexpr const char* kSwitchLightId = "SwitchLight";
 constexpr const char* kTagHint = "Hint";
 
 // The pile transfers a hint's first operation makes: the transfer itself, or a group's
@@ -121,24 +118,7 @@ void SolitaireTableCanvas::ClearFakeCards() {
 // ---- the dimming mask ----
 
 void SolitaireTableCanvas::SwitchLight(bool on, float duration, ActionVoid<> finishedCallback) {
-    engine::TweenManager::Kill(kSwitchLightId);
-    engine::Image* mask = m_imageNLFakeMaskLight.get();
-    if (mask == nullptr) {
-        return;
-    }
-    const float target = on ? 0 : kMaskDimmedAlpha;
-    if (duration == 0) {
-        mask->SetColor({0, 0, 0, target});
-        return;
-    }
-    mask->SetColor({0, 0, 0, kMaskDimmedAlpha - target});
-    engine::TweenColor(mask, {0, 0, 0, target}, duration)
-        .SetId(kSwitchLightId)
-        .OnComplete([callback = std::move(finishedCallback)] {
-            if (callback) {
-                callback();
-            }
-        });
+    SwitchDimmingMask(m_imageNLFakeMaskLight.get(), on, duration, std::move(finishedCallback));
 }
 
 }  // namespace CardGame::Solitaire

@@ -9,6 +9,7 @@
 #include "cards/setting.h"
 #include "cards/spider/round.h"
 #include "cards/spider/table.h"
+#include "cards/spider/view/animations/animation_keeper.h"
 #include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
@@ -170,8 +171,6 @@ private:
     // The slot and the completion dispatch.
     void OnAnimationCompleteProcess(TableAnimation* animation, const std::string& tag);
     void CancelProcess(TableAnimation& animation);
-    // Takes a started animation out of the slot's keeping; destroyed on the next frame.
-    void RetireAnimation(TableAnimation* animation);
     // Plays the move the round has just applied, with the run it completed if any.
     void MoveAndCollect();
     void HandAndCollect();
@@ -234,8 +233,7 @@ private:
     // The running wand's animation (its effect, then its collection), or null. Other starts do
     // not cancel it; only hiding the game does.
     TableAnimation* m_wandAnimation = nullptr;
-    std::vector<TableAnimationPtr> m_runningAnimations;
-    std::vector<TableAnimationPtr> m_retiredAnimations;
+    AnimationKeeper<TableAnimation> m_animations;
     AnimationTimer m_unfoldTimer;
 };
 

@@ -13,10 +13,9 @@
 #include "cards/spider/view/animations/table_animation_win.h"
 #include "cards/spider/view/animations/table_animation_wrong.h"
 #include "cards/spider/view/spider_table_canvas.h"
+#include "cards/spider/view/view_parts.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_tweens.h"
 #include "framework/event_system.h"
 #include "framework/event_trigger.h"
 #include "framework/log.h"
@@ -33,8 +32,6 @@ constexpr float kStatusChangeDuration = 0.25f;
 constexpr float kEndWinDuration = 0.355f;
 constexpr float kDealDuration = 0.3f;
 constexpr float kUnfoldWait = 0.2f;
-constexpr float kMaskDimmedAlpha = 0.45f;
-constexpr const char* kSwitchLightId = "SwitchLight";
 constexpr int kWinProgressId = 9;
 
 constexpr const char* kTagSucceed = "UserOperationSucceed";
@@ -108,13 +105,12 @@ void SpiderTableCanvas::ShowAnimation(TableAnimationPtr animation, bool cancelCu
     if (GameMgr::FirstStepGuidePassed()) {
         CancelGuideHint(false);
     }
-    TableAnimation* started = animation.get();
-    m_runningAnimations.push_back(std::move(animation));
+    TableAnimation* started = m_animations.Keep(std::move(animation));
     m_tableAnimation = started;
     const std::string tag = started->tag();
     animationStartCallback(tag);
     started->DoAnimation(this, [this, started, tag] {
-        RetireAnimation(started);
+        m_animations.Retire(started);
         animationFinishedCallback(tag);
         // A wand that ran beside a later animation leaves that one in the slot.
         if (m_tableAnimation == started) {
@@ -124,20 +120,9 @@ void SpiderTableCanvas::ShowAnimation(TableAnimationPtr animation, bool cancelCu
     });
 }
 
-void SpiderTableCanvas::RetireAnimation(TableAnimation* animation) {
-    const auto it = std::find_if(
-        m_runningAnimations.begin(), m_runningAnimations.end(),
-        [animation](const TableAnimationPtr& kept) { return kept.get() == animation; });
-    if (it != m_runningAnimations.end()) {
-        m_retiredAnimations.push_back(std::move(*it));
-        m_runningAnimations.erase(it);
-    }
-}
-
 void SpiderTableCanvas::Update() {
     // Finished and cancelled animations are destroyed here, outside their own callbacks.
-    std::vector<TableAnimationPtr> retired = std::move(m_retiredAnimations);
-    m_retiredAnimations.clear();
+    m_animations.DestroyRetired();
 }
 
 void SpiderTableCanvas::CancelProcess(TableAnimation& animation) {
@@ -148,7 +133,7 @@ void SpiderTableCanvas::CancelProcess(TableAnimation& animation) {
         hintStopCallback();
     }
     animation.Cancel();
-    RetireAnimation(&animation);
+    m_animations.Retire(&animation);
 }
 
 void SpiderTableCanvas::CancelCurrentAnimation(bool bCancelGuideHint) {
@@ -388,8 +373,7 @@ void SpiderTableCanvas::MagicCollect() {
     TableAnimation* started = collection.get();
     ShowAnimation(std::move(collection), true);
     // Still running unless it finished at once.
-    if (std::any_of(m_runningAnimations.begin(), m_runningAnimations.end(),
-                    [started](const TableAnimationPtr& kept) { return kept.get() == started; })) {
+    if (m_animations.IsRunning(started)) {
         m_wandAnimation = started;
     }
     invalidOperationCallback();
@@ -544,24 +528,7 @@ void SpiderTableCanvas::UnfoldCards(bool animated) {
 // ---- the dimming mask ----
 
 void SpiderTableCanvas::SwitchLight(bool on, float duration, ActionVoid<> finished) {
-    engine::TweenManager::Kill(kSwitchLightId);
-    engine::Image* mask = m_imageNLFakeMaskLight.get();
-    if (mask == nullptr) {
-        return;
-    }
-    const float target = on ? 0 : kMaskDimmedAlpha;
-    if (duration <= 0) {
-        mask->SetColor({0, 0, 0, target});
-        return;
-    }
-    mask->SetColor({0, 0, 0, on ? kMaskDimmedAlpha : 0});
-    engine::TweenColor(mask, {0, 0, 0, target}, duration)
-        .SetId(kSwitchLightId)
-        .OnComplete([finished = std::move(finished)] {
-            if (finished) {
-                finished();
-            }
-        });
+    SwitchDimmingMask(m_imageNLFakeMaskLight.get(), on, duration, std::move(finished));
 }
 
 // ---- destruction ----
@@ -577,8 +544,7 @@ void SpiderTableCanvas::OnDestroy() {
         m_tableAnimation->Cancel();
         m_tableAnimation = nullptr;
     }
-    m_runningAnimations.clear();
-    m_retiredAnimations.clear();
+    m_animations.Clear();
 }
 
 }  // namespace CardGame::Spider

@@ -10,7 +10,9 @@
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/ui_tweens.h"
 #include "framework/adapt/adapt_mgr.h"
 
 namespace CardGame {
@@ -22,6 +24,8 @@ namespace {
 constexpr int kFrameSide = 32;
 constexpr float kFrameRadius = 12;
 constexpr float kRing = 5;
+constexpr float kMaskDimmedAlpha = 0.45f;
+constexpr const char* kSwitchLightId = "SwitchLight";
 
 engine::Sprite* FramePicture() {
     static const std::unique_ptr<engine::Sprite> picture = [] {
@@ -149,6 +153,26 @@ void OrientationSubscription::Subscribe(std::function<void(bool)> changed) {
 
 void OrientationSubscription::OnChanged(bool isPortrait) {
     m_changed(isPortrait);
+}
+
+void SwitchDimmingMask(engine::Image* mask, bool on, float duration, ActionVoid<> finished) {
+    engine::TweenManager::Kill(kSwitchLightId);
+    if (mask == nullptr) {
+        return;
+    }
+    const float target = on ? 0 : kMaskDimmedAlpha;
+    if (duration <= 0) {
+        mask->SetColor({0, 0, 0, target});
+        return;
+    }
+    mask->SetColor({0, 0, 0, kMaskDimmedAlpha - target});
+    engine::TweenColor(mask, {0, 0, 0, target}, duration)
+        .SetId(kSwitchLightId)
+        .OnComplete([finished = std::move(finished)] {
+            if (finished) {
+                finished();
+            }
+        });
 }
 
 }  // namespace CardGame

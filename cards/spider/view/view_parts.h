@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "cards/actions.h"
 #include "engine/core/math.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/image.h"
@@ -28,6 +29,11 @@ engine::RectTransform* MakeFillingRect(const std::string& name, engine::Transfor
 // A sliced image on `rect` that draws only a rounded frame of `color` along its edges; it lets
 // touches through.
 engine::Image* MakeOutline(engine::RectTransform* rect, engine::Color color);
+
+// Dims a table behind a hint, fading its black `mask` to 0.45 alpha, or lights it again
+// (`on`, alpha 0); at once and without `finished` for no duration. A new switch replaces one
+// under way.
+void SwitchDimmingMask(engine::Image* mask, bool on, float duration, ActionVoid<> finished);
 
 // Tells when a rectangle's size has changed since it was last seen; the first look only
 // records the size.
