@@ -32,7 +32,12 @@ public:
         stage_.host().Step();
     }
 
-    ~TableScene() { Vorn::Singletons::ResetAll(); }
+    // The table goes before the singletons its card images still use.
+    ~TableScene() {
+        table_->SetGameRound(nullptr);
+        engine::Object::DestroyImmediate(stage_.canvas()->gameObject());
+        Vorn::Singletons::ResetAll();
+    }
 
     bool hasArt() const { return background_ != nullptr; }
     TableViewBench::Stage& stage() { return stage_; }
