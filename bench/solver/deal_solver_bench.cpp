@@ -5,12 +5,15 @@
 
 namespace {
 
-// Positions stored per second by the search on a two-suit deal it cannot finish in the budget.
+// Positions stored per second by the search on a four-suit deal it cannot finish in the graded
+// budget; the budget is meant to take at most a second on one core.
 void BM_SearchPositions(benchmark::State& state) {
-    const auto deal = CardGame::DealFromSeed(5);
+    const auto deal = CardGame::DealFromSeed(300000);
+    const auto gameMode = SpiderSolver::GameMode::FourSuit;
     uint64_t positions = 0;
     for (auto _ : state) {
-        const auto proof = SpiderSolver::Search(deal, SpiderSolver::GameMode::TwoSuit, 200000);
+        const auto proof =
+            SpiderSolver::Search(deal, gameMode, SpiderSolver::DefaultGrading(gameMode).positions);
         positions += proof.positions;
         benchmark::DoNotOptimize(proof.verdict);
     }
@@ -23,7 +26,9 @@ BENCHMARK(BM_SearchPositions)->Unit(benchmark::kMillisecond);
 void BM_ProveEasyOneSuitDeal(benchmark::State& state) {
     const auto deal = CardGame::DealFromSeed(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        const auto proof = SpiderSolver::Prove(deal, SpiderSolver::GameMode::OneSuit, 400000);
+        const auto gameMode = SpiderSolver::GameMode::OneSuit;
+        const auto proof =
+            SpiderSolver::Prove(deal, gameMode, SpiderSolver::DefaultGrading(gameMode));
         benchmark::DoNotOptimize(proof.verdict);
     }
 }
