@@ -21,6 +21,7 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
@@ -100,4 +101,5 @@ void RegisterGameComponentTypes() {
     RegisterShellWidgetTypes();
     RegisterShellGameTypes();
     RegisterShellScreens();
+    RegisterReminderTasks();
 }
