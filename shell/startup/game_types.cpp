@@ -21,6 +21,7 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/signin/task_daily_sign.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/round/game_page.h"
@@ -102,4 +103,5 @@ void RegisterGameComponentTypes() {
     RegisterShellGameTypes();
     RegisterShellScreens();
     RegisterReminderTasks();
+    RegisterSignInTasks();
 }
