@@ -20,6 +20,7 @@
 #include "framework/log.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
 using DealDifficulty = CardGame::Difficulty;
@@ -139,7 +140,7 @@ void GameMgr::BindToTable(Round* round) const {
 void GameMgr::ResetGame() {
     DataMgr::S().Reset();
     UIMgr::S().Reset();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.Reset");
+    NotificationMgr::S().Reset();
     TasksMgr::S().OnStart();
     RetireCurrentRound();
     needReloadTheme = true;

@@ -14,6 +14,7 @@
 #include "data/defines/game_defines.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/json/json.h"
 #include "framework/date_time.h"
@@ -21,6 +22,7 @@
 #include "progression/tasks/tasks_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
 using Round = GameMgr::Round;
@@ -268,7 +270,7 @@ void GameMgr::OnApplicationFocus(bool focused) {
 void GameMgr::OnApplicationQuit() {
     SaveGame(false);
     TasksMgr::S().OnApplicationQuit();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.OnApplicationQuit");
+    NotificationMgr::S().OnApplicationQuit();
 }
 
 // ---- every frame ----
@@ -276,7 +278,7 @@ void GameMgr::OnApplicationQuit() {
 void GameMgr::Update() {
     DataMgr::S().Update();
     TasksMgr::S().Update();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.Update");
+    NotificationMgr::S().Update(engine::Time::deltaTime());
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
         UIMgr::S().OnBackKeyReleased();
     }

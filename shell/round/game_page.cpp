@@ -27,6 +27,7 @@
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/control_block.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -272,7 +273,7 @@ void GamePage::StartToolBarStep() {
 void GamePage::ShowToolBar() {
     Vorn::EventSystem::S().Send(UICommonMessage::GameToolBarShow);
     m_skipped.Skip("ButtonMode", "the collection progress");
-    m_skipped.Skip("NotificationMgr", "the in-game notifications");
+    NotificationMgr::S().isRunning(true);
 }
 
 void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
@@ -489,8 +490,10 @@ void GamePage::OnDestroy() {
         m_homeQueue->eventMessage = nullptr;
         m_homeQueue.reset();
     }
-    m_skipped.Skip("GameOverNotification, AutoCompleteNotification and NotificationMgr",
-                   "hiding the notifications");
+    m_skipped.Skip("GameOverNotification and AutoCompleteNotification", "hiding the notifications");
+    if (NotificationMgr::Exists()) {
+        NotificationMgr::S().isRunning(false);
+    }
     if (s_instance.get() == this) {
         s_instance = nullptr;
     }
