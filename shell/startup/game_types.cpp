@@ -22,6 +22,7 @@
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
 #include "progression/signin/task_daily_sign.h"
+#include "progression/signin/task_update_bonus.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/round/game_page.h"
@@ -104,4 +105,5 @@ void RegisterGameComponentTypes() {
     RegisterShellScreens();
     RegisterReminderTasks();
     RegisterSignInTasks();
+    RegisterUpdateBonusTask();
 }
