@@ -19,6 +19,7 @@
 #include "engine/json/json.h"
 #include "framework/date_time.h"
 #include "framework/utils.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
@@ -256,8 +257,9 @@ void GameMgr::SystemComeBack() {
         m_skipped.Skip("PausePanel", "PausePanel.Show(Pause) after coming back");
     }
     if (elapsed > kBannerSeconds && m_currentRound != nullptr) {
-        m_skipped.Skip("TaskDailyChallenge",
-                       "TaskDailyChallenge.ShowNotification after coming back");
+        if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+            challenge->ShowNotification();
+        }
     }
 }
 

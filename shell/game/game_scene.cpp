@@ -10,6 +10,7 @@
 #include "data/theme/theme_item.h"
 #include "engine/core/type_info.h"
 #include "framework/messages.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/signin/task_update_bonus.h"
 #include "shell/game/game_mgr.h"
 #include "shell/ui/ui_mgr.h"
@@ -119,7 +120,9 @@ void GameScene::OnEvent(int key, const Vorn::EventParams& param) {
     GameMgr* manager = GameMgr::S();
     switch (key) {
         case static_cast<int>(GameMessage::StartNewGame):
-            m_skipped.Skip("TaskDailyChallenge", "dropping the daily challenge in play");
+            if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+                challenge->playingChallenge(nullptr);
+            }
             if (manager != nullptr) {
                 manager->StartGradedGame();
             }

@@ -22,6 +22,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/analytics/ta_events.h"
@@ -189,7 +190,9 @@ void GamePage::ShowRound() {
         Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshSettings);
         mgr->needReloadTheme = false;
     }
-    m_skipped.Skip("TaskDailyChallenge", "the challenge notification");
+    if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+        challenge->ShowNotification();
+    }
     const bool resumed = mgr != nullptr && mgr->isResumedRound();
     if (SpiderTableCanvas* table = Table()) {
         table->ShowGame(!resumed);
