@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/res/localization_mgr.h"
 #include "framework/log.h"
 #include "framework/utils.h"
+#include "progression/signin/daily_sign_dialog.h"
 #include "progression/tasks/task_registry.h"
 #include "services/push/ry_push.h"
 
@@ -307,12 +309,19 @@ bool TaskDailySign::hasBackToHomeNotificationUI() const {
 
 void TaskDailySign::ShowDialog(TaskProcessFinishedCallback& field,
                                TaskProcessFinishedCallback callback) {
-    field = std::move(callback);
-    Vorn::Log::i("TaskDailySign: DailySignDialog is not built yet; day {0} not shown",
-                 GetCurrentSignedDay());
-    if (auto finished = std::move(field)) {
-        field = nullptr;
-        finished();
+    field = callback;
+    // The dialog may outlive this task object; the callback runs once.
+    auto kept = std::make_shared<TaskProcessFinishedCallback>(std::move(callback));
+    auto close = [kept] {
+        if (auto finished = std::move(*kept)) {
+            *kept = nullptr;
+            finished();
+        }
+    };
+    if (DailySignDialog::Show(GetCurrentSignedDay(), close) == nullptr) {
+        // Without the dialog the flow would wait for ever.
+        Vorn::Log::e("TaskDailySign: the sign-in dialog cannot open");
+        close();
     }
 }
 

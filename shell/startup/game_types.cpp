@@ -21,6 +21,7 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/signin/daily_sign_dialog.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
 #include "progression/tasks/reminder_tasks.h"
@@ -105,5 +106,7 @@ void RegisterGameComponentTypes() {
     RegisterShellScreens();
     RegisterReminderTasks();
     RegisterSignInTasks();
+    engine::RegisterType<DailySignDialog>();
+    engine::RegisterType<CardComponent>();
     RegisterUpdateBonusTask();
 }
