@@ -23,6 +23,7 @@
 #include "progression/tasks/tasks_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/pause_panel.h"
 #include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -254,7 +255,7 @@ void GameMgr::SystemComeBack() {
     const double elapsed = NowSeconds() - m_lastPausedSecs;
     if (elapsed > kPausePanelSeconds && !TorJni::IsIAPNoAD()) {
         m_skipped.Skip("ADMgr", "the advert-on-screen test before the pause panel");
-        m_skipped.Skip("PausePanel", "PausePanel.Show(Pause) after coming back");
+        PausePanel::Show(PausePanel::PanelType::Pause);
     }
     if (elapsed > kBannerSeconds && m_currentRound != nullptr) {
         if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {

@@ -26,6 +26,8 @@
 #include "progression/signin/task_update_bonus.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
+#include "shell/home/pause_dialog.h"
+#include "shell/home/pause_panel.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
@@ -81,6 +83,8 @@ void RegisterShellScreens() {
     engine::RegisterType<GamePage>();
     engine::RegisterType<CommonAlertDialog>();
     engine::RegisterType<ExitAskDialog>();
+    engine::RegisterType<PausePanel>();
+    engine::RegisterType<PauseDialog>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
     engine::RegisterType<LoadingIndicator>();

@@ -12,6 +12,7 @@
 #include "engine/i18n/localization.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/pause_panel.h"
 #include "shell/ui/exit_ask_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -22,6 +23,7 @@ void InstallShellSeams() {
         }
     };
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
+    UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
     GameInfo::sendStatisticsUserData = [](const std::string& json) { VelSta::OnUserData(json); };
 
     TAData::LoginSources& sources = TAData::Sources();

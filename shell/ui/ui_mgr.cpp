@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/serialize/prefab.h"
+#include "framework/adapt/orientation_listeners.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/ui/base_dialog.h"
@@ -215,11 +216,13 @@ engine::GameObject* UIMgr::OpenGlobalControl(UIGlobalControlName uiName) {
         engine::GameObject* container = engine::GameObject::Create(kGlobalContainerName);
         container->AddComponent<engine::RectTransform>();
         auto* canvas = container->AddComponent<engine::Canvas>();
-        canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+        // An overlay on the top layer: above the scene canvas and every dialog on it.
+        canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
         canvas->SetSortingLayerName("SystemLayer");
         auto* scaler = container->AddComponent<engine::CanvasScaler>();
         scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
+        container->AddComponent<OrientatableCanvas>();
         engine::Object::DontDestroyOnLoad(container);
         m_globalControlsContainer = container;
     }

@@ -6,6 +6,7 @@
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
 #include "tools/art/effects.h"
+#include "tools/art/home_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
 #include "tools/art/ui_pieces.h"
@@ -15,7 +16,7 @@ namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces}) {
+                       WriteThumbnails, WriteUiPieces, WriteHomePieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

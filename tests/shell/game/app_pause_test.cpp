@@ -45,7 +45,7 @@ TEST_P(ComeBackTest, TheStepsOfComingBackFollowThePause) {
     host().SetPaused(false);
 
     EXPECT_FALSE(TorJni::sIsPausedByApp);
-    EXPECT_EQ(Logged("PausePanel.Show(Pause) after coming back skipped"), c.pausePanel);
+    EXPECT_EQ(UIMgr::S().enableSlideBack, c.pausePanel) << "the pause panel was asked for";
     EXPECT_EQ(NotificationMgr::S().IsQueued(NotificationID::Challenge), c.challengeBanner);
     EXPECT_EQ(Tracked("app_launch").size(), c.relaunch ? 1u : 0u);
 }
@@ -72,7 +72,7 @@ TEST_F(AppLifeTest, NoChallengeBannerWithoutARoundInPlay) {
     host().AdvanceRealTime(10);
     host().SetPaused(false);
 
-    EXPECT_TRUE(Logged("PausePanel.Show(Pause) after coming back skipped"));
+    EXPECT_TRUE(UIMgr::S().enableSlideBack) << "the pause panel was asked for";
     EXPECT_FALSE(NotificationMgr::S().IsQueued(NotificationID::Challenge));
 }
 
