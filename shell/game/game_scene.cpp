@@ -80,6 +80,14 @@ void GameScene::Start() {
     const TaskUpdateBonus* updateBonus = TaskUpdateBonus::S();
     if (updateBonus != nullptr && updateBonus->isCurrentVersionCode() &&
         DataMgr::S().player().playerAbility() == -1) {
+        if (askPlayerExperience) {
+            askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
+                if (GameScene* live = scene.get()) {
+                    live->GameStart();
+                }
+            });
+            return;
+        }
         m_skipped.Skip("AbilityEnquiryDialog", "the experience question of a new install");
     }
     GameStart();

@@ -24,6 +24,7 @@
 #include "progression/signin/daily_sign_dialog.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
+#include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/home/pause_dialog.h"
@@ -112,5 +113,6 @@ void RegisterGameComponentTypes() {
     RegisterSignInTasks();
     engine::RegisterType<DailySignDialog>();
     engine::RegisterType<CardComponent>();
+    engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
 }
