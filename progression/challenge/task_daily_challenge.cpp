@@ -10,6 +10,7 @@
 #include "framework/date_time.h"
 #include "framework/log.h"
 #include "framework/utils.h"
+#include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "progression/tasks/task_registry.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
@@ -187,7 +188,13 @@ void TaskDailyChallenge::ShowGameWinNotificationUI(TaskProcessFinishedCallback f
 
 void TaskDailyChallenge::ShowBackToHomeNotificationUI(
     TaskProcessFinishedCallback finishedCallback) {
-    BaseTask::ShowBackToHomeNotificationUI(std::move(finishedCallback));
+    showBackToHomeNotificationUICallback = std::move(finishedCallback);
+    UIDailyChallengeDialog::Show(-1, [this] {
+        if (showBackToHomeNotificationUICallback) {
+            showBackToHomeNotificationUICallback();
+        }
+    });
+    playingChallenge(nullptr);
 }
 
 // ---- state ----

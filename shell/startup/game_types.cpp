@@ -21,9 +21,11 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/challenge/challenge_types.h"
 #include "progression/signin/daily_sign_dialog.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
+#include "progression/signin/update_bonus_dialog.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/game/shell_game_types.h"
@@ -109,10 +111,12 @@ void RegisterGameComponentTypes() {
     RegisterShellWidgetTypes();
     RegisterShellGameTypes();
     RegisterShellScreens();
+    RegisterDailyChallengeTypes();
     RegisterReminderTasks();
     RegisterSignInTasks();
     engine::RegisterType<DailySignDialog>();
     engine::RegisterType<CardComponent>();
+    engine::RegisterType<UpdateBonusDialog>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
 }

@@ -5,6 +5,7 @@
 
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
+#include "tools/art/challenge_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
 #include "tools/art/tables.h"
@@ -16,7 +17,7 @@ namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces, WriteHomePieces}) {
+                       WriteThumbnails, WriteUiPieces, WriteHomePieces, WriteChallengePieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }
