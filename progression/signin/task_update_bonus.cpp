@@ -1,5 +1,6 @@
 #include "progression/signin/task_update_bonus.h"
 
+#include <memory>
 #include <utility>
 
 #include "bridge/tor_jni.h"
@@ -9,6 +10,7 @@
 #include "data/theme/theme.h"
 #include "framework/log.h"
 #include "framework/utils.h"
+#include "progression/signin/update_bonus_dialog.h"
 #include "progression/tasks/task_registry.h"
 #include "progression/tasks/tasks_mgr.h"
 
@@ -85,10 +87,20 @@ void TaskUpdateBonus::OnStart() {
 }
 
 void TaskUpdateBonus::ShowAppLaunchNotificationUI(TaskProcessFinishedCallback finishedCallback) {
-    // The bonus stays due until its dialog can show it.
-    Vorn::Log::i("TaskUpdateBonus: UpdateBonusDialog is not built yet; {0} coins kept for later",
-                 DataMgr::S().s3Config().GetUpdateBonusThisVersion());
-    if (finishedCallback) {
-        finishedCallback();
+    showAppLaunchNotificationUICallback = finishedCallback;
+    hasUpdateBonus(false);
+    const int bonus = DataMgr::S().s3Config().GetUpdateBonusThisVersion();
+    auto kept = std::make_shared<TaskProcessFinishedCallback>(std::move(finishedCallback));
+    auto close = [kept] {
+        if (auto finished = std::move(*kept)) {
+            *kept = nullptr;
+            finished();
+        }
+    };
+    if (UpdateBonusDialog::Show(bonus, close) == nullptr) {
+        // The bonus stays due for a launch that can show it; the flow goes on.
+        Vorn::Log::e("TaskUpdateBonus: the bonus dialog cannot open");
+        hasUpdateBonus(true);
+        close();
     }
 }
