@@ -31,6 +31,7 @@
 #include "shell/game/shell_game_types.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
@@ -88,6 +89,8 @@ void RegisterShellScreens() {
     engine::RegisterType<ExitAskDialog>();
     engine::RegisterType<PausePanel>();
     engine::RegisterType<PauseDialog>();
+    engine::RegisterType<SettingDialog>();
+    engine::RegisterType<InGameModeDialog>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
     engine::RegisterType<LoadingIndicator>();

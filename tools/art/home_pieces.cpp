@@ -110,6 +110,21 @@ void Pause(cairo_t* cr, double size) {
     }
 }
 
+// A rounded option chip: paper when off, green with a light edge when on.
+void Chip(cairo_t* cr, double width, double height, bool on) {
+    const Rgb face = on ? kGreenOn : Rgb{0.93, 0.90, 0.83};
+    RoundedRectPath(cr, 3, 5, width - 6, height - 8, height * 0.3);
+    SetColor(cr, face.Darker(0.3));
+    cairo_fill(cr);
+    RoundedRectPath(cr, 3, 3, width - 6, height - 10, height * 0.3);
+    SetColor(cr, face);
+    cairo_fill(cr);
+    RoundedRectPath(cr, 4.5, 4.5, width - 9, height - 13, height * 0.28);
+    SetColor(cr, face.Lighter(0.35), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 std::string WriteHomePieces(const std::filesystem::path& root) {
@@ -124,6 +139,8 @@ std::string WriteHomePieces(const std::filesystem::path& root) {
     draw("CoinIcon", 96, 96, [](cairo_t* cr) { Coin(cr, 96); });
     draw("VideoIcon", 96, 96, [](cairo_t* cr) { Video(cr, 96); });
     draw("SoundIcon", 96, 96, [](cairo_t* cr) { Sound(cr, 96); });
+    draw("ChipOff", 200, 90, [](cairo_t* cr) { Chip(cr, 200, 90, false); });
+    draw("ChipOn", 200, 90, [](cairo_t* cr) { Chip(cr, 200, 90, true); });
     draw("PauseIcon", 192, 192, [](cairo_t* cr) { Pause(cr, 192); });
     return bundle.ok() ? std::string() : bundle.error();
 }
