@@ -21,6 +21,7 @@
 #include "framework/utils.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/pause_panel.h"
@@ -37,6 +38,8 @@ constexpr double kRelaunchSeconds = 120;
 constexpr double kPausePanelSeconds = 1;
 constexpr double kBannerSeconds = 5;
 constexpr int kGiveupInterstitialPlacement = 8;
+// Seconds the ad break shows before the give-up interstitial.
+constexpr float kGiveupInterstitialLoading = 0.3F;
 
 bool IsPassed(const Round& round) {
     return round.status() == Round::Status::Autocompleting || round.status() == Round::Status::Win;
@@ -212,7 +215,11 @@ void GameMgr::Giveup() {
         if (round.timePassed() > kGiveupInterstitialSeconds) {
             TAData::Event::Send(
                 TAData::Event::ad_should_show(kGiveupInterstitialPlacement, "fullscreen"));
-            m_skipped.Skip("ADMgr", "ADMgr.ShowInterstitialAD of the give-up placement 8");
+            if (ADMgr::S().ShowInterstitialAD(kGiveupInterstitialPlacement,
+                                              kGiveupInterstitialLoading)) {
+                TAData::Event::Send(
+                    TAData::Event::reward_button_show(kGiveupInterstitialPlacement));
+            }
         }
     }
     SendGameFinish(round, stage, passed);
@@ -253,8 +260,7 @@ void GameMgr::OnApplicationPause(bool paused) {
 
 void GameMgr::SystemComeBack() {
     const double elapsed = NowSeconds() - m_lastPausedSecs;
-    if (elapsed > kPausePanelSeconds && !TorJni::IsIAPNoAD()) {
-        m_skipped.Skip("ADMgr", "the advert-on-screen test before the pause panel");
+    if (elapsed > kPausePanelSeconds && !ADMgr::S().m_adIsPresenting && !TorJni::IsIAPNoAD()) {
         PausePanel::Show(PausePanel::PanelType::Pause);
     }
     if (elapsed > kBannerSeconds && m_currentRound != nullptr) {

@@ -25,6 +25,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
@@ -36,6 +37,9 @@ using CardGame::Spider::Round;
 using CardGame::Spider::SpiderTableCanvas;
 
 namespace {
+
+// The bottom banner of the game screen.
+constexpr int kBannerPlacement = 1;
 
 SpiderTableCanvas* Table() {
     GameMgr* mgr = GameMgr::S();
@@ -145,7 +149,11 @@ void GamePage::UnregisterListeners() {
 }
 
 void GamePage::StartAdverts() {
-    m_skipped.Skip("ADMgr", "the bottom banner");
+    if (ADMgr::S().AskForABanner(kBannerPlacement, false)) {
+        ADMgr::S().ShowBanner(kBannerPlacement);
+    } else {
+        ADMgr::S().HideBanner();
+    }
     S3Config& config = DataMgr::S().s3Config();
     Player& player = DataMgr::S().player();
     const int dayLimit = config.GetShowMoreGameDayLimit();

@@ -37,6 +37,7 @@
 #include "shell/startup/loading_scene.h"
 #include "shell/startup/loading_transition.h"
 #include "shell/startup/pre_loading_scene.h"
+#include "shell/ui/ad_break.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/exit_ask_dialog.h"
 #include "shell/widgets/shell_widget_types.h"
@@ -85,6 +86,7 @@ void RegisterViewsAndImages() {
 
 void RegisterShellScreens() {
     engine::RegisterType<GamePage>();
+    engine::RegisterType<ADBreak>();
     engine::RegisterType<CommonAlertDialog>();
     engine::RegisterType<ExitAskDialog>();
     engine::RegisterType<PausePanel>();

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
+#include "progression/tasks/tasks_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/pause_panel.h"
@@ -23,6 +25,7 @@ void InstallShellSeams() {
         }
     };
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
+    ADMgr::onWatchVideo = [] { TasksMgr::S().OnWatchVideo(); };
     UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
     GameInfo::sendStatisticsUserData = [](const std::string& json) { VelSta::OnUserData(json); };
 

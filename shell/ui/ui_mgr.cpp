@@ -11,6 +11,7 @@
 #include "framework/adapt/orientation_listeners.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "shell/ui/ad_break.h"
 #include "shell/ui/base_dialog.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/control_block.h"
@@ -435,17 +436,11 @@ void UIMgr::ShowAlert(const std::string& titleText, const std::string& contentTe
                             hideClose);
 }
 
-void UIMgr::ShowADBreak(bool bShow, float /*lockDuration*/,
-                        std::function<void()> /*manualCancelCallback*/) {
-    // The lock and the cancel action belong to the overlay's own component.
+void UIMgr::ShowADBreak(bool bShow, float lockDuration,
+                        std::function<void()> manualCancelCallback) {
     if (bShow) {
-        if (OpenGlobalControl(UIGlobalControlName::ADBreak) != nullptr) {
-            enableExitBack = false;
-        }
-        return;
-    }
-    CloseGlobalControl(UIGlobalControlName::ADBreak);
-    if (GetGlobalControlOpeningCount(UIGlobalControlName::ADBreak) == 0) {
-        enableExitBack = true;
+        ADBreak::Show(lockDuration, std::move(manualCancelCallback));
+    } else {
+        ADBreak::Hide();
     }
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include "tools/art/ad_pieces.h"
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
 #include "tools/art/challenge_pieces.h"
@@ -16,8 +17,9 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces, WriteHomePieces, WriteChallengePieces}) {
+    for (auto write :
+         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+          WriteThumbnails, WriteUiPieces, WriteHomePieces, WriteChallengePieces, WriteAdPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

@@ -1,4 +1,5 @@
 #include "shell/ui/ui_mgr.h"
+#include "shell/ui/ad_break.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ protected:
         EngineTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
         engine::RegisterUiTypes();
+        engine::RegisterType<ADBreak>();
         engine::RegisterType<BaseDialog>();
         engine::RegisterType<CountingDialog>();
         engine::RegisterType<RecordingPage>();
@@ -371,7 +373,8 @@ TEST_F(UIMgrTest, FrameworkAlertsReachTheUIManager) {
 
 TEST_F(UIMgrTest, AdvertBreakBlocksTheBackKeyWhileItShows) {
     Add<UIGlobalControlNameGroup>(engine::GameObject::Find("GameDefines"),
-                                  UIGlobalControlName::ADBreak, Template("Break", "", false));
+                                  UIGlobalControlName::ADBreak,
+                                  Template("Break", "ADBreak", false));
     UIMgr::S().OpenUIDialog(UIDialogName::ResultDialog);
     const int before = CountingDialog::backPresses;
 
