@@ -59,7 +59,7 @@ protected:
         ASSERT_NE(Dialog(), nullptr);
     }
     // Renders the screen, saved under SPIDER_SHOTS when it is set.
-    const engine::render::Image& Shot(const std::string& name) {
+    engine::render::Image Shot(const std::string& name) {
         engine::UiSystem ui(engine(), &m_renderer);
         Step(kFrame, 1);
         const engine::render::Image& shot = m_renderer.screen();
@@ -102,7 +102,7 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_TRUE(Active("Panel/Left"));
     EXPECT_FALSE(Active("Panel/Right"));
 
-    const auto& march = Shot("calendar_2026_03");
+    const auto march = Shot("calendar_2026_03");
     EXPECT_TRUE(IsSelectedOrange(march.Pixel(445, 258))) << "today, selected";
     EXPECT_TRUE(IsCream(march.Pixel(65, 258))) << "an open day";
     EXPECT_TRUE(IsLockedGrey(march.Pixel(70, 350))) << "a locked day";
@@ -123,9 +123,14 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_TRUE(Active(Cell(27) + "/Selected")) << "the previous month's last day";
     EXPECT_FALSE(Active(Cell(28) + "/Opened")) << "February 2026 fills four rows";
     EXPECT_FALSE(Active(Cell(28) + "/Day"));
-    const auto& february = Shot("calendar_2026_02");
+    const auto february = Shot("calendar_2026_02");
     EXPECT_TRUE(IsSelectedOrange(february.Pixel(445, 476))) << "28 February, selected";
     EXPECT_TRUE(IsCream(february.Pixel(65, 258))) << "1 February, open";
+    // The month's own colours: March green, February rose.
+    const auto marchBg = march.Pixel(60, 600);
+    EXPECT_GT(marchBg.g, marchBg.r + 40) << int(marchBg.r) << " " << int(marchBg.g);
+    const auto februaryBg = february.Pixel(60, 600);
+    EXPECT_GT(februaryBg.r, februaryBg.g + 60) << int(februaryBg.r) << " " << int(februaryBg.g);
 }
 
 TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
@@ -171,7 +176,7 @@ TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
     EXPECT_TRUE(Active(Cell(6) + "/CrownToday"));
     EXPECT_TRUE(Active(Cell(5) + "/Selected")) << "the latest unwon day";
     EXPECT_EQ(TextOf("Panel/AllMedal"), ": 1");
-    const auto& won = Shot("calendar_2026_03_won");
+    const auto won = Shot("calendar_2026_03_won");
     const auto crown = won.Pixel(457, 280);
     EXPECT_GT(crown.r, crown.b + 80) << "the gold crown of a day won on its day";
     EXPECT_TRUE(IsSelectedOrange(won.Pixel(383, 258))) << "the 6th is selected next";
@@ -186,7 +191,7 @@ TEST_F(CalendarTest, DecemberAndJanuaryOfTwoYearsAreShownByYear) {
     // December 2026 starts on a Tuesday: day 1 is cell 2, day 31 cell 32.
     EXPECT_FALSE(Active(Cell(1) + "/Opened"));
     EXPECT_TRUE(Active(Cell(32) + "/Selected"));
-    const auto& december = Shot("calendar_2026_12");
+    const auto december = Shot("calendar_2026_12");
     EXPECT_TRUE(IsSelectedOrange(december.Pixel(320, 520))) << "31 December, selected";
     EXPECT_FALSE(IsCream(december.Pixel(83, 274))) << "a blank before 1 December";
     EXPECT_TRUE(IsCream(december.Pixel(190, 258))) << "1 December, open";
