@@ -29,6 +29,8 @@
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
+#include "shell/notifications/auto_complete_notification.h"
+#include "shell/notifications/game_over_notification.h"
 #include "shell/notifications/notification_mgr.h"
 #include "shell/ui/control_block.h"
 #include "shell/ui/ui_mgr.h"
@@ -68,7 +70,8 @@ void CancelTimer(int& id) {
 
 void GamePage::Describe(engine::TypeBuilder& type) {
     UIPage::Describe(type);
-    type.Field("m_trophyTrans", &GamePage::m_trophyTrans);
+    type.Field("m_gameControlBar", &GamePage::m_gameControlBar)
+        .Field("m_trophyTrans", &GamePage::m_trophyTrans);
 }
 
 engine::Vector3 GamePage::trophyPos() const {
@@ -308,18 +311,25 @@ void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
             }
             break;
         case static_cast<int>(UIPageMessage::ShowAndHideGameToolBar):
-            if (!param.empty()) {
-                m_skipped.Skip("GameStatusBar and GameControlBar", "showing or hiding the bars");
+            if (!param.empty() && param[0].type() == typeid(bool)) {
+                m_skipped.Skip("GameStatusBar", "showing or hiding the status bar");
+                ShowControlBar(std::any_cast<bool>(param[0]));
             }
             break;
         case static_cast<int>(DatasChangedMessage::RefreshStarBoxProgress):
             m_skipped.Skip("ButtonMode", "the collection progress");
             break;
         case static_cast<int>(UICommonMessage::FlyThemeItem):
-            m_skipped.Skip("GameControlBar", "showing the control bar");
+            ShowControlBar(true);
             break;
         default:
             break;
+    }
+}
+
+void GamePage::ShowControlBar(bool shown) {
+    if (GameControlBar* bar = m_gameControlBar.get()) {
+        bar->gameObject()->SetActive(shown);
     }
 }
 
@@ -430,7 +440,8 @@ void GamePage::MoveCallback() {
         return;
     }
     if (round->status() == Round::Status::Autocompleting) {
-        m_skipped.Skip("ButtonMode, ButtonDailySign and GameControlBar", "the auto-complete lock");
+        m_skipped.Skip("ButtonMode and ButtonDailySign", "the auto-complete lock");
+        ShowControlBar(false);
     } else if (round->status() == Round::Status::Win) {
         OnWin();
     }
@@ -442,7 +453,7 @@ void GamePage::OnWin() {
         mgr->Win();
     }
     HapticMgr::S().Active(false);
-    m_skipped.Skip("GameControlBar", "hiding the control bar");
+    ShowControlBar(false);
     ShowAddExpAndLevelUpUI();
 }
 
@@ -501,7 +512,10 @@ void GamePage::OnDestroy() {
         m_homeQueue->eventMessage = nullptr;
         m_homeQueue.reset();
     }
-    m_skipped.Skip("GameOverNotification and AutoCompleteNotification", "hiding the notifications");
+    GameOverNotification::Hide(false);
+    AutoCompleteNotification::Hide(false);
+    // A wand bought for a round that is replaced is not charged later.
+    DataMgr::S().player().useCoinMagic = 0;
     if (NotificationMgr::Exists()) {
         NotificationMgr::S().isRunning(false);
     }

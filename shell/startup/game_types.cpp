@@ -28,6 +28,7 @@
 #include "progression/signin/update_bonus_dialog.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
+#include "shell/bars/shell_bar_types.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
@@ -115,6 +116,7 @@ void RegisterGameComponentTypes() {
     CardGame::CardGameDefines::RegisterTypes();
     RegisterShellWidgetTypes();
     RegisterShellGameTypes();
+    RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
     RegisterReminderTasks();

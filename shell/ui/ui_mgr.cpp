@@ -34,6 +34,20 @@ GameDefines* Defines() {
     return defines;
 }
 
+std::string UINotificationNameText(UINotificationName name) {
+    switch (name) {
+        case UINotificationName::DailyChallengeDateNotification:
+            return "DailyChallengeDateNotification";
+        case UINotificationName::AutoCompleteNotification:
+            return "AutoCompleteNotification";
+        case UINotificationName::GameOverNotification:
+            return "GameOverNotification";
+        case UINotificationName::DailyGoalNotification:
+            return "DailyGoalNotification";
+    }
+    return std::to_string(static_cast<int>(name));
+}
+
 }  // namespace
 
 UIMgr::~UIMgr() {
@@ -90,16 +104,7 @@ engine::GameObject* UIMgr::OpenUIDialog(UIDialogName uiName, const OnOpen& onOpe
     if (onOpen) {
         onOpen(instance);
     }
-    const std::string nameText = UIDialogNameText(uiName);
-    const bool registered = std::any_of(openDON.begin(), openDON.end(),
-                                        [&](const auto& entry) { return entry.first == nameText; });
-    if (instance->GetComponent<BaseDialog>() != nullptr && !registered) {
-        if (!enableSlideBack) {
-            NexoSystem::SetEnableSlideBack(true);
-            enableSlideBack = true;
-        }
-        openDON.emplace_back(nameText, instance);
-    }
+    EnterBackKeyRegistry(UIDialogNameText(uiName), instance);
     Vorn::EventSystem::S().Send(UIPageMessage::UIDialogDidShow, {uiName});
     return instance;
 }
@@ -112,14 +117,7 @@ void UIMgr::CloseUIDialog(UIDialogName uiName) {
     engine::GameObject* instance = open->second.get();
     const bool popup = IsPopup(instance);
     const int closedOrder = popup ? RootCanvasOf(instance)->sortingOrder() : 0;
-    if (instance == nullptr || instance->GetComponent<BaseDialog>() != nullptr) {
-        const std::string nameText = UIDialogNameText(uiName);
-        std::erase_if(openDON, [&](const auto& entry) { return entry.first == nameText; });
-    }
-    if (openDON.empty() && enableSlideBack) {
-        NexoSystem::SetEnableSlideBack(false);
-        enableSlideBack = false;
-    }
+    LeaveBackKeyRegistry(UIDialogNameText(uiName), instance);
     engine::Object::Destroy(instance);
     m_dicOpendDialog.erase(open);
     Vorn::EventSystem::S().Send(UIPageMessage::UIDialogDidHide, {uiName});
@@ -136,6 +134,28 @@ void UIMgr::CloseUIDialog(UIDialogName uiName) {
                 canvas->SetSortingOrder(canvas->sortingOrder() - 1);
             }
         }
+    }
+}
+
+void UIMgr::EnterBackKeyRegistry(const std::string& nameText, engine::GameObject* instance) {
+    const bool registered = std::any_of(openDON.begin(), openDON.end(),
+                                        [&](const auto& entry) { return entry.first == nameText; });
+    if (instance->GetComponent<BaseDialog>() != nullptr && !registered) {
+        if (!enableSlideBack) {
+            NexoSystem::SetEnableSlideBack(true);
+            enableSlideBack = true;
+        }
+        openDON.emplace_back(nameText, instance);
+    }
+}
+
+void UIMgr::LeaveBackKeyRegistry(const std::string& nameText, const engine::GameObject* instance) {
+    if (instance == nullptr || instance->GetComponent<BaseDialog>() != nullptr) {
+        std::erase_if(openDON, [&](const auto& entry) { return entry.first == nameText; });
+    }
+    if (openDON.empty() && enableSlideBack) {
+        NexoSystem::SetEnableSlideBack(false);
+        enableSlideBack = false;
     }
 }
 
@@ -170,6 +190,8 @@ engine::GameObject* UIMgr::OpenUINotification(UINotificationName uiName, const O
     if (onOpen) {
         onOpen(instance);
     }
+    // Notifications share the back-key registry with dialogs, by the same name texts.
+    EnterBackKeyRegistry(UINotificationNameText(uiName), instance);
     return instance;
 }
 
@@ -179,6 +201,7 @@ void UIMgr::CloseUINotification(UINotificationName uiName) {
         return;
     }
     const bool popup = IsPopup(open->second.get());
+    LeaveBackKeyRegistry(UINotificationNameText(uiName), open->second.get());
     engine::Object::Destroy(open->second.get());
     m_dicOpendNotification.erase(open);
     if (!popup) {

@@ -103,6 +103,10 @@ private:
     engine::Transform* UIParent() const;
     static bool IsPopup(const engine::GameObject* instance);
     static engine::Canvas* RootCanvasOf(const engine::GameObject* instance);
+    // Enters an instance carrying a BaseDialog under its name text, once per text; the native
+    // back swipe goes on with the first entry and off with the last.
+    void EnterBackKeyRegistry(const std::string& nameText, engine::GameObject* instance);
+    void LeaveBackKeyRegistry(const std::string& nameText, const engine::GameObject* instance);
 
     // The back-key registry, in the order dialogs entered it: name text -> instance.
     std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> openDON;

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "tools/art/ad_pieces.h"
+#include "tools/art/bar_pieces.h"
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
 #include "tools/art/challenge_pieces.h"
@@ -17,9 +18,9 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write :
-         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-          WriteThumbnails, WriteUiPieces, WriteHomePieces, WriteChallengePieces, WriteAdPieces}) {
+    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
+                       WriteHomePieces, WriteChallengePieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }
