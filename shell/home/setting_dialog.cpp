@@ -18,6 +18,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/statistics_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -277,7 +278,7 @@ void SettingDialog::OnGameModeOn(int mode) {
 
 void SettingDialog::OnClickStat() {
     SFXMgr::S().Basic(BasicSound::OpenDialog);
-    m_skipped.Skip("StatisticsDialog", "StatisticsDialog.Show");
+    StatisticsDialog::Show();
 }
 
 void SettingDialog::OnClickRule() {

@@ -33,6 +33,7 @@
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
 #include "shell/home/setting_dialog.h"
+#include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
@@ -94,6 +95,8 @@ void RegisterShellScreens() {
     engine::RegisterType<PauseDialog>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
+    engine::RegisterType<StatisticsDialog>();
+    engine::RegisterType<StatisticCell>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
     engine::RegisterType<LoadingIndicator>();
