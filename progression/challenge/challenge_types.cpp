@@ -3,6 +3,7 @@
 #include "engine/core/type_info.h"
 #include "progression/challenge/challenge_cell.h"
 #include "progression/challenge/daily_challenge_grid.h"
+#include "progression/challenge/medal_room_dialog.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "progression/challenge/ui_daily_challenge_theme_changer.h"
 
@@ -10,5 +11,7 @@ void RegisterDailyChallengeTypes() {
     engine::RegisterType<ChallengeCell>();
     engine::RegisterType<DailyChallengeGrid>();
     engine::RegisterType<UIDailyChallengeDialog>();
+    engine::RegisterType<MedalCell>();
+    engine::RegisterType<MedalRoomDialog>();
     engine::RegisterType<UIDailyChallengeThemeChanger>();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@ namespace spider_app {
 namespace {
 
 using namespace std::chrono_literals;
+using ChallengeRecords::DayCodes;
 
 // The calendar over the real start-up, on a dealt table, on a chosen local day.
 class CalendarTest : public GameStartTest {
@@ -69,6 +71,27 @@ protected:
         return shot;
     }
     static TaskDailyChallenge& task() { return *TaskDailyChallenge::S(); }
+    static engine::GameObject* Room() {
+        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MedalRoomDailog);
+    }
+    static engine::GameObject* RoomPart(const std::string& path) {
+        engine::Transform* found = Room() != nullptr ? Room()->transform()->Find(path) : nullptr;
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    static bool RoomActive(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        return part != nullptr && part->activeInHierarchy();
+    }
+    static std::string RoomText(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
+    }
+    void RoomPress(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        ASSERT_NE(part, nullptr) << path;
+        part->GetComponent<engine::Button>()->Press();
+        Step(kFrame, 2);
+    }
 
     // The colours of the drawn cells (the screen is 540 x 960).
     template <class P>
@@ -195,6 +218,54 @@ TEST_F(CalendarTest, DecemberAndJanuaryOfTwoYearsAreShownByYear) {
     EXPECT_TRUE(IsSelectedOrange(december.Pixel(320, 520))) << "31 December, selected";
     EXPECT_FALSE(IsCream(december.Pixel(83, 274))) << "a blank before 1 December";
     EXPECT_TRUE(IsCream(december.Pixel(190, 258))) << "1 December, open";
+}
+
+TEST_F(CalendarTest, TheMedalRoomShowsEveryMonthSinceTheFirstWinYearByYear) {
+    // First win in November of last year; November 19 medals, December all, March 10.
+    PlayerPrefsMgr::SetInt("Task_6_FirstDay", 1762732800, false);  // 2025-11-10
+    PlayerPrefsMgr::SetInt("Task_6_Medals_2025_11", 19, false);
+    PlayerPrefsMgr::SetInt("Task_6_Medals_2025_12", 31, false);
+    DayCodes codes{};
+    std::fill(codes.begin(), codes.begin() + 10, 2);
+    PlayerPrefsMgr::SetString("Task_6_MonthlyRecord_2026_3",
+                              ChallengeRecords::PackMonthCodes(codes, 31), false);
+    PlayerPrefsMgr::SetInt("Task_6_isNewTrophy", 1, false);
+    BootOn(std::chrono::year{2026} / 3 / 20);
+    Open();
+    EXPECT_TRUE(Active("Panel/MedalRoom/NewTag"));
+    Press("Panel/MedalRoom");
+    EXPECT_FALSE(task().isNewTrophy());
+    ASSERT_NE(Room(), nullptr);
+    Step(kFrame, 2);
+
+    EXPECT_EQ(RoomText("Panel/Year"), "2026");
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month <= 3) << month;
+    }
+    EXPECT_TRUE(RoomActive("Panel/LastYear"));
+    EXPECT_FALSE(RoomActive("Panel/NextYear"));
+    EXPECT_EQ(RoomText("Panel/Content"), "10/31 medals: 10 more for Silver");
+    EXPECT_EQ(RoomText("Panel/Months/Month3/Info"), "10/31");
+
+    RoomPress("Panel/LastYear");
+    EXPECT_EQ(RoomText("Panel/Year"), "2025");
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month >= 11) << month;
+    }
+    EXPECT_FALSE(RoomActive("Panel/LastYear"));
+    EXPECT_TRUE(RoomActive("Panel/NextYear"));
+    EXPECT_EQ(RoomText("Panel/Date"), "December 2025") << "the latest shown month is selected";
+    EXPECT_EQ(RoomText("Panel/Content"), "Every day won: all trophies are yours!");
+    RoomPress("Panel/Months/Month11");
+    EXPECT_EQ(RoomText("Panel/Content"), "19/30 medals: 1 more for Silver");
+
+    const auto room = Shot("medal_room_2025");
+    // The month trophies: December's gold finish, November's bronze.
+    const auto december = room.Pixel(190, 440);
+    const auto november = room.Pixel(335, 440);
+    EXPECT_GT(december.r, december.b + 100) << int(december.r) << " " << int(december.b);
+    EXPECT_GT(november.r, november.b + 40) << int(november.r) << " " << int(november.b);
+    EXPECT_GT(december.g, november.g) << "gold is brighter than bronze";
 }
 
 }  // namespace
