@@ -70,7 +70,8 @@ void CancelTimer(int& id) {
 
 void GamePage::Describe(engine::TypeBuilder& type) {
     UIPage::Describe(type);
-    type.Field("m_gameControlBar", &GamePage::m_gameControlBar)
+    type.Field("m_gameStatusBar", &GamePage::m_gameStatusBar)
+        .Field("m_gameControlBar", &GamePage::m_gameControlBar)
         .Field("m_trophyTrans", &GamePage::m_trophyTrans);
 }
 
@@ -312,8 +313,11 @@ void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
             break;
         case static_cast<int>(UIPageMessage::ShowAndHideGameToolBar):
             if (!param.empty() && param[0].type() == typeid(bool)) {
-                m_skipped.Skip("GameStatusBar", "showing or hiding the status bar");
-                ShowControlBar(std::any_cast<bool>(param[0]));
+                const bool shown = std::any_cast<bool>(param[0]);
+                if (GameStatusBar* bar = m_gameStatusBar.get()) {
+                    bar->gameObject()->SetActive(shown);
+                }
+                ShowControlBar(shown);
             }
             break;
         case static_cast<int>(DatasChangedMessage::RefreshStarBoxProgress):

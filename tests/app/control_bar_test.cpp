@@ -13,14 +13,17 @@
 #include "data/blocks/player.h"
 #include "data/blocks/settings.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/bars/game_control_bar.h"
+#include "shell/bars/game_status_bar.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
+#include "shell/ui/common_alert_dialog.h"
 #include "tests/app/game_start_fixture.h"
 
 namespace spider_app {
@@ -116,6 +119,53 @@ TEST_F(ControlBarTest, TheBarIsDrawnOnTheTableInBothOrientationsAndHands) {
             EXPECT_LT(strip.r + strip.g + strip.b, 240) << "the dark strip at the bar's foot";
             EXPECT_GE(strip.b, strip.r);
         }
+    }
+}
+
+TEST_F(ControlBarTest, TheStatusBarFollowsTheRoundAndItsClockStandsStillWhilePaused) {
+    BootToBar();
+    GameStatusBar* status = GamePage::S()->m_gameStatusBar.get();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->m_rtContainerP->anchoredPosition().y, 0) << "slid in with the control bar";
+    Table()->OnPileDidClicked(Table()->GetPileUI(CardGame::Spider::SpiderRegion::Type::Hand, 0));
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 4));
+    EXPECT_EQ(status->m_textMoves->text(), std::to_string(PlayingRound()->moves()));
+    EXPECT_NE(status->m_textMoves->text(), "0") << "a draw is a move";
+    EXPECT_EQ(status->m_textScore->text(), std::to_string(PlayingRound()->score()));
+
+    Round* round = PlayingRound();
+    Step(1.0, 3);
+    EXPECT_GE(round->timePassed(), 2) << "the clock runs on game time";
+    // A dialog pauses the round; the pause panel sets game time to 0. Either way the round's
+    // clock and the bar's text stand still (the text is written once a second, so it has
+    // caught up with the stopped clock after two seconds).
+    const auto standsStill = [&](const char* why) {
+        Step(1.0, 1);
+        const int stopped = round->timePassed();
+        Step(1.0, 2);
+        EXPECT_EQ(round->timePassed(), stopped) << why;
+        EXPECT_EQ(status->m_textTime->text(), GameStatusBar::FormatClock(stopped)) << why;
+    };
+    CommonAlertDialog::Show("", "", "", nullptr, false);
+    standsStill("a dialog");
+    UIMgr::S().CloseUIDialog(UIDialogName::CommonAlert);
+    engine::Time::SetTimeScale(0);
+    Step(1.0, 1);
+    const std::string frozen = status->m_textTime->text();
+    Step(1.0, 3);
+    EXPECT_EQ(status->m_textTime->text(), frozen) << "time scale 0";
+    engine::Time::SetTimeScale(1);
+    const int before = round->timePassed();
+    Step(1.0, 3);
+    EXPECT_GT(round->timePassed(), before);
+    const std::string shown = status->m_textTime->text();
+    EXPECT_TRUE(shown == GameStatusBar::FormatClock(round->timePassed()) ||
+                shown == GameStatusBar::FormatClock(round->timePassed() - 1))
+        << shown << ": a second behind at most";
+
+    const std::pair<int, const char*> clocks[] = {{0, "00:00"}, {61, "01:01"}, {6000, "100:00"}};
+    for (const auto& [seconds, text] : clocks) {
+        EXPECT_EQ(GameStatusBar::FormatClock(seconds), text);
     }
 }
 
