@@ -17,6 +17,7 @@
 #include "framework/timer.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
@@ -267,9 +268,22 @@ void GameControlBar::ShowMagicWandDialog() {
     if (Round* round = CurrentRound()) {
         ++round->magicWandCount;
     }
-    // The wand's own offer comes with its dialog; until then the failure goes on to the popup.
-    m_skipped.Skip("MagicWandDialog", "the magic-wand offer of a failed deal");
-    ShowGameOverNotification();
+    OfferMagic(true, EMagicPosition::Big);
+}
+
+void GameControlBar::OfferMagic(bool isFailed, EMagicPosition position) {
+    const engine::Ref<GameControlBar> self(this);
+    MagicWandDialog::Show(isFailed, [self, position](bool use) {
+        GameControlBar* bar = self.get();
+        if (bar == nullptr) {
+            return;
+        }
+        if (use) {
+            bar->CastMagic(position);
+        } else if (position != EMagicPosition::Logo) {
+            bar->ShowGameOverNotification();
+        }
+    });
 }
 
 void GameControlBar::ShowGameOverNotification() {
@@ -287,10 +301,11 @@ void GameControlBar::OnGameOverAnswer(int type) {
             Restart(false);
             break;
         case GameOverNotification::SpiderType::Magic:
-            if (!AbTestOn()) {
-                m_skipped.Skip("MagicWandDialog", "the magic-wand offer after the popup");
+            if (AbTestOn()) {
+                CastMagic(EMagicPosition::Banner);
+            } else {
+                OfferMagic(false, EMagicPosition::Banner);
             }
-            CastMagic(EMagicPosition::Banner);
             break;
         case GameOverNotification::SpiderType::Close:
             break;
@@ -335,8 +350,7 @@ void GameControlBar::OnHintCallback(HintType type) {
             if (AbTestOn() || round->magicWandCount != 0) {
                 ShowGameOverNotification();
             } else {
-                m_skipped.Skip("MagicWandDialog", "the magic-wand offer of a hint");
-                ShowGameOverNotification();
+                OfferMagic(false, EMagicPosition::Big);
             }
         }
         CancelHint();
@@ -623,7 +637,7 @@ void GameControlBar::OnClickHint() {
 }
 
 void GameControlBar::OnClickMagic() {
-    m_skipped.Skip("MagicWandDialog", "the magic-wand button's offer");
+    OfferMagic(false, EMagicPosition::Logo);
 }
 
 void GameControlBar::OnClickAutoWin() {

@@ -71,6 +71,9 @@ private:
     void OnMoveCallback();
     void RunFailureFlow();
     void ShowMagicWandDialog();
+    // The wand's offer; taken, the wand plays from `position`; declined after a failure (any
+    // position but the bar's own button), the game-over popup follows.
+    void OfferMagic(bool isFailed, CardGame::Spider::EMagicPosition position);
     void ShowGameOverNotification();
     void OnGameOverAnswer(int type);
     void OnAutoCompleteAnswer(bool ok);

@@ -3,6 +3,7 @@
 #include "engine/core/type_info.h"
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
+#include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 
@@ -11,4 +12,5 @@ void RegisterShellBarTypes() {
     engine::RegisterType<GameStatusBar>();
     engine::RegisterType<AutoCompleteNotification>();
     engine::RegisterType<GameOverNotification>();
+    engine::RegisterType<MagicWandDialog>();
 }

@@ -21,6 +21,7 @@
 #include "framework/messages.h"
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
+#include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/common_alert_dialog.h"
@@ -252,6 +253,50 @@ TEST_F(ControlBarTest, ACoinWandTheTableRefusesIsNotChargedToALaterVideoWand) {
     ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
     EXPECT_EQ(player.coins(), 400);
     EXPECT_EQ(player.useCoinMagic, 0);
+}
+
+TEST_F(ControlBarTest, TheWandButtonOffersAFreeWandThenOneForCoinsOrAVideo) {
+    BootToBar();
+    Player& player = DataMgr::S().player();
+    player.coins(50);
+    Bar()->m_goMagic->SetActive(true);
+    const auto dialog = [] {
+        engine::GameObject* open =
+            UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MagicWandDialog);
+        return open != nullptr ? open->GetComponent<MagicWandDialog>() : nullptr;
+    };
+    Press(Bar()->m_buttonMagic.get());
+    ASSERT_NE(dialog(), nullptr);
+    LookAtPopup(dialog()->gameObject(), "magic_wand");
+    EXPECT_TRUE(dialog()->m_buttonUse->gameObject()->activeSelf()) << "the first wand is free";
+    EXPECT_FALSE(dialog()->m_buttonCoin->gameObject()->activeSelf());
+    Press(dialog()->m_buttonUse.get());
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 50);
+    EXPECT_GT(PlayingRound()->moves(), 0) << "the wand played";
+
+    Press(Bar()->m_buttonMagic.get());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_FALSE(dialog()->m_buttonUse->gameObject()->activeSelf()) << "no second free wand";
+    if (dialog()->m_buttonVideo->gameObject()->activeSelf()) {
+        // A video pays for this wand: nothing is charged.
+        Press(dialog()->m_buttonVideo.get());
+        ASSERT_TRUE(RunUntil([&] { return dialog() == nullptr && Blockers() == 0; }, 10));
+        EXPECT_EQ(player.coins(), 50);
+        Press(Bar()->m_buttonMagic.get());
+        ASSERT_NE(dialog(), nullptr);
+    }
+    // The coin offer (shown when no video can play).
+    dialog()->OnClickCoin();
+    EXPECT_NE(dialog(), nullptr) << "too few coins: the offer stays";
+    EXPECT_EQ(player.useCoinMagic, 0);
+    player.coins(500);
+    dialog()->OnClickCoin();
+    Step(kFrame, 2);
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 400) << "charged once when the wand has played";
 }
 
 }  // namespace
