@@ -1,5 +1,6 @@
 #include "services/ads/ad_mgr.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "bridge/vel_cb.h"

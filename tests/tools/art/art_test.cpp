@@ -104,6 +104,7 @@ std::vector<Picture> ExpectedPictures() {
                                                         {"SuitDiamond", 96, 96}}) {
         pictures.push_back({"commonui", name, width, height});
     }
+    pictures.push_back({"adui", "AdLoading", 256, 256});
     return pictures;
 }
 
@@ -137,7 +138,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
