@@ -53,12 +53,13 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
         const auto found = key ? settings_.testSwitches.find(*key) : settings_.testSwitches.end();
         return found != settings_.testSwitches.end() && found->second;
     });
-    torJni->Define("showAD", [](bool visible, bool top, std::int32_t tracker,
-                                const NativeText& token) {
-        engine::Log::Info("Native banner request: visible " + std::to_string(visible) + ", top " +
-                          std::to_string(top) + ", tracker " + std::to_string(tracker) +
-                          ", token " + Shown(token) + " (the desktop shows no banner)");
-    });
+    torJni->Define(
+        "showAD", [this](bool visible, bool top, std::int32_t tracker, const NativeText& token) {
+            engine::Log::Info("Native banner request: visible " + std::to_string(visible) +
+                              ", top " + std::to_string(top) + ", tracker " +
+                              std::to_string(tracker) + ", token " + Shown(token));
+            banner_->Apply(visible, top, Shown(token));
+        });
     torJni->Define("getAdHeight", [] { return 0.0f; });
     torJni->Define("gotoRateApp", [] { engine::Log::Info("Native: store rating page"); });
     torJni->Define("doNotificationAuthorization",

@@ -8,6 +8,7 @@
 
 #include "engine/native/native_registry.h"
 #include "native/ad_break.h"
+#include "native/banner_screen.h"
 #include "native/consent_prompt.h"
 #include "native/desktop_screen.h"
 #include "native/event_log.h"
@@ -70,6 +71,7 @@ private:
     std::string country_;
     EventLog events_;
     std::unique_ptr<AdBreak> adBreak_;
+    std::unique_ptr<BannerScreen> banner_ = std::make_unique<BannerScreen>();
     std::unique_ptr<ConsentPrompt> consent_ = std::make_unique<ConsentPrompt>();
     std::unique_ptr<DesktopScreen> screen_;
     std::unique_ptr<bool> loggedIn_ = std::make_unique<bool>(false);

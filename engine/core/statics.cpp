@@ -97,6 +97,14 @@ void Random::InitState(unsigned int seed) {
     Engine::Current().random().seed(seed);
 }
 
+Random::State Random::state() {
+    return Engine::Current().random();
+}
+
+void Random::state(const State& saved) {
+    Engine::Current().random() = saved;
+}
+
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;

@@ -18,8 +18,10 @@
 #include "engine/core/random.h"
 #include "engine/json/json.h"
 #include "framework/log.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
 using DealDifficulty = CardGame::Difficulty;
@@ -139,7 +141,7 @@ void GameMgr::BindToTable(Round* round) const {
 void GameMgr::ResetGame() {
     DataMgr::S().Reset();
     UIMgr::S().Reset();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.Reset");
+    NotificationMgr::S().Reset();
     TasksMgr::S().OnStart();
     RetireCurrentRound();
     needReloadTheme = true;
@@ -252,7 +254,9 @@ Round* GameMgr::StartGame(const std::optional<Deal>& datas, int mode, const std:
                           int gameId, int randomSeed) {
     Giveup();
     if (fileName != "challenge") {
-        m_skipped.Skip("TaskDailyChallenge", "dropping the daily challenge in play");
+        if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+            challenge->playingChallenge(nullptr);
+        }
     }
     DataMgr& data = DataMgr::S();
     const int wins = TotalWins();
@@ -288,9 +292,29 @@ Round* GameMgr::StartGame(const std::optional<Deal>& datas, int mode, const std:
 }
 
 Round* GameMgr::StartChallengeGame(bool isReplay) {
-    m_skipped.Skip("TaskDailyChallenge",
-                   isReplay ? "replaying the daily challenge" : "starting the daily challenge");
-    return nullptr;
+    const TaskDailyChallenge* task = TaskDailyChallenge::S();
+    const auto challenge = task != nullptr ? task->playingChallenge() : nullptr;
+    if (!challenge) {
+        engine::Log::Error("GameMgr.StartChallengeGame: no daily challenge is in play");
+        return nullptr;
+    }
+    FirstLevelGuidePassed(true);
+    FirstStepGuidePassed(true);
+    const auto day = challenge->day();
+    CardGame::DataMgr::BuiltinRound deal = CardGame::DataMgr::GetSpiderChallangeRound(
+        static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+        static_cast<int>(static_cast<unsigned>(day.day())));
+    const std::string seed = std::to_string(deal.randomSeed);
+    const int stage = TotalWins() + 1;
+    ReportGameStart(std::to_string(stage), "challenge", seed, "1suit",
+                    isReplay ? "replay" : "newdeal", seed);
+    if (m_currentRound != nullptr) {
+        const bool sameChallenge = m_currentRound->GetUserExtraInfo("game_seed") == seed;
+        TAData::Event::Send(TAData::Event::game_progress_record(sameChallenge ? 13 : 14));
+    }
+    Round* round = StartGame(deal.datas(), 0, "challenge", deal.randomSeed, deal.randomSeed);
+    m_gameID = "challenge";
+    return round;
 }
 
 // ---- replays ----

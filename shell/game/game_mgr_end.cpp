@@ -14,13 +14,18 @@
 #include "data/defines/game_defines.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/json/json.h"
 #include "framework/date_time.h"
 #include "framework/utils.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/pause_panel.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
 using Round = GameMgr::Round;
@@ -33,6 +38,8 @@ constexpr double kRelaunchSeconds = 120;
 constexpr double kPausePanelSeconds = 1;
 constexpr double kBannerSeconds = 5;
 constexpr int kGiveupInterstitialPlacement = 8;
+// Seconds the ad break shows before the give-up interstitial.
+constexpr float kGiveupInterstitialLoading = 0.3F;
 
 bool IsPassed(const Round& round) {
     return round.status() == Round::Status::Autocompleting || round.status() == Round::Status::Win;
@@ -208,7 +215,11 @@ void GameMgr::Giveup() {
         if (round.timePassed() > kGiveupInterstitialSeconds) {
             TAData::Event::Send(
                 TAData::Event::ad_should_show(kGiveupInterstitialPlacement, "fullscreen"));
-            m_skipped.Skip("ADMgr", "ADMgr.ShowInterstitialAD of the give-up placement 8");
+            if (ADMgr::S().ShowInterstitialAD(kGiveupInterstitialPlacement,
+                                              kGiveupInterstitialLoading)) {
+                TAData::Event::Send(
+                    TAData::Event::reward_button_show(kGiveupInterstitialPlacement));
+            }
         }
     }
     SendGameFinish(round, stage, passed);
@@ -249,13 +260,13 @@ void GameMgr::OnApplicationPause(bool paused) {
 
 void GameMgr::SystemComeBack() {
     const double elapsed = NowSeconds() - m_lastPausedSecs;
-    if (elapsed > kPausePanelSeconds && !TorJni::IsIAPNoAD()) {
-        m_skipped.Skip("ADMgr", "the advert-on-screen test before the pause panel");
-        m_skipped.Skip("PausePanel", "PausePanel.Show(Pause) after coming back");
+    if (elapsed > kPausePanelSeconds && !ADMgr::S().m_adIsPresenting && !TorJni::IsIAPNoAD()) {
+        PausePanel::Show(PausePanel::PanelType::Pause);
     }
     if (elapsed > kBannerSeconds && m_currentRound != nullptr) {
-        m_skipped.Skip("TaskDailyChallenge",
-                       "TaskDailyChallenge.ShowNotification after coming back");
+        if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+            challenge->ShowNotification();
+        }
     }
 }
 
@@ -268,7 +279,7 @@ void GameMgr::OnApplicationFocus(bool focused) {
 void GameMgr::OnApplicationQuit() {
     SaveGame(false);
     TasksMgr::S().OnApplicationQuit();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.OnApplicationQuit");
+    NotificationMgr::S().OnApplicationQuit();
 }
 
 // ---- every frame ----
@@ -276,7 +287,7 @@ void GameMgr::OnApplicationQuit() {
 void GameMgr::Update() {
     DataMgr::S().Update();
     TasksMgr::S().Update();
-    m_skipped.Skip("NotificationMgr", "NotificationMgr.Update");
+    NotificationMgr::S().Update(engine::Time::deltaTime());
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
         UIMgr::S().OnBackKeyReleased();
     }

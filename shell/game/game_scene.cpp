@@ -4,11 +4,14 @@
 #include "cards/setting.h"
 #include "cards/themes/themes.h"
 #include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
 #include "data/blocks/settings.h"
 #include "data/theme/theme.h"
 #include "data/theme/theme_item.h"
 #include "engine/core/type_info.h"
 #include "framework/messages.h"
+#include "progression/challenge/task_daily_challenge.h"
+#include "progression/signin/task_update_bonus.h"
 #include "shell/game/game_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -73,8 +76,20 @@ void GameScene::Awake() {
 }
 
 void GameScene::Start() {
-    m_skipped.Skip("TaskUpdateBonus and AbilityEnquiryDialog",
-                   "the experience question of a new install");
+    // A never-updated install whose player was never asked gets the experience question first.
+    const TaskUpdateBonus* updateBonus = TaskUpdateBonus::S();
+    if (updateBonus != nullptr && updateBonus->isCurrentVersionCode() &&
+        DataMgr::S().player().playerAbility() == -1) {
+        if (askPlayerExperience) {
+            askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
+                if (GameScene* live = scene.get()) {
+                    live->GameStart();
+                }
+            });
+            return;
+        }
+        m_skipped.Skip("AbilityEnquiryDialog", "the experience question of a new install");
+    }
     GameStart();
 }
 
@@ -113,7 +128,9 @@ void GameScene::OnEvent(int key, const Vorn::EventParams& param) {
     GameMgr* manager = GameMgr::S();
     switch (key) {
         case static_cast<int>(GameMessage::StartNewGame):
-            m_skipped.Skip("TaskDailyChallenge", "dropping the daily challenge in play");
+            if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+                challenge->playingChallenge(nullptr);
+            }
             if (manager != nullptr) {
                 manager->StartGradedGame();
             }

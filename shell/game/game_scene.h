@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 class GameScene final : public engine::Component {
 public:
     static constexpr const char* kSceneName = "game";
+    // Asks a new player for their experience, then runs the given start of the first round.
+    static inline std::function<void(std::function<void()>)> askPlayerExperience;
 
     // The table canvas; built under m_tableRoot when the scene data names none.
     engine::Ref<CardGame::Spider::SpiderTableCanvas> m_tableUI;

@@ -22,11 +22,16 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
+#include "shell/notifications/auto_complete_notification.h"
+#include "shell/notifications/game_over_notification.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/control_block.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -34,6 +39,9 @@ using CardGame::Spider::Round;
 using CardGame::Spider::SpiderTableCanvas;
 
 namespace {
+
+// The bottom banner of the game screen.
+constexpr int kBannerPlacement = 1;
 
 SpiderTableCanvas* Table() {
     GameMgr* mgr = GameMgr::S();
@@ -62,7 +70,9 @@ void CancelTimer(int& id) {
 
 void GamePage::Describe(engine::TypeBuilder& type) {
     UIPage::Describe(type);
-    type.Field("m_trophyTrans", &GamePage::m_trophyTrans);
+    type.Field("m_gameStatusBar", &GamePage::m_gameStatusBar)
+        .Field("m_gameControlBar", &GamePage::m_gameControlBar)
+        .Field("m_trophyTrans", &GamePage::m_trophyTrans);
 }
 
 engine::Vector3 GamePage::trophyPos() const {
@@ -143,7 +153,11 @@ void GamePage::UnregisterListeners() {
 }
 
 void GamePage::StartAdverts() {
-    m_skipped.Skip("ADMgr", "the bottom banner");
+    if (ADMgr::S().AskForABanner(kBannerPlacement, false)) {
+        ADMgr::S().ShowBanner(kBannerPlacement);
+    } else {
+        ADMgr::S().HideBanner();
+    }
     S3Config& config = DataMgr::S().s3Config();
     Player& player = DataMgr::S().player();
     const int dayLimit = config.GetShowMoreGameDayLimit();
@@ -188,7 +202,9 @@ void GamePage::ShowRound() {
         Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshSettings);
         mgr->needReloadTheme = false;
     }
-    m_skipped.Skip("TaskDailyChallenge", "the challenge notification");
+    if (TaskDailyChallenge* challenge = TaskDailyChallenge::S()) {
+        challenge->ShowNotification();
+    }
     const bool resumed = mgr != nullptr && mgr->isResumedRound();
     if (SpiderTableCanvas* table = Table()) {
         table->ShowGame(!resumed);
@@ -272,7 +288,7 @@ void GamePage::StartToolBarStep() {
 void GamePage::ShowToolBar() {
     Vorn::EventSystem::S().Send(UICommonMessage::GameToolBarShow);
     m_skipped.Skip("ButtonMode", "the collection progress");
-    m_skipped.Skip("NotificationMgr", "the in-game notifications");
+    NotificationMgr::S().isRunning(true);
 }
 
 void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
@@ -296,18 +312,28 @@ void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
             }
             break;
         case static_cast<int>(UIPageMessage::ShowAndHideGameToolBar):
-            if (!param.empty()) {
-                m_skipped.Skip("GameStatusBar and GameControlBar", "showing or hiding the bars");
+            if (!param.empty() && param[0].type() == typeid(bool)) {
+                const bool shown = std::any_cast<bool>(param[0]);
+                if (GameStatusBar* bar = m_gameStatusBar.get()) {
+                    bar->gameObject()->SetActive(shown);
+                }
+                ShowControlBar(shown);
             }
             break;
         case static_cast<int>(DatasChangedMessage::RefreshStarBoxProgress):
             m_skipped.Skip("ButtonMode", "the collection progress");
             break;
         case static_cast<int>(UICommonMessage::FlyThemeItem):
-            m_skipped.Skip("GameControlBar", "showing the control bar");
+            ShowControlBar(true);
             break;
         default:
             break;
+    }
+}
+
+void GamePage::ShowControlBar(bool shown) {
+    if (GameControlBar* bar = m_gameControlBar.get()) {
+        bar->gameObject()->SetActive(shown);
     }
 }
 
@@ -418,7 +444,8 @@ void GamePage::MoveCallback() {
         return;
     }
     if (round->status() == Round::Status::Autocompleting) {
-        m_skipped.Skip("ButtonMode, ButtonDailySign and GameControlBar", "the auto-complete lock");
+        m_skipped.Skip("ButtonMode and ButtonDailySign", "the auto-complete lock");
+        ShowControlBar(false);
     } else if (round->status() == Round::Status::Win) {
         OnWin();
     }
@@ -430,7 +457,7 @@ void GamePage::OnWin() {
         mgr->Win();
     }
     HapticMgr::S().Active(false);
-    m_skipped.Skip("GameControlBar", "hiding the control bar");
+    ShowControlBar(false);
     ShowAddExpAndLevelUpUI();
 }
 
@@ -489,8 +516,13 @@ void GamePage::OnDestroy() {
         m_homeQueue->eventMessage = nullptr;
         m_homeQueue.reset();
     }
-    m_skipped.Skip("GameOverNotification, AutoCompleteNotification and NotificationMgr",
-                   "hiding the notifications");
+    GameOverNotification::Hide(false);
+    AutoCompleteNotification::Hide(false);
+    // A wand bought for a round that is replaced is not charged later.
+    DataMgr::S().player().useCoinMagic = 0;
+    if (NotificationMgr::Exists()) {
+        NotificationMgr::S().isRunning(false);
+    }
     if (s_instance.get() == this) {
         s_instance = nullptr;
     }

@@ -9,6 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "framework/event_system.h"
+#include "shell/bars/game_control_bar.h"
+#include "shell/bars/game_status_bar.h"
 #include "shell/game/skipped_steps.h"
 #include "shell/round/pqueue.h"
 #include "shell/ui/base_dialog.h"
@@ -28,6 +30,8 @@ public:
     // Seconds of game time from the end of the win animation to hiding the top bar.
     static constexpr float kTopBarHideDelay = 0.2f;
 
+    engine::Ref<GameStatusBar> m_gameStatusBar;
+    engine::Ref<GameControlBar> m_gameControlBar;
     // The anchor of the trophy's fly target; optional.
     engine::Ref<engine::Transform> m_trophyTrans;
 
@@ -83,6 +87,7 @@ private:
     void ShowTaskWinFlow();
     void ShowResult();
 
+    void ShowControlBar(bool shown);
     void ShowBlocker(std::function<void()> clickAction = {});
     void HideBlocker();
     void SendFirstMove();

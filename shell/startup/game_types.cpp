@@ -21,12 +21,25 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/challenge/challenge_types.h"
+#include "progression/signin/daily_sign_dialog.h"
+#include "progression/signin/task_daily_sign.h"
+#include "progression/signin/task_update_bonus.h"
+#include "progression/signin/update_bonus_dialog.h"
+#include "progression/skill/ability_enquiry_dialog.h"
+#include "progression/tasks/reminder_tasks.h"
+#include "shell/bars/shell_bar_types.h"
 #include "shell/game/shell_game_types.h"
+#include "shell/home/pause_dialog.h"
+#include "shell/home/pause_panel.h"
+#include "shell/home/setting_dialog.h"
+#include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/startup/loading_scene.h"
 #include "shell/startup/loading_transition.h"
 #include "shell/startup/pre_loading_scene.h"
+#include "shell/ui/ad_break.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/exit_ask_dialog.h"
 #include "shell/widgets/shell_widget_types.h"
@@ -75,8 +88,15 @@ void RegisterViewsAndImages() {
 
 void RegisterShellScreens() {
     engine::RegisterType<GamePage>();
+    engine::RegisterType<ADBreak>();
     engine::RegisterType<CommonAlertDialog>();
     engine::RegisterType<ExitAskDialog>();
+    engine::RegisterType<PausePanel>();
+    engine::RegisterType<PauseDialog>();
+    engine::RegisterType<SettingDialog>();
+    engine::RegisterType<InGameModeDialog>();
+    engine::RegisterType<StatisticsDialog>();
+    engine::RegisterType<StatisticCell>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
     engine::RegisterType<LoadingIndicator>();
@@ -99,5 +119,14 @@ void RegisterGameComponentTypes() {
     CardGame::CardGameDefines::RegisterTypes();
     RegisterShellWidgetTypes();
     RegisterShellGameTypes();
+    RegisterShellBarTypes();
     RegisterShellScreens();
+    RegisterDailyChallengeTypes();
+    RegisterReminderTasks();
+    RegisterSignInTasks();
+    engine::RegisterType<DailySignDialog>();
+    engine::RegisterType<CardComponent>();
+    engine::RegisterType<UpdateBonusDialog>();
+    engine::RegisterType<AbilityEnquiryDialog>();
+    RegisterUpdateBonusTask();
 }

@@ -10,8 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
+#include "progression/tasks/tasks_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/pause_panel.h"
 #include "shell/ui/exit_ask_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -22,6 +25,8 @@ void InstallShellSeams() {
         }
     };
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
+    ADMgr::onWatchVideo = [] { TasksMgr::S().OnWatchVideo(); };
+    UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
     GameInfo::sendStatisticsUserData = [](const std::string& json) { VelSta::OnUserData(json); };
 
     TAData::LoginSources& sources = TAData::Sources();

@@ -11,6 +11,7 @@
 #include "framework/adapt/orientation_listeners.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "shell/ui/ad_break.h"
 #include "shell/ui/base_dialog.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/control_block.h"
@@ -31,6 +32,20 @@ GameDefines* Defines() {
         engine::Log::Error("UIMgr: no game defines");
     }
     return defines;
+}
+
+std::string UINotificationNameText(UINotificationName name) {
+    switch (name) {
+        case UINotificationName::DailyChallengeDateNotification:
+            return "DailyChallengeDateNotification";
+        case UINotificationName::AutoCompleteNotification:
+            return "AutoCompleteNotification";
+        case UINotificationName::GameOverNotification:
+            return "GameOverNotification";
+        case UINotificationName::DailyGoalNotification:
+            return "DailyGoalNotification";
+    }
+    return std::to_string(static_cast<int>(name));
 }
 
 }  // namespace
@@ -225,7 +240,8 @@ engine::GameObject* UIMgr::OpenGlobalControl(UIGlobalControlName uiName) {
         engine::GameObject* container = engine::GameObject::Create(kGlobalContainerName);
         container->AddComponent<engine::RectTransform>();
         auto* canvas = container->AddComponent<engine::Canvas>();
-        canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+        // An overlay on the top layer: above the scene canvas and every dialog on it.
+        canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
         canvas->SetSortingLayerName("SystemLayer");
         auto* scaler = container->AddComponent<engine::CanvasScaler>();
         scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
@@ -443,17 +459,11 @@ void UIMgr::ShowAlert(const std::string& titleText, const std::string& contentTe
                             hideClose);
 }
 
-void UIMgr::ShowADBreak(bool bShow, float /*lockDuration*/,
-                        std::function<void()> /*manualCancelCallback*/) {
-    // The lock and the cancel action belong to the overlay's own component.
+void UIMgr::ShowADBreak(bool bShow, float lockDuration,
+                        std::function<void()> manualCancelCallback) {
     if (bShow) {
-        if (OpenGlobalControl(UIGlobalControlName::ADBreak) != nullptr) {
-            enableExitBack = false;
-        }
-        return;
-    }
-    CloseGlobalControl(UIGlobalControlName::ADBreak);
-    if (GetGlobalControlOpeningCount(UIGlobalControlName::ADBreak) == 0) {
-        enableExitBack = true;
+        ADBreak::Show(lockDuration, std::move(manualCancelCallback));
+    } else {
+        ADBreak::Hide();
     }
 }

@@ -36,6 +36,7 @@
 #include "shell/startup/loading_scene.h"
 #include "shell/startup/loading_transition.h"
 #include "shell/ui/ui_mgr.h"
+#include "tests/app/game_start_fixture.h"
 #include "tests/framework/engine_fixture.h"
 
 namespace spider_app {
@@ -43,77 +44,15 @@ namespace {
 
 using CardGame::Spider::Round;
 
-// The real start-up path over the packed bundles, from the first scene to a dealt table in the
-// game page. The native services start once per process; every test boots in a fresh folder.
-class GameStartTest : public PackedAssetsTest {
-protected:
-    static constexpr double kFrame = 1.0 / 30;
-
-    void SetUp() override {
-        PackedAssetsTest::SetUp();
-        std::filesystem::create_directories(dataFolder());
-        engine::NativeMessages::InstallFrameStage(engine());
-        engine::TweenManager::InstallFrameStage(engine());
-        engine::Screen::SetSize(540, 960);
-        m_input = std::make_unique<engine::InputSystem>(engine());
-        m_ui = std::make_unique<engine::UiSystem>(engine(), nullptr);
-        Ostra::DynamicAtlasMgr::S().SetRenderer(&m_renderer);
-        // Every boot here stands for a new process: the bridge starts again in this engine.
-        Platform::isInited = false;
-    }
-    void TearDown() override {
-        m_desktop.reset();
-        m_ui.reset();
-        m_input.reset();
-        PackedAssetsTest::TearDown();
-    }
-
-    void Boot(const std::string& nativeSettings = "{}") {
-        std::ofstream(dataFolder() / native::StandInSettings::kFileName) << nativeSettings;
-        m_desktop = std::make_unique<native::DesktopNative>(
-            native::DesktopNative::Config{dataFolder(), nullptr});
-        StartApp();
-        StartGame();
-    }
-
-    // Steps frames until `done` answers true; false after `seconds`.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            Step(kFrame, 1);
-            if (done()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool RunUntilScene(const std::string& name, double seconds) {
-        return RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == name; },
-                        seconds);
-    }
-    static int Blockers() {
-        return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock);
-    }
-    // Boots and plays until the first deal has been dealt and input is free again.
-    void BootToDealtTable() {
-        Boot();
-        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
-        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8))
-            << Blockers();
-    }
-    static Round* PlayingRound() { return GameMgr::S()->playingRound(); }
-
-    engine::render::SoftwareRenderer m_renderer{540, 960};
-    // Draws a frame into the renderer and writes it next to the test binary.
-    const engine::render::Image& Render(const std::string& file) {
-        m_ui->RenderFrame(m_renderer);
-        EXPECT_TRUE(m_renderer.SavePng(file));
-        return m_renderer.screen();
-    }
-
-    std::unique_ptr<engine::InputSystem> m_input;
-    std::unique_ptr<engine::UiSystem> m_ui;
-    std::unique_ptr<native::DesktopNative> m_desktop;
-};
+// Draws a frame of the UI into `renderer` and writes it next to the test binary.
+const engine::render::Image& Render(engine::Engine& engine,
+                                    engine::render::SoftwareRenderer& renderer,
+                                    const std::string& file) {
+    engine::UiSystem ui(engine, nullptr);
+    ui.RenderFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng(file));
+    return renderer.screen();
+}
 
 // Records the ids of the messages it listens to.
 struct MessageLog {
@@ -179,7 +118,7 @@ TEST_F(GameStartTest, EscapeAsksTheQuitQuestionAndAnotherEscapeCancelsIt) {
     host().PressKey(engine::KeyCode::Escape);
     Step(kFrame, 2);
     ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr);
-    const engine::render::Image& shot = Render("exit_ask_dialog.png");
+    const engine::render::Image& shot = Render(engine(), m_renderer, "exit_ask_dialog.png");
     const auto centre = shot.Pixel(100, 620);
     EXPECT_GT(centre.r, 200) << "the cream panel";
     EXPECT_GT(centre.g, 180);
@@ -220,7 +159,7 @@ TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
     EXPECT_EQ(text("Header/Title"), "");
     EXPECT_EQ(text("Content"), "Try later");
     EXPECT_EQ(text("Done/Label"), "Fine");
-    const auto panel = Render("common_alert_dialog.png").Pixel(100, 600);
+    const auto panel = Render(engine(), m_renderer, "common_alert_dialog.png").Pixel(100, 600);
     EXPECT_GT(panel.r, 200) << "the cream panel";
     part("Done")->GetComponent<engine::Button>()->Press();
     Step(kFrame, 2);
@@ -288,14 +227,12 @@ TEST_F(GameStartTest, AGiveUpAfterAMinuteOfPlayReachesTheInterstitialStep) {
     host().Step(185);
     ASSERT_GT(PlayingRound()->timePassed(), 60);
 
-    std::vector<std::string> lines;
-    const int listener = engine::Log::Subscribe(
-        [&](const engine::LogEntry& entry) { lines.push_back(entry.message); });
+    // A player past the placement's opening level: the give-up's interstitial shows its break.
+    DataMgr::S().player().totalWinCount(5);
     Vorn::EventSystem::S().Send(GameMessage::StartNewGame, {-1});
-    engine::Log::Unsubscribe(listener);
-    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
-        return line.find("give-up placement 8") != std::string::npos;
-    }));
+    EXPECT_TRUE(RunUntil(
+        [] { return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ADBreak) > 0; },
+        1));
 }
 
 TEST_F(GameStartTest, TheBusyIndicatorIsOneDialogThatFadesInAndLoopsItsSuits) {

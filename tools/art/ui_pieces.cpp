@@ -331,6 +331,70 @@ void LoadingLine(cairo_t* cr, double width, double height) {
     cairo_pattern_destroy(line);
 }
 
+// A day card of the sign-in: a blue card, or a gold one for today.
+void SignCard(cairo_t* cr, double width, double height, const Rgb& colour) {
+    const double margin = 6;
+    SoftShadow(cr, margin, margin + 3, width - 2 * margin, height - 2 * margin, 18, 5, 0.35);
+    RoundedRectPath(cr, margin, margin, width - 2 * margin, height - 2 * margin, 18);
+    VerticalGradient(cr, margin, height - margin, colour.Lighter(0.3), colour.Darker(0.15));
+    cairo_fill(cr);
+    RoundedRectPath(cr, margin + 5, margin + 5, width - 2 * margin - 10, height - 2 * margin - 10,
+                    14);
+    SetColor(cr, {1, 1, 1}, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    Gloss(cr, margin, margin, width - 2 * margin, height - 2 * margin, 18);
+}
+
+// A gold coin with a star-like rim.
+void CoinIcon(cairo_t* cr, double size) {
+    const double c = size / 2;
+    cairo_arc(cr, c, c + 2, c - 4, 0, 2 * M_PI);
+    SetColor(cr, {0, 0, 0}, 0.25);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, c - 4, 0, 2 * M_PI);
+    VerticalGradient(cr, 0, size, {1.0, 0.86, 0.35}, {0.88, 0.56, 0.08});
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, c * 0.68, 0, 2 * M_PI);
+    SetColor(cr, {0.80, 0.50, 0.05}, 1);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke(cr);
+    cairo_arc(cr, c, c, c * 0.4, 0, 2 * M_PI);
+    SetColor(cr, {1.0, 0.93, 0.55}, 1);
+    cairo_fill(cr);
+}
+
+// A green tick on a white disc: the day was signed.
+void CheckMark(cairo_t* cr, double size) {
+    const double c = size / 2;
+    cairo_arc(cr, c, c, c - 3, 0, 2 * M_PI);
+    SetColor(cr, {1, 1, 1}, 1);
+    cairo_fill_preserve(cr);
+    SetColor(cr, kGreen, 1);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke(cr);
+    cairo_move_to(cr, size * 0.27, size * 0.52);
+    cairo_line_to(cr, size * 0.44, size * 0.69);
+    cairo_line_to(cr, size * 0.74, size * 0.34);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, size * 0.12);
+    cairo_stroke(cr);
+}
+
+// A play triangle in a rounded screen: a rewarded video.
+void VideoIcon(cairo_t* cr, double size) {
+    RoundedRectPath(cr, size * 0.08, size * 0.2, size * 0.84, size * 0.6, size * 0.12);
+    SetColor(cr, {1, 1, 1}, 1);
+    cairo_fill(cr);
+    cairo_move_to(cr, size * 0.42, size * 0.34);
+    cairo_line_to(cr, size * 0.66, size * 0.5);
+    cairo_line_to(cr, size * 0.42, size * 0.66);
+    cairo_close_path(cr);
+    SetColor(cr, kOrange, 1);
+    cairo_fill(cr);
+}
+
 struct Piece {
     const char* name;
     int width;
@@ -368,6 +432,17 @@ std::string WriteUiPieces(const std::filesystem::path& root) {
          [](cairo_t* cr) { LoadingBackground(cr, kPortraitWidth, kPortraitHeight); }},
         {"LoadingLogo", 720, 620, [](cairo_t* cr) { LoadingLogo(cr, 720); }},
         {"LoadingLine", 320, 10, [](cairo_t* cr) { LoadingLine(cr, 320, 10); }},
+        {"SignCard", 180, 220,
+         [](cairo_t* cr) {
+             SignCard(cr, 180, 220, {0.24, 0.52, 0.85});
+         }},
+        {"SignCardToday", 180, 220,
+         [](cairo_t* cr) {
+             SignCard(cr, 180, 220, {0.95, 0.66, 0.18});
+         }},
+        {"CoinIcon", 96, 96, [](cairo_t* cr) { CoinIcon(cr, 96); }},
+        {"CheckMark", 96, 96, [](cairo_t* cr) { CheckMark(cr, 96); }},
+        {"VideoIcon", 96, 96, [](cairo_t* cr) { VideoIcon(cr, 96); }},
     };
     for (int suit = 0; suit < kSuitCount; ++suit) {
         pieces.push_back(

@@ -8,6 +8,8 @@
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/input_events.h"
 #include "engine/input/input_system.h"
+#include "progression/challenge/task_daily_challenge.h"
+#include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/shell/game/round_fixture.h"
 
@@ -31,7 +33,10 @@ protected:
 
 TEST_P(ComeBackTest, TheStepsOfComingBackFollowThePause) {
     const ComeBackCase c = GetParam();
-    mgr().StartGradedGame();
+    TaskDailyChallenge& challenge = *TaskDailyChallenge::S();
+    challenge.RefreshRecord();
+    challenge.playingChallenge(challenge.currentMonthlyRecord()->selectedDailyRecord()->challenges);
+    mgr().StartChallengeGame(false);
     host().Step();
     TorJni::sIsPausedByApp = c.pausedByApp;
 
@@ -40,9 +45,8 @@ TEST_P(ComeBackTest, TheStepsOfComingBackFollowThePause) {
     host().SetPaused(false);
 
     EXPECT_FALSE(TorJni::sIsPausedByApp);
-    EXPECT_EQ(Logged("PausePanel.Show(Pause) after coming back skipped"), c.pausePanel);
-    EXPECT_EQ(Logged("TaskDailyChallenge.ShowNotification after coming back skipped"),
-              c.challengeBanner);
+    EXPECT_EQ(UIMgr::S().enableSlideBack, c.pausePanel) << "the pause panel was asked for";
+    EXPECT_EQ(NotificationMgr::S().IsQueued(NotificationID::Challenge), c.challengeBanner);
     EXPECT_EQ(Tracked("app_launch").size(), c.relaunch ? 1u : 0u);
 }
 
@@ -59,14 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Pauses, ComeBackTest,
 using AppLifeTest = RoundTest;
 
 TEST_F(AppLifeTest, NoChallengeBannerWithoutARoundInPlay) {
+    TaskDailyChallenge& challenge = *TaskDailyChallenge::S();
+    challenge.RefreshRecord();
+    challenge.playingChallenge(challenge.currentMonthlyRecord()->selectedDailyRecord()->challenges);
     mgr();
     host().Step();
     host().SetPaused(true);
     host().AdvanceRealTime(10);
     host().SetPaused(false);
 
-    EXPECT_TRUE(Logged("PausePanel.Show(Pause) after coming back skipped"));
-    EXPECT_FALSE(Logged("TaskDailyChallenge.ShowNotification"));
+    EXPECT_TRUE(UIMgr::S().enableSlideBack) << "the pause panel was asked for";
+    EXPECT_FALSE(NotificationMgr::S().IsQueued(NotificationID::Challenge));
 }
 
 TEST_F(AppLifeTest, PauseFocusLossAndQuitSaveTheRoundInPlay) {

@@ -117,7 +117,8 @@ TEST_F(RoundEndTest, ALostRoundIsBookedAsALossAndAfterAMinuteAsksForTheInterstit
         } else {
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0].dump(), R"({"ad_position":8,"ad_type":"fullscreen"})");
-            EXPECT_TRUE(Logged("ADMgr.ShowInterstitialAD of the give-up placement 8 skipped"));
+            // Asked, but below the placement's open level nothing shows.
+            EXPECT_TRUE(Tracked("reward_button_show").empty());
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "shell/ui/ui_mgr.h"
+#include "shell/ui/ad_break.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
         nexo.Define("setEnableSlideBack", [](bool) {});
         engine::RegisterUiTypes();
         engine::RegisterAnimTypes();
+        engine::RegisterType<ADBreak>();
         engine::RegisterType<BaseDialog>();
         engine::RegisterType<CountingDialog>();
         engine::RegisterType<RecordingPage>();
@@ -419,7 +421,8 @@ TEST_F(UIMgrTest, FrameworkAlertsReachTheUIManager) {
 
 TEST_F(UIMgrTest, AdvertBreakBlocksTheBackKeyWhileItShows) {
     Add<UIGlobalControlNameGroup>(engine::GameObject::Find("GameDefines"),
-                                  UIGlobalControlName::ADBreak, Template("Break", "", false));
+                                  UIGlobalControlName::ADBreak,
+                                  Template("Break", "ADBreak", false));
     UIMgr::S().OpenUIDialog(UIDialogName::ResultDialog);
     const int before = CountingDialog::backPresses;
 

@@ -93,12 +93,18 @@ std::vector<Picture> ExpectedPictures() {
                                                         {"LoadingBackground", 1080, 1920},
                                                         {"LoadingLogo", 720, 620},
                                                         {"LoadingLine", 320, 10},
+                                                        {"SignCard", 180, 220},
+                                                        {"SignCardToday", 180, 220},
+                                                        {"CoinIcon", 96, 96},
+                                                        {"CheckMark", 96, 96},
+                                                        {"VideoIcon", 96, 96},
                                                         {"SuitSpade", 96, 96},
                                                         {"SuitHeart", 96, 96},
                                                         {"SuitClub", 96, 96},
                                                         {"SuitDiamond", 96, 96}}) {
         pictures.push_back({"commonui", name, width, height});
     }
+    pictures.push_back({"adui", "AdLoading", 256, 256});
     return pictures;
 }
 
@@ -132,7 +138,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);

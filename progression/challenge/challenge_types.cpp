@@ -1,0 +1,17 @@
+#include "progression/challenge/challenge_types.h"
+
+#include "engine/core/type_info.h"
+#include "progression/challenge/challenge_cell.h"
+#include "progression/challenge/daily_challenge_grid.h"
+#include "progression/challenge/medal_room_dialog.h"
+#include "progression/challenge/ui_daily_challenge_dialog.h"
+#include "progression/challenge/ui_daily_challenge_theme_changer.h"
+
+void RegisterDailyChallengeTypes() {
+    engine::RegisterType<ChallengeCell>();
+    engine::RegisterType<DailyChallengeGrid>();
+    engine::RegisterType<UIDailyChallengeDialog>();
+    engine::RegisterType<MedalCell>();
+    engine::RegisterType<MedalRoomDialog>();
+    engine::RegisterType<UIDailyChallengeThemeChanger>();
+}

@@ -1,0 +1,397 @@
+#include "progression/signin/daily_sign_dialog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
+#include "data/res/localization_mgr.h"
+#include "data/sound/sfx_mgr.h"
+#include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/type_info.h"
+#include "framework/adapt/adapt_mgr.h"
+#include "framework/date_time.h"
+#include "framework/event_system.h"
+#include "framework/log.h"
+#include "framework/messages.h"
+#include "framework/utils.h"
+#include "progression/signin/task_daily_sign.h"
+#include "services/analytics/ta_events.h"
+#include "shell/ui/ui_mgr.h"
+
+namespace {
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (engine::Button* b = button.get()) {
+        b->gameObject()->SetActive(shown);
+    }
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+    if (engine::Text* t = text.get()) {
+        t->SetText(std::move(value));
+    }
+}
+
+void SendCoinEarn(int earn, const char* gainType) {
+    TAData::Event::coin_earn event;
+    event.earn = earn;
+    event.gain_type = gainType;
+    TAData::Event::Send(event);
+}
+
+// The time left until the next local midnight as hh:mm:ss.
+std::string TimeToMidnight() {
+    const Vorn::DateTime now = Vorn::DateTime::Now();
+    const auto midnight =
+        std::chrono::floor<std::chrono::days>(now.wallClock) + std::chrono::days(1);
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(midnight - now.wallClock);
+    const long long s = left.count();
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+TaskDailySign* Task() {
+    return TaskDailySign::S();
+}
+
+}  // namespace
+
+void CardComponent::SetState(bool rewarded, int coinBase, int coinNum, int index) {
+    if (engine::Image* check = m_duigou.get()) {
+        check->SetEnabled(rewarded);
+    }
+    SetShown(m_unRewardedState, !rewarded);
+    m_coinBase = coinBase;
+    m_boxIndex = index;
+    SetText(m_textRewardNum, rewarded ? std::to_string(coinNum) : "+" + std::to_string(coinBase));
+    const int multiple = Task() != nullptr ? Task()->GetDailyAwardMultiple(index) : 0;
+    SetShown(m_coin0, multiple < 2);
+    SetShown(m_coin1, multiple > 1);
+    SetText(m_textReward, "+" + std::to_string(coinBase));
+}
+
+void CardComponent::SetRewardNum(int reward) {
+    SetText(m_textRewardNum, std::to_string(reward));
+    SetText(m_textReward, "+" + std::to_string(reward));
+    SetShown(m_coin0, false);
+    SetShown(m_coin1, true);
+}
+
+void CardComponent::ShowRewardAni() {
+    SetShown(m_dayLight, true);
+}
+
+void CardComponent::PlayBoxSignAni() {
+    SetShown(m_dayLight, false);
+    SetShown(m_unRewardedState, false);
+    if (engine::Image* check = m_duigou.get()) {
+        check->SetEnabled(true);
+    }
+}
+
+void CardComponent::Describe(engine::TypeBuilder& type) {
+    engine::Component::Describe(type);
+    type.Field("m_rewardedState", &CardComponent::m_rewardedState)
+        .Field("m_unRewardedState", &CardComponent::m_unRewardedState)
+        .Field("m_duigou", &CardComponent::m_duigou)
+        .Field("m_textRewardNum", &CardComponent::m_textRewardNum)
+        .Field("m_textReward", &CardComponent::m_textReward)
+        .Field("m_dayLight", &CardComponent::m_dayLight)
+        .Field("m_coin0", &CardComponent::m_coin0)
+        .Field("m_coin1", &CardComponent::m_coin1);
+}
+
+DailySignDialog* DailySignDialog::Show(int dayNO, Action callback) {
+    SFXMgr::S().Basic(BasicSound::OpenDialog);
+    DailySignDialog* opened = nullptr;
+    UIMgr::S().OpenUIDialog(UIDialogName::DailySignDialog, [&](engine::GameObject* instance) {
+        opened = instance->GetComponent<DailySignDialog>();
+        if (opened != nullptr) {
+            opened->currentDay = dayNO;
+            opened->m_currentDailySignName = UIDialogName::DailySignDialog;
+            opened->closeCallback = std::move(callback);
+        }
+    });
+    return opened;
+}
+
+CardComponent* DailySignDialog::Card(int day) const {
+    const auto index = static_cast<std::size_t>(day - 1);
+    return index < m_cardComponents.size() ? m_cardComponents[index].get() : nullptr;
+}
+
+void DailySignDialog::Awake() {
+    const engine::Vector2 canvas = Utils::GetCanvasSize();
+    if (engine::RectTransform* layout = m_layout.get();
+        layout != nullptr && canvas.x > 0 && canvas.y / canvas.x > 2) {
+        engine::Vector2 position = layout->anchoredPosition();
+        position.y += 150;
+        layout->SetAnchoredPosition(position);
+    }
+}
+
+void DailySignDialog::Start() {
+    TaskDailySign* task = Task();
+    TAData::Event::Send(TAData::Event::panel(TAData::Event::panel::type::daily_sign));
+    TAData::Event::Send(TAData::Event::function("dailySign", "in"));
+    m_rewards = kRewards;
+    m_videoMultiples = kVideoMultiples;
+    isShowing = true;
+    if (task == nullptr || currentDay < 1 || currentDay > 7) {
+        return;
+    }
+    DispalyDailyRewardInfo();
+
+    SetShown(doneButton, false);
+    SetShown(videoButton, false);
+    SetShown(doneButtonNew, false);
+    SetShown(videoButtonNew, false);
+    for (const auto* button : {&doneButton, &doneButtonNew}) {
+        if (engine::Button* b = button->get()) {
+            b->onClick().AddListener(this, &DailySignDialog::OnDoneClick);
+        }
+    }
+    for (const auto* button : {&videoButton, &videoButtonNew}) {
+        if (engine::Button* b = button->get()) {
+            b->onClick().AddListener(this, &DailySignDialog::OnVideoClick);
+        }
+    }
+    for (const auto* button : {&m_buttonClose, &m_buttonFinish}) {
+        if (engine::Button* b = button->get()) {
+            b->onClick().AddListener(this, &DailySignDialog::onClickClose);
+        }
+    }
+    SetShown(m_buttonClose, task->GetTodayIsSigned());
+    SetShown(m_buttonFinish, false);
+
+    m_bHasVideo = task->HasVideoFunction();
+    m_bAdGuide = task->firstVideo();
+    const int multiple = task->GetDailyAwardMultiple(currentDay);
+    const std::string label = "×" + std::to_string(m_videoMultiples[DayIndex()]);
+    SetText(m_textVideoButton, label);
+    SetText(m_textVideoButtonNew, label);
+    if (multiple == 1) {
+        SetShown(m_buttonClose, true);
+        if (m_bHasVideo || m_bAdGuide) {
+            SetShown(videoButton, true);
+        } else {
+            SetShown(m_buttonFinish, true);
+        }
+    } else if (multiple > 1) {
+        SetShown(m_buttonClose, true);
+        SetShown(m_buttonFinish, true);
+    } else {
+        m_isFirstBonusTime = true;
+    }
+    for (const auto& icon : m_goVideoIcon) {
+        SetShown(icon, !m_bAdGuide);
+    }
+    if (multiple == 0) {
+        if (CardComponent* card = Card(currentDay)) {
+            card->transform()->SetAsLastSibling();
+            card->ShowRewardAni();
+        }
+        StartCoroutine(WaitToShowBonusButton());
+    }
+    if (engine::Text* refresh = m_textNextRefreshTime.get()) {
+        refresh->gameObject()->SetActive(true);
+    }
+}
+
+void DailySignDialog::Update() {
+    if (engine::Text* refresh = m_textNextRefreshTime.get()) {
+        const std::string caption = Loc::Get("NextRefreshDailyTime");
+        if (AdaptMgr::isPortrait()) {
+            refresh->SetText(caption + TimeToMidnight());
+        } else {
+            refresh->SetText(caption + "<color=#31B16C>\n" + TimeToMidnight() + "</color>");
+        }
+    }
+}
+
+void DailySignDialog::DispalyDailyRewardInfo() {
+    TaskDailySign* task = Task();
+    for (int day = 1; day <= 7; ++day) {
+        CardComponent* card = Card(day);
+        if (card == nullptr || task == nullptr) {
+            continue;
+        }
+        const int multiple = task->GetDailyAwardMultiple(day);
+        const bool rewarded = day < currentDay || (day == currentDay && multiple != 0);
+        card->SetState(rewarded, m_rewards[day - 1], m_rewards[day - 1] * multiple, day);
+    }
+}
+
+engine::Routine DailySignDialog::WaitToShowBonusButton() {
+    co_await engine::WaitForSeconds{3.217f};
+    SetShown(doneButtonNew, true);
+    co_await engine::WaitForSeconds{0.0667f};
+    if (m_bHasVideo || m_bAdGuide) {
+        SetShown(videoButtonNew, true);
+    }
+}
+
+void DailySignDialog::OnDoneClick() {
+    TaskDailySign* task = Task();
+    if (task == nullptr) {
+        return;
+    }
+    SFXMgr::S().Basic(BasicSound::Tap);
+    SetShown(doneButton, false);
+    SetShown(doneButtonNew, false);
+    SetShown(m_buttonClose, false);
+    const int coinsOfDay = m_rewards[DayIndex()];
+    if (task->GetDailyAwardMultiple(currentDay) <= 0) {
+        task->SetDailyAwardMultiple(1, currentDay);
+        SendCoinEarn(coinsOfDay, "dailybonus");
+    }
+    int coins = coinsOfDay;
+    const bool signedToday = task->GetTodayIsSigned();
+    if (m_bWatchVideoSuccess) {
+        const int multiple = m_videoMultiples[DayIndex()];
+        task->SetDailyAwardMultiple(multiple, currentDay);
+        coins = coinsOfDay * (multiple - (signedToday ? 1 : 0));
+    }
+    if (!signedToday) {
+        task->SetTodayIsSigned(currentDay);
+    }
+    rewardNum = coins;
+    if (m_isFirstBonusTime) {
+        StartCoroutine(SignButtonClick());
+    } else {
+        PlayDialogClose();
+    }
+}
+
+engine::Routine DailySignDialog::SignButtonClick() {
+    SetShown(doneButtonNew, false);
+    SetShown(videoButtonNew, false);
+    co_await engine::WaitForSeconds{0.133f};
+    if (CardComponent* card = Card(currentDay)) {
+        card->PlayBoxSignAni();
+    }
+    co_await engine::WaitForSeconds{0.817f};
+    PlayDialogClose();
+}
+
+void DailySignDialog::PlayDialogClose() {
+    const UIDialogName name = m_currentDailySignName;
+    auto finish = [callback = std::move(closeCallback), name]() mutable {
+        UIMgr::S().CloseUIDialog(name);
+        if (auto run = std::move(callback)) {
+            run();
+        }
+    };
+    closeCallback = nullptr;
+    if (rewardNum <= 0) {
+        finish();
+        return;
+    }
+    Player& player = DataMgr::S().player();
+    player.coins(player.coins() + rewardNum);
+    const int coins = rewardNum;
+    rewardNum = 0;
+    auto shared = std::make_shared<decltype(finish)>(std::move(finish));
+    const bool flown = Vorn::EventSystem::S().Send(
+        UICommonMessage::RefreshCoins,
+        {coins, engine::Vector3{}, UIMgr::Callback([shared] { (*shared)(); }), true});
+    if (!flown) {
+        // No coin bar shows the gain: the coins are booked, the dialog closes at once.
+        (*shared)();
+    }
+}
+
+void DailySignDialog::OnVideoClick() {
+    if (m_bAnim) {
+        return;
+    }
+    SFXMgr::S().Basic(BasicSound::Tap);
+    if (m_bAdGuide) {
+        const int coinsOfDay = m_rewards[DayIndex()];
+        const int multiple = m_videoMultiples[DayIndex()];
+        videoDismiss(true);
+        SendCoinEarn(coinsOfDay * (multiple - 1), "dailybonus");
+        return;
+    }
+    Vorn::Log::i("DailySignDialog: ADMgr is not built yet; no video of placement {0}",
+                 TaskDailySign::kVideoPlacement);
+}
+
+void DailySignDialog::videoDismiss(bool result) {
+    if (!result) {
+        return;
+    }
+    m_bAnim = true;
+    m_bWatchVideoSuccess = true;
+    SetShown(m_buttonClose, false);
+    const int coinsOfDay = m_rewards[DayIndex()];
+    const int multiple = m_videoMultiples[DayIndex()];
+    if (!m_bAdGuide) {
+        SendCoinEarn(coinsOfDay * (multiple - 1), "dailybonusvideo");
+    }
+    if (m_isFirstBonusTime) {
+        StartCoroutine([](DailySignDialog* self) -> engine::Routine {
+            co_await engine::WaitForSeconds{0.23f};
+            SetShown(self->videoButtonNew, false);
+        }(this));
+    } else {
+        m_bAnim = false;
+        SetShown(doneButton, true);
+        SetShown(videoButton, false);
+    }
+    if (CardComponent* card = Card(currentDay)) {
+        card->SetRewardNum(coinsOfDay * multiple);
+    }
+    m_bAdGuide = false;
+    if (TaskDailySign* task = Task()) {
+        task->firstVideo(false);
+    }
+}
+
+void DailySignDialog::onClickClose() {
+    SFXMgr::S().Basic(BasicSound::Tap);
+    PlayDialogClose();
+}
+
+void DailySignDialog::OnBackPressed() {
+    if (engine::Button* close = m_buttonClose.get();
+        close != nullptr && close->gameObject()->activeSelf()) {
+        onClickClose();
+    }
+}
+
+void DailySignDialog::OnDestroy() {
+    TAData::Event::Send(TAData::Event::function("dailySign", "out"));
+    for (const auto* button : {&doneButton, &videoButton}) {
+        if (engine::Button* b = button->get()) {
+            b->onClick().RemoveAllListeners();
+        }
+    }
+    isShowing = false;
+}
+
+void DailySignDialog::Describe(engine::TypeBuilder& type) {
+    BaseDialog::Describe(type);
+    type.Field("doneButton", &DailySignDialog::doneButton)
+        .Field("doneButtonNew", &DailySignDialog::doneButtonNew)
+        .Field("videoButton", &DailySignDialog::videoButton)
+        .Field("videoButtonNew", &DailySignDialog::videoButtonNew)
+        .Field("m_textVideoButton", &DailySignDialog::m_textVideoButton)
+        .Field("m_textVideoButtonNew", &DailySignDialog::m_textVideoButtonNew)
+        .Field("m_goVideoIcon", &DailySignDialog::m_goVideoIcon)
+        .Field("m_buttonClose", &DailySignDialog::m_buttonClose)
+        .Field("m_textNextRefreshTime", &DailySignDialog::m_textNextRefreshTime)
+        .Field("m_buttonFinish", &DailySignDialog::m_buttonFinish)
+        .Field("m_cardComponents", &DailySignDialog::m_cardComponents)
+        .Field("m_layout", &DailySignDialog::m_layout);
+}

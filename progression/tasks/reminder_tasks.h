@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the three reminder tasks in the task manager's list (once per process).
+void RegisterReminderTasks();

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/data/data_mgr.h"
+#include "cards/spider/view/spider_table_canvas.h"
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
+#include "data/blocks/settings.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+#include "framework/event_system.h"
+#include "framework/messages.h"
+#include "shell/bars/game_control_bar.h"
+#include "shell/bars/game_status_bar.h"
+#include "shell/dialogs/magic_wand_dialog.h"
+#include "shell/notifications/auto_complete_notification.h"
+#include "shell/notifications/game_over_notification.h"
+#include "shell/ui/common_alert_dialog.h"
+#include "tests/app/game_start_fixture.h"
+
+namespace spider_app {
+namespace {
+
+using CardGame::Spider::Round;
+
+// Records the arguments of the popups' open and close message.
+struct PopupLog {
+    static inline std::vector<bool> opened;
+    static void On(int, const Vorn::EventParams& param) {
+        opened.push_back(std::any_cast<bool>(param.at(0)));
+    }
+};
+
+class ControlBarTest : public GameStartTest {
+protected:
+    void BootToBar() {
+        BootToDealtTable();
+        ASSERT_TRUE(RunUntil(
+            [this] { return Container() != nullptr && Container()->anchoredPosition().y == 0; }, 8))
+            << "the bar slides in after the deal " << UIMgr::S().GetOpenedUIDialogCount() << " "
+            << (Container() != nullptr ? Container()->anchoredPosition().y : 1.0f);
+    }
+    static GameControlBar* Bar() {
+        return GamePage::S() != nullptr ? GamePage::S()->m_gameControlBar.get() : nullptr;
+    }
+    static engine::RectTransform* Container() {
+        return Bar() != nullptr ? Bar()->m_rtContainerP.get() : nullptr;
+    }
+    // Saves the screen when asked and checks the popup's paper in the middle of its panel.
+    void LookAtPopup(engine::GameObject* popup, const std::string& name) {
+        engine::UiSystem ui(engine(), &m_renderer);
+        Step(kFrame, 2);
+        const engine::render::Image& shot = m_renderer.screen();
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            shot.SavePng(std::string(folder) + "/" + name + ".png");
+        }
+        const auto* panel = static_cast<engine::RectTransform*>(popup->transform()->Find("Panel"));
+        ASSERT_NE(panel, nullptr);
+        const auto corners = panel->GetWorldCorners();
+        const int x = static_cast<int>((corners[0].x + corners[2].x) / 2);
+        const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
+        const auto paper = shot.Pixel(x, shot.height() - 1 - y);
+        EXPECT_GT(paper.r, 180) << name << ": the panel's paper";
+        EXPECT_GT(paper.g, 150) << name;
+    }
+    void Press(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        button->Press();
+        Step(kFrame, 2);
+    }
+    static engine::GameObject* Popup(UINotificationName name) {
+        return UIMgr::S().GetOpenedUINotificationByName(name);
+    }
+    static CardGame::Spider::SpiderTableCanvas* Table() {
+        return GameMgr::S()->playingTableUI.get();
+    }
+};
+
+TEST_F(ControlBarTest, TheBarIsDrawnOnTheTableInBothOrientationsAndHands) {
+    BootToBar();
+    engine::UiSystem ui(engine(), &m_renderer);
+    for (const bool left : {false, true}) {
+        CardGame::DataMgr::S().settings().hand =
+            left ? CardGame::Setting::Hand::Left : CardGame::Setting::Hand::Right;
+        Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshSettings,
+                                    {static_cast<int>(CardGame::Setting::Type::Hand)});
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                         (left ? " left" : " right"));
+            engine::Screen::SetSize(width, height);
+            m_renderer.Resize(width, height);
+            Step(kFrame, 3);
+            const engine::render::Image& shot = m_renderer.screen();
+            if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+                shot.SavePng(std::string(folder) + "/bar_" + std::to_string(width) +
+                             (left ? "_left" : "_right") + ".png");
+            }
+            // World units are screen pixels with y up.
+            const auto at = [&](engine::Transform* part, float dy = 0) {
+                const engine::Vector3 p = part->position();
+                return shot.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y + dy));
+            };
+            const auto bulb = at(Bar()->m_buttonHint->transform()->Find("Icon"));
+            EXPECT_GT(bulb.r, 200) << "the hint button's gold bulb";
+            EXPECT_GT(bulb.g, 140);
+            EXPECT_LT(bulb.b, 120);
+            // Between the hint button and the hidden wand: the strip alone.
+            engine::Transform* hint = Bar()->m_buttonHint->transform();
+            const auto strip = shot.Pixel(static_cast<int>(hint->position().x - 0.1f * width),
+                                          height - 1 - static_cast<int>(hint->position().y));
+            EXPECT_LT(strip.r + strip.g + strip.b, 240) << "the dark strip at the bar's foot";
+            EXPECT_GE(strip.b, strip.r);
+        }
+    }
+}
+
+TEST_F(ControlBarTest, TheStatusBarFollowsTheRoundAndItsClockStandsStillWhilePaused) {
+    BootToBar();
+    GameStatusBar* status = GamePage::S()->m_gameStatusBar.get();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->m_rtContainerP->anchoredPosition().y, 0) << "slid in with the control bar";
+    Table()->OnPileDidClicked(Table()->GetPileUI(CardGame::Spider::SpiderRegion::Type::Hand, 0));
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 4));
+    EXPECT_EQ(status->m_textMoves->text(), std::to_string(PlayingRound()->moves()));
+    EXPECT_NE(status->m_textMoves->text(), "0") << "a draw is a move";
+    EXPECT_EQ(status->m_textScore->text(), std::to_string(PlayingRound()->score()));
+
+    Round* round = PlayingRound();
+    Step(1.0, 3);
+    EXPECT_GE(round->timePassed(), 2) << "the clock runs on game time";
+    // A dialog pauses the round; the pause panel sets game time to 0. Either way the round's
+    // clock and the bar's text stand still (the text is written once a second, so it has
+    // caught up with the stopped clock after two seconds).
+    const auto standsStill = [&](const char* why) {
+        Step(1.0, 1);
+        const int stopped = round->timePassed();
+        Step(1.0, 2);
+        EXPECT_EQ(round->timePassed(), stopped) << why;
+        EXPECT_EQ(status->m_textTime->text(), GameStatusBar::FormatClock(stopped)) << why;
+    };
+    CommonAlertDialog::Show("", "", "", nullptr, false);
+    standsStill("a dialog");
+    UIMgr::S().CloseUIDialog(UIDialogName::CommonAlert);
+    engine::Time::SetTimeScale(0);
+    Step(1.0, 1);
+    const std::string frozen = status->m_textTime->text();
+    Step(1.0, 3);
+    EXPECT_EQ(status->m_textTime->text(), frozen) << "time scale 0";
+    engine::Time::SetTimeScale(1);
+    const int before = round->timePassed();
+    Step(1.0, 3);
+    EXPECT_GT(round->timePassed(), before);
+    const std::string shown = status->m_textTime->text();
+    EXPECT_TRUE(shown == GameStatusBar::FormatClock(round->timePassed()) ||
+                shown == GameStatusBar::FormatClock(round->timePassed() - 1))
+        << shown << ": a second behind at most";
+
+    const std::pair<int, const char*> clocks[] = {{0, "00:00"}, {61, "01:01"}, {6000, "100:00"}};
+    for (const auto& [seconds, text] : clocks) {
+        EXPECT_EQ(GameStatusBar::FormatClock(seconds), text);
+    }
+}
+
+TEST_F(ControlBarTest, UndoAndHintButtonsDriveTheTable) {
+    BootToBar();
+    Round* round = PlayingRound();
+    EXPECT_FALSE(Bar()->m_buttonUndo->interactable()) << "nothing to undo yet";
+    EXPECT_TRUE(Bar()->m_objUndoDisable->activeSelf());
+    Table()->OnPileDidClicked(Table()->GetPileUI(CardGame::Spider::SpiderRegion::Type::Hand, 0));
+    ASSERT_TRUE(RunUntil([&] { return Bar()->m_buttonUndo->interactable(); }, 4))
+        << "a draw can be undone";
+    const int moves = round->moves();
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 4));
+    Press(Bar()->m_buttonUndo.get());
+    EXPECT_TRUE(RunUntil([&] { return round->moves() != moves; }, 4));
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 4));
+
+    const int hints = round->hintNum();
+    Press(Bar()->m_buttonHint.get());
+    EXPECT_EQ(round->hintNum(), hints + 1);
+    EXPECT_TRUE(RunUntil([] { return Bar()->m_goHintStep->activeSelf(); }, 2))
+        << "the hint sequence shows its box";
+}
+
+TEST_F(ControlBarTest, PopupsAnswerOnceBlockTheBarAndCloseOnGameTime) {
+    BootToBar();
+    PopupLog::opened.clear();
+    Vorn::EventSystem::S().Register(UICommonMessage::AutoOrFailNotifationOpen, &PopupLog::On);
+    std::vector<int> answers;
+    AutoCompleteNotification::Show([&](bool ok) { answers.push_back(ok ? 1 : 0); });
+    ASSERT_NE(Popup(UINotificationName::AutoCompleteNotification), nullptr);
+    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 0) << "no dialog: the round goes on";
+    EXPECT_TRUE(Bar()->m_notificationBlock->activeSelf());
+    LookAtPopup(Popup(UINotificationName::AutoCompleteNotification), "auto_complete");
+    auto* autoComplete = Popup(UINotificationName::AutoCompleteNotification)
+                             ->GetComponent<AutoCompleteNotification>();
+    Press(autoComplete->m_buttonOK.get());
+    autoComplete->OnBackPressed();
+    EXPECT_EQ(answers, std::vector<int>{1}) << "one answer";
+    EXPECT_TRUE(RunUntil(
+        [&] { return Popup(UINotificationName::AutoCompleteNotification) == nullptr; }, 0.5));
+    EXPECT_FALSE(Bar()->m_notificationBlock->activeSelf());
+
+    answers.clear();
+    GameOverNotification::Show(
+        [&](GameOverNotification::SpiderType type) { answers.push_back(static_cast<int>(type)); });
+    ASSERT_NE(Popup(UINotificationName::GameOverNotification), nullptr);
+    LookAtPopup(Popup(UINotificationName::GameOverNotification), "game_over");
+    GameOverNotification::Hide(false);
+    EXPECT_EQ(Popup(UINotificationName::GameOverNotification), nullptr) << "gone at once";
+    EXPECT_TRUE(answers.empty()) << "and unanswered";
+    GameOverNotification::Show(
+        [&](GameOverNotification::SpiderType type) { answers.push_back(static_cast<int>(type)); });
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_EQ(answers, std::vector<int>{static_cast<int>(GameOverNotification::SpiderType::Close)})
+        << "the back key closes it";
+    EXPECT_TRUE(
+        RunUntil([&] { return Popup(UINotificationName::GameOverNotification) == nullptr; }, 0.5));
+    EXPECT_EQ(PopupLog::opened, (std::vector<bool>{true, false, true, false, true, false}));
+    Vorn::EventSystem::S().UnRegister(UICommonMessage::AutoOrFailNotifationOpen, &PopupLog::On);
+}
+
+TEST_F(ControlBarTest, ACoinWandTheTableRefusesIsNotChargedToALaterVideoWand) {
+    BootToBar();
+    Player& player = DataMgr::S().player();
+    player.coins(500);
+    // Bought with coins, but the table has no round to play it on: refused.
+    player.useCoinMagic = GameOverNotification::kPirce;
+    Table()->SetGameRound(nullptr);
+    Bar()->CastMagic(CardGame::Spider::EMagicPosition::Banner);
+    EXPECT_EQ(player.useCoinMagic, 0) << "the refused wand's price is dropped";
+    Table()->SetGameRound(PlayingRound());
+
+    // A video wand: free.
+    Bar()->CastMagic(CardGame::Spider::EMagicPosition::Banner);
+    ASSERT_TRUE(RunUntil([] { return Blockers() > 0; }, 1)) << "the wand plays";
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 500) << "no coins taken for a free wand";
+
+    // A coin wand that plays is charged once.
+    player.useCoinMagic = GameOverNotification::kPirce;
+    Bar()->CastMagic(CardGame::Spider::EMagicPosition::Banner);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 400);
+    EXPECT_EQ(player.useCoinMagic, 0);
+}
+
+TEST_F(ControlBarTest, TheWandButtonOffersAFreeWandThenOneForCoinsOrAVideo) {
+    BootToBar();
+    Player& player = DataMgr::S().player();
+    player.coins(50);
+    Bar()->m_goMagic->SetActive(true);
+    const auto dialog = [] {
+        engine::GameObject* open =
+            UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MagicWandDialog);
+        return open != nullptr ? open->GetComponent<MagicWandDialog>() : nullptr;
+    };
+    Press(Bar()->m_buttonMagic.get());
+    ASSERT_NE(dialog(), nullptr);
+    LookAtPopup(dialog()->gameObject(), "magic_wand");
+    EXPECT_TRUE(dialog()->m_buttonUse->gameObject()->activeSelf()) << "the first wand is free";
+    EXPECT_FALSE(dialog()->m_buttonCoin->gameObject()->activeSelf());
+    Press(dialog()->m_buttonUse.get());
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 50);
+    EXPECT_GT(PlayingRound()->moves(), 0) << "the wand played";
+
+    Press(Bar()->m_buttonMagic.get());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_FALSE(dialog()->m_buttonUse->gameObject()->activeSelf()) << "no second free wand";
+    if (dialog()->m_buttonVideo->gameObject()->activeSelf()) {
+        // A video pays for this wand: nothing is charged.
+        Press(dialog()->m_buttonVideo.get());
+        ASSERT_TRUE(RunUntil([&] { return dialog() == nullptr && Blockers() == 0; }, 10));
+        EXPECT_EQ(player.coins(), 50);
+        Press(Bar()->m_buttonMagic.get());
+        ASSERT_NE(dialog(), nullptr);
+    }
+    // The coin offer (shown when no video can play).
+    dialog()->OnClickCoin();
+    EXPECT_NE(dialog(), nullptr) << "too few coins: the offer stays";
+    EXPECT_EQ(player.useCoinMagic, 0);
+    player.coins(500);
+    dialog()->OnClickCoin();
+    Step(kFrame, 2);
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(player.coins(), 400) << "charged once when the wand has played";
+}
+
+}  // namespace
+}  // namespace spider_app

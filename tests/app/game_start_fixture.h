@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app_start.h"
+#include "bridge/platform.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/input/input_system.h"
+#include "engine/native/native_messages.h"
+#include "engine/render/software_renderer.h"
+#include "engine/tween/tween_manager.h"
+#include "framework/atlas/dynamic_atlas_mgr.h"
+#include "native/desktop_native.h"
+#include "native/standin_settings.h"
+#include "shell/game/game_mgr.h"
+#include "shell/round/game_page.h"
+#include "shell/startup/loading_scene.h"
+#include "shell/ui/ui_mgr.h"
+#include "tests/framework/engine_fixture.h"
+
+namespace spider_app {
+
+// The real start-up path over the packed bundles, from the first scene to a dealt table in the
+// game page. The native services start once per process; every test boots in a fresh folder.
+class GameStartTest : public PackedAssetsTest {
+protected:
+    static constexpr double kFrame = 1.0 / 30;
+
+    void SetUp() override {
+        PackedAssetsTest::SetUp();
+        std::filesystem::create_directories(dataFolder());
+        engine::NativeMessages::InstallFrameStage(engine());
+        engine::TweenManager::InstallFrameStage(engine());
+        engine::Screen::SetSize(540, 960);
+        m_input = std::make_unique<engine::InputSystem>(engine());
+        Ostra::DynamicAtlasMgr::S().SetRenderer(&m_renderer);
+        // Every boot here stands for a new process: the bridge starts again in this engine.
+        Platform::isInited = false;
+    }
+    void TearDown() override {
+        m_desktop.reset();
+        m_input.reset();
+        PackedAssetsTest::TearDown();
+    }
+
+    void Boot(const std::string& nativeSettings = "{}") {
+        std::ofstream(dataFolder() / native::StandInSettings::kFileName) << nativeSettings;
+        m_desktop = std::make_unique<native::DesktopNative>(
+            native::DesktopNative::Config{dataFolder(), nullptr});
+        StartApp();
+        StartGame();
+    }
+
+    // Steps frames until `done` answers true; false after `seconds`.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            Step(kFrame, 1);
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool RunUntilScene(const std::string& name, double seconds) {
+        return RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == name; },
+                        seconds);
+    }
+    static int Blockers() {
+        return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock);
+    }
+    // Boots and plays until the first deal has been dealt and input is free again.
+    void BootToDealtTable() {
+        Boot();
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8))
+            << Blockers();
+    }
+    static CardGame::Spider::Round* PlayingRound() { return GameMgr::S()->playingRound(); }
+
+    engine::render::SoftwareRenderer m_renderer{540, 960};
+    std::unique_ptr<engine::InputSystem> m_input;
+    std::unique_ptr<native::DesktopNative> m_desktop;
+};
+
+}  // namespace spider_app

@@ -1,0 +1,272 @@
+#include "progression/challenge/ui_daily_challenge_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "data/prefs/player_prefs_mgr.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "progression/challenge/task_daily_challenge.h"
+#include "progression/tasks/tasks_mgr.h"
+#include "tests/app/game_start_fixture.h"
+
+namespace spider_app {
+namespace {
+
+using namespace std::chrono_literals;
+using ChallengeRecords::DayCodes;
+
+// The calendar over the real start-up, on a dealt table, on a chosen local day.
+class CalendarTest : public GameStartTest {
+protected:
+    void BootOn(std::chrono::year_month_day today) {
+        host().SetUtcOffset(0s);
+        host().SetLocalTime(std::chrono::local_days{today} + 12h);
+        // A player who was asked the experience question before.
+        PlayerPrefsMgr::SetInt("Player_playerAbility", 1, false);
+        PlayerPrefsMgr::SetInt("14.0.0UpdateFlag", 1, false);
+        BootToDealtTable();
+    }
+    static engine::GameObject* Dialog() {
+        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailyChallenge);
+    }
+    static engine::GameObject* Part(const std::string& path) {
+        engine::Transform* found =
+            Dialog() != nullptr ? Dialog()->transform()->Find(path) : nullptr;
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    static bool Active(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        return part != nullptr && part->activeInHierarchy();
+    }
+    static std::string TextOf(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
+    }
+    static std::string Cell(int index) { return "Panel/Grid/Cell" + std::to_string(index); }
+    void Press(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        ASSERT_NE(part, nullptr) << path;
+        part->GetComponent<engine::Button>()->Press();
+        Step(kFrame, 2);
+    }
+    void Open() {
+        UIDailyChallengeDialog::Show(-1, nullptr);
+        Step(kFrame, 2);
+        ASSERT_NE(Dialog(), nullptr);
+    }
+    // Renders the screen, saved under SPIDER_SHOTS when it is set.
+    engine::render::Image Shot(const std::string& name) {
+        engine::UiSystem ui(engine(), &m_renderer);
+        Step(kFrame, 1);
+        const engine::render::Image& shot = m_renderer.screen();
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            shot.SavePng(std::string(folder) + "/" + name + ".png");
+        }
+        return shot;
+    }
+    static TaskDailyChallenge& task() { return *TaskDailyChallenge::S(); }
+    static engine::GameObject* Room() {
+        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MedalRoomDailog);
+    }
+    static engine::GameObject* RoomPart(const std::string& path) {
+        engine::Transform* found = Room() != nullptr ? Room()->transform()->Find(path) : nullptr;
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    static bool RoomActive(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        return part != nullptr && part->activeInHierarchy();
+    }
+    static std::string RoomText(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
+    }
+    void RoomPress(const std::string& path) {
+        engine::GameObject* part = RoomPart(path);
+        ASSERT_NE(part, nullptr) << path;
+        part->GetComponent<engine::Button>()->Press();
+        Step(kFrame, 2);
+    }
+
+    // The colours of the drawn cells (the screen is 540 x 960).
+    template <class P>
+    static bool IsSelectedOrange(const P& p) {
+        return p.r > 200 && p.g > 100 && p.g < 190 && p.b < 90;
+    }
+    template <class P>
+    static bool IsCream(const P& p) {
+        return p.r > 230 && p.g > 225 && p.b > 200;
+    }
+    template <class P>
+    static bool IsLockedGrey(const P& p) {
+        return std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20 && p.r > 140 && p.r < 225;
+    }
+};
+
+TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
+    // March 2026 starts on a Sunday: day d is cell d - 1.
+    BootOn(std::chrono::year{2026} / 3 / 7);
+    Open();
+    EXPECT_EQ(TextOf("Panel/Month"), "2026 - 03");
+    EXPECT_TRUE(Active(Cell(5) + "/Opened"));
+    EXPECT_TRUE(Active(Cell(6) + "/Selected")) << "today";
+    EXPECT_TRUE(Active(Cell(7) + "/Locked"));
+    EXPECT_EQ(TextOf(Cell(7) + "/Day"), "8");
+    EXPECT_FALSE(Active(Cell(35))) << "five rows";
+    EXPECT_TRUE(Active("Panel/Play"));
+    EXPECT_FALSE(Active("Panel/Replay"));
+    EXPECT_TRUE(Active("Panel/Today"));
+    EXPECT_EQ(TextOf("Panel/Date"), "March.7");
+    EXPECT_TRUE(Active("Panel/Left"));
+    EXPECT_FALSE(Active("Panel/Right"));
+
+    const auto march = Shot("calendar_2026_03");
+    EXPECT_TRUE(IsSelectedOrange(march.Pixel(445, 258))) << "today, selected";
+    EXPECT_TRUE(IsCream(march.Pixel(65, 258))) << "an open day";
+    EXPECT_TRUE(IsLockedGrey(march.Pixel(70, 350))) << "a locked day";
+
+    // A locked day does nothing; an open one is selected.
+    Press(Cell(9));
+    EXPECT_EQ(task().currentMonthlyRecord()->selectedDay(), 7);
+    Press(Cell(2));
+    EXPECT_TRUE(Active(Cell(2) + "/Selected"));
+    EXPECT_FALSE(Active(Cell(6) + "/Selected"));
+    EXPECT_FALSE(Active("Panel/Today"));
+    EXPECT_EQ(TextOf("Panel/Date"), "March.3");
+
+    Press("Panel/Left");
+    EXPECT_EQ(TextOf("Panel/Month"), "2026 - 02");
+    EXPECT_FALSE(Active("Panel/Left"));
+    EXPECT_TRUE(Active("Panel/Right"));
+    EXPECT_TRUE(Active(Cell(27) + "/Selected")) << "the previous month's last day";
+    EXPECT_FALSE(Active(Cell(28) + "/Opened")) << "February 2026 fills four rows";
+    EXPECT_FALSE(Active(Cell(28) + "/Day"));
+    const auto february = Shot("calendar_2026_02");
+    EXPECT_TRUE(IsSelectedOrange(february.Pixel(445, 476))) << "28 February, selected";
+    EXPECT_TRUE(IsCream(february.Pixel(65, 258))) << "1 February, open";
+    // The month's own colours: March green, February rose.
+    const auto marchBg = march.Pixel(60, 600);
+    EXPECT_GT(marchBg.g, marchBg.r + 40) << int(marchBg.r) << " " << int(marchBg.g);
+    const auto februaryBg = february.Pixel(60, 600);
+    EXPECT_GT(februaryBg.r, februaryBg.g + 60) << int(februaryBg.r) << " " << int(februaryBg.g);
+}
+
+TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
+    BootOn(std::chrono::year{2026} / 3 / 7);
+    Open();
+    Press("Panel/Play");
+    ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 2));
+    ASSERT_NE(PlayingRound(), nullptr);
+    EXPECT_TRUE(PlayingRound()->IsChallenge());
+    // The new page deals the challenge.
+    ASSERT_TRUE(RunUntil(
+        [] { return PlayingRound()->status() == CardGame::Spider::Round::Status::Playing; }, 8));
+    Step(kFrame, 90);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(PlayingRound()->GetUserExtraInfo("game_seed"), "202637");
+    EXPECT_TRUE(task().isChallengeGame());
+
+    GameMgr::S()->playingTableUI->TestWinDirectly();
+    ASSERT_TRUE(
+        RunUntil([] { return PlayingRound() != nullptr && !PlayingRound()->IsChallenge(); }, 30))
+        << PlayerPrefsMgr::GetInt("Task_6_Medals_2026_3") << " "
+        << (PlayingRound() ? static_cast<int>(PlayingRound()->status()) : -1) << " "
+        << UIMgr::S().GetOpenedUIDialogCount();
+    EXPECT_FALSE(task().playingChallenge()) << "the win flow cleared it";
+    // The next deal is dealt before the table goes.
+    Step(kFrame, 90);
+    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("Task_6_Medals_2026_3"), 1);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("Task_6_allTimeMedal"), 1);
+
+    // The task engine starts again, as after a restart: the day, the month and the year keep it.
+    TasksMgr::S().OnStart();
+    const auto march = task().FindMonthlyRecord(2026, 3);
+    ASSERT_TRUE(march);
+    EXPECT_TRUE(march->dailyRecords[6]->challenges->isNowDone);
+    EXPECT_EQ(march->monthlyMedal->medals, 1);
+    ASSERT_FALSE(task().yearlyMedals().empty());
+    EXPECT_EQ(task().yearlyMedals().back().year, 2026);
+    EXPECT_EQ(task().yearlyMedals().back().monthlyMedals.back()->medals, 1);
+
+    Open();
+    EXPECT_EQ(TextOf("Panel/MedalBar/Count"), "1/31");
+    EXPECT_TRUE(Active(Cell(6) + "/CrownToday"));
+    EXPECT_TRUE(Active(Cell(5) + "/Selected")) << "the latest unwon day";
+    EXPECT_EQ(TextOf("Panel/AllMedal"), ": 1");
+    const auto won = Shot("calendar_2026_03_won");
+    const auto crown = won.Pixel(457, 280);
+    EXPECT_GT(crown.r, crown.b + 80) << "the gold crown of a day won on its day";
+    EXPECT_TRUE(IsSelectedOrange(won.Pixel(383, 258))) << "the 6th is selected next";
+}
+
+TEST_F(CalendarTest, DecemberAndJanuaryOfTwoYearsAreShownByYear) {
+    BootOn(std::chrono::year{2027} / 1 / 2);
+    Open();
+    EXPECT_EQ(TextOf("Panel/Month"), "2027 - 01");
+    Press("Panel/Left");
+    EXPECT_EQ(TextOf("Panel/Month"), "2026 - 12");
+    // December 2026 starts on a Tuesday: day 1 is cell 2, day 31 cell 32.
+    EXPECT_FALSE(Active(Cell(1) + "/Opened"));
+    EXPECT_TRUE(Active(Cell(32) + "/Selected"));
+    const auto december = Shot("calendar_2026_12");
+    EXPECT_TRUE(IsSelectedOrange(december.Pixel(320, 520))) << "31 December, selected";
+    EXPECT_FALSE(IsCream(december.Pixel(83, 274))) << "a blank before 1 December";
+    EXPECT_TRUE(IsCream(december.Pixel(190, 258))) << "1 December, open";
+}
+
+TEST_F(CalendarTest, TheMedalRoomShowsEveryMonthSinceTheFirstWinYearByYear) {
+    // First win in November of last year; November 19 medals, December all, March 10.
+    PlayerPrefsMgr::SetInt("Task_6_FirstDay", 1762732800, false);  // 2025-11-10
+    PlayerPrefsMgr::SetInt("Task_6_Medals_2025_11", 19, false);
+    PlayerPrefsMgr::SetInt("Task_6_Medals_2025_12", 31, false);
+    DayCodes codes{};
+    std::fill(codes.begin(), codes.begin() + 10, 2);
+    PlayerPrefsMgr::SetString("Task_6_MonthlyRecord_2026_3",
+                              ChallengeRecords::PackMonthCodes(codes, 31), false);
+    PlayerPrefsMgr::SetInt("Task_6_isNewTrophy", 1, false);
+    BootOn(std::chrono::year{2026} / 3 / 20);
+    Open();
+    EXPECT_TRUE(Active("Panel/MedalRoom/NewTag"));
+    Press("Panel/MedalRoom");
+    EXPECT_FALSE(task().isNewTrophy());
+    ASSERT_NE(Room(), nullptr);
+    Step(kFrame, 2);
+
+    EXPECT_EQ(RoomText("Panel/Year"), "2026");
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month <= 3) << month;
+    }
+    EXPECT_TRUE(RoomActive("Panel/LastYear"));
+    EXPECT_FALSE(RoomActive("Panel/NextYear"));
+    EXPECT_EQ(RoomText("Panel/Content"), "10/31 medals: 10 more for Silver");
+    EXPECT_EQ(RoomText("Panel/Months/Month3/Info"), "10/31");
+
+    RoomPress("Panel/LastYear");
+    EXPECT_EQ(RoomText("Panel/Year"), "2025");
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month >= 11) << month;
+    }
+    EXPECT_FALSE(RoomActive("Panel/LastYear"));
+    EXPECT_TRUE(RoomActive("Panel/NextYear"));
+    EXPECT_EQ(RoomText("Panel/Date"), "December 2025") << "the latest shown month is selected";
+    EXPECT_EQ(RoomText("Panel/Content"), "Every day won: all trophies are yours!");
+    RoomPress("Panel/Months/Month11");
+    EXPECT_EQ(RoomText("Panel/Content"), "19/30 medals: 1 more for Silver");
+
+    const auto room = Shot("medal_room_2025");
+    // The month trophies: December's gold finish, November's bronze.
+    const auto december = room.Pixel(190, 440);
+    const auto november = room.Pixel(335, 440);
+    EXPECT_GT(december.r, december.b + 100) << int(december.r) << " " << int(december.b);
+    EXPECT_GT(november.r, november.b + 40) << int(november.r) << " " << int(november.b);
+    EXPECT_GT(december.g, november.g) << "gold is brighter than bronze";
+}
+
+}  // namespace
+}  // namespace spider_app

@@ -1,0 +1,138 @@
+#include "progression/signin/daily_sign_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "progression/signin/task_daily_sign.h"
+#include "tests/app/game_start_fixture.h"
+
+namespace spider_app {
+namespace {
+
+// The sign-in dialog over the real start-up, on a dealt table.
+class DailySignDialogTest : public GameStartTest {
+protected:
+    static engine::GameObject* Dialog() {
+        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailySignDialog);
+    }
+    static engine::GameObject* Part(const std::string& path) {
+        engine::Transform* found =
+            Dialog() != nullptr ? Dialog()->transform()->Find(path) : nullptr;
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    static bool Active(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        return part != nullptr && part->activeInHierarchy();
+    }
+    static std::string TextOf(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
+    }
+    void Press(const std::string& path) {
+        engine::GameObject* part = Part(path);
+        ASSERT_NE(part, nullptr) << path;
+        part->GetComponent<engine::Button>()->Press();
+        Step(kFrame, 2);
+    }
+    void Open(int day) {
+        DailySignDialog::Show(day, [this] { ++m_closed; });
+        Step(kFrame, 2);
+        ASSERT_NE(Dialog(), nullptr);
+    }
+    TaskDailySign& task() { return *TaskDailySign::S(); }
+    static int Coins() { return DataMgr::S().player().coins(); }
+
+    int m_closed = 0;
+};
+
+TEST_F(DailySignDialogTest, FirstSignWithTheFreeVideoPaysFiveTimesAndIsDrawn) {
+    BootToDealtTable();
+    ASSERT_NE(TaskDailySign::S(), nullptr);
+    ASSERT_TRUE(task().firstVideo());
+    Open(task().GetCurrentSignedDay());
+    EXPECT_FALSE(Active("Panel/Close")) << "no way out before signing";
+    EXPECT_FALSE(Active("Panel/CollectNew"));
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    ASSERT_NE(Dialog(), nullptr) << "the back key does nothing before signing";
+
+    ASSERT_TRUE(RunUntil([] { return Active("Panel/VideoNew"); }, 4));
+    EXPECT_TRUE(Active("Panel/CollectNew"));
+    EXPECT_FALSE(Active("Panel/VideoNew/Icon")) << "the first multiple is free";
+    EXPECT_EQ(TextOf("Panel/VideoNew/Label"), "×5");
+    EXPECT_TRUE(Active("Panel/Cards/Day1/Light"));
+    EXPECT_EQ(TextOf("Panel/Cards/Day2/Reward"), "+44");
+
+    engine::UiSystem ui(engine(), &m_renderer);
+    Step(kFrame, 2);
+    const engine::render::Image& shot = m_renderer.screen();
+    if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+        shot.SavePng(std::string(folder) + "/daily_sign.png");
+    }
+    const auto at = [&](double x, double y) {
+        return shot.Pixel(static_cast<int>(540 * x), static_cast<int>(960 * y));
+    };
+    const auto corner = at(0.02, 0.98);
+    EXPECT_LT(corner.r + corner.g + corner.b, 200) << "the dark backdrop";
+    const auto later = at(0.43, 0.47);  // day 6: a blue card
+    EXPECT_GT(later.b, later.r + 60) << int(later.r) << " " << int(later.g) << " " << int(later.b);
+    const auto today = at(0.125, 0.33);  // day 1: the gold card of today
+    EXPECT_GT(today.r, today.b + 60) << int(today.r) << " " << int(today.g) << " " << int(today.b);
+
+    const int before = Coins();
+    Press("Panel/VideoNew");
+    EXPECT_EQ(TextOf("Panel/Cards/Day1/Reward"), "200");
+    EXPECT_FALSE(task().firstVideo());
+    Step(0.25, 2);
+    EXPECT_FALSE(Active("Panel/VideoNew"));
+    Press("Panel/CollectNew");
+    ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 3));
+    EXPECT_EQ(Coins(), before + 200);
+    EXPECT_EQ(m_closed, 1);
+    EXPECT_TRUE(task().GetTodayIsSigned());
+    EXPECT_EQ(task().GetDailyAwardMultiple(1), 5);
+}
+
+TEST_F(DailySignDialogTest, ReopenedAfterAVideoSignOffersNothingMore) {
+    BootToDealtTable();
+    task().SetDailyAwardMultiple(5, 1);
+    task().SetTodayIsSigned(1);
+    task().firstVideo(false);
+    const int before = Coins();
+    Open(1);
+    EXPECT_TRUE(Active("Panel/Close"));
+    EXPECT_TRUE(Active("Panel/Finish"));
+    EXPECT_FALSE(Active("Panel/Video"));
+    EXPECT_FALSE(Active("Panel/Collect"));
+    EXPECT_FALSE(Active("Panel/Cards/Day1/Unrewarded"));
+    EXPECT_EQ(TextOf("Panel/Cards/Day1/Reward"), "200");
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_EQ(Dialog(), nullptr) << "signed: the back key closes";
+    EXPECT_EQ(m_closed, 1);
+    EXPECT_EQ(Coins(), before);
+}
+
+TEST_F(DailySignDialogTest, ReopenedAfterAPlainSignWithoutVideoShowsOk) {
+    BootToDealtTable();
+    task().SetDailyAwardMultiple(1, 2);
+    task().SetTodayIsSigned(2);
+    task().firstVideo(false);
+    Open(2);
+    EXPECT_TRUE(Active("Panel/Finish")) << "no video ready: only OK";
+    EXPECT_FALSE(Active("Panel/Video"));
+    EXPECT_TRUE(Part("Panel/Cards/Day1/Check")->GetComponent<engine::Image>()->enabled())
+        << "an earlier day counts as signed";
+    EXPECT_FALSE(Part("Panel/Cards/Day3/Check")->GetComponent<engine::Image>()->enabled());
+    Press("Panel/Finish");
+    EXPECT_EQ(Dialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace spider_app

@@ -1,0 +1,284 @@
+#include "tools/art/challenge_pieces.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/art/bundle_writer.h"
+#include "tools/art/painting.h"
+
+namespace art {
+
+namespace {
+
+constexpr Rgb kGoldInk{0.96, 0.74, 0.18};
+constexpr Rgb kSilverInk{0.78, 0.80, 0.84};
+constexpr Rgb kBronzeInk{0.80, 0.50, 0.25};
+constexpr Rgb kCellInk{0.99, 0.97, 0.92};
+constexpr Rgb kLockInk{0.62, 0.62, 0.64};
+constexpr Rgb kAccent{0.98, 0.55, 0.12};
+
+// One colour a month, for its trophy's emblem and its picture's motifs.
+constexpr Rgb kMonthInk[12] = {
+    {0.36, 0.62, 0.92}, {0.92, 0.40, 0.62}, {0.36, 0.72, 0.42}, {0.40, 0.74, 0.90},
+    {0.56, 0.78, 0.26}, {0.98, 0.66, 0.20}, {0.16, 0.72, 0.78}, {0.96, 0.42, 0.22},
+    {0.78, 0.56, 0.26}, {0.86, 0.44, 0.14}, {0.52, 0.42, 0.82}, {0.84, 0.22, 0.24},
+};
+
+void RoundCell(cairo_t* cr, double size, const Rgb& colour, double alpha) {
+    RoundedRectPath(cr, 4, 6, size - 8, size - 8, size * 0.2);
+    SetColor(cr, {0, 0, 0}, 0.12);
+    cairo_fill(cr);
+    RoundedRectPath(cr, 4, 2, size - 8, size - 8, size * 0.2);
+    SetColor(cr, colour, alpha);
+    cairo_fill(cr);
+}
+
+void SelectedRing(cairo_t* cr, double size) {
+    RoundedRectPath(cr, 5, 3, size - 10, size - 10, size * 0.2);
+    SetColor(cr, kAccent, 0.95);
+    cairo_fill_preserve(cr);
+    SetColor(cr, kAccent.Darker(0.25));
+    cairo_set_line_width(cr, size * 0.05);
+    cairo_stroke(cr);
+}
+
+void Padlock(cairo_t* cr, double size) {
+    RoundCell(cr, size, kLockInk.Lighter(0.55), 0.9);
+    const double cx = size * 0.78;
+    const double cy = size * 0.24;
+    const double s = size * 0.16;
+    cairo_arc(cr, cx, cy, s * 0.55, M_PI, 2 * M_PI);
+    SetColor(cr, kLockInk.Darker(0.3));
+    cairo_set_line_width(cr, s * 0.25);
+    cairo_stroke(cr);
+    RoundedRectPath(cr, cx - s * 0.8, cy, s * 1.6, s * 1.2, s * 0.2);
+    cairo_fill(cr);
+}
+
+void CrownPath(cairo_t* cr, double size) {
+    const double base = size * 0.78;
+    const double top = size * 0.22;
+    cairo_move_to(cr, size * 0.12, base);
+    cairo_line_to(cr, size * 0.12, size * 0.38);
+    cairo_line_to(cr, size * 0.32, size * 0.55);
+    cairo_line_to(cr, size * 0.5, top);
+    cairo_line_to(cr, size * 0.68, size * 0.55);
+    cairo_line_to(cr, size * 0.88, size * 0.38);
+    cairo_line_to(cr, size * 0.88, base);
+    cairo_close_path(cr);
+}
+
+void Crown(cairo_t* cr, double size, const Rgb& colour) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, size * 0.03);
+    CrownPath(cr, size);
+    SetColor(cr, {0, 0, 0}, 0.2);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    CrownPath(cr, size);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, size * 0.2, 0, size * 0.8);
+    const Rgb light = colour.Lighter(0.4);
+    const Rgb dark = colour.Darker(0.2);
+    cairo_pattern_add_color_stop_rgb(shade, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(shade, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, shade);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shade);
+    SetColor(cr, colour.Darker(0.45));
+    cairo_set_line_width(cr, size * 0.04);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    for (const double x : {0.12, 0.5, 0.88}) {
+        cairo_arc(cr, size * x, x == 0.5 ? size * 0.2 : size * 0.36, size * 0.06, 0, kTurn);
+        SetColor(cr, kWhite);
+        cairo_fill(cr);
+    }
+}
+
+void Bar(cairo_t* cr, double width, double height, const Rgb& colour, double alpha) {
+    RoundedRectPath(cr, 1, 1, width - 2, height - 2, height / 2 - 1);
+    SetColor(cr, colour, alpha);
+    cairo_fill(cr);
+}
+
+void Arrow(cairo_t* cr, double size, bool left) {
+    cairo_arc(cr, size / 2, size / 2, size * 0.44, 0, kTurn);
+    SetColor(cr, kWhite, 0.9);
+    cairo_fill(cr);
+    const double dir = left ? -1 : 1;
+    cairo_move_to(cr, size / 2 - dir * size * 0.1, size * 0.28);
+    cairo_line_to(cr, size / 2 + dir * size * 0.14, size * 0.5);
+    cairo_line_to(cr, size / 2 - dir * size * 0.1, size * 0.72);
+    SetColor(cr, kAccent.Darker(0.1));
+    cairo_set_line_width(cr, size * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+// A cup on a plinth; `emblem` draws inside the bowl.
+void Cup(cairo_t* cr, double size, const Rgb& metal, double alpha,
+         const std::function<void()>& emblem) {
+    const double cx = size / 2;
+    // Handles.
+    for (const double dir : {-1.0, 1.0}) {
+        cairo_arc(cr, cx + dir * size * 0.3, size * 0.32, size * 0.1, 0, kTurn);
+        SetColor(cr, metal.Darker(0.2), alpha);
+        cairo_set_line_width(cr, size * 0.045);
+        cairo_stroke(cr);
+    }
+    // Bowl.
+    cairo_move_to(cr, cx - size * 0.3, size * 0.16);
+    cairo_line_to(cr, cx + size * 0.3, size * 0.16);
+    cairo_curve_to(cr, cx + size * 0.3, size * 0.5, cx + size * 0.12, size * 0.6, cx + size * 0.06,
+                   size * 0.64);
+    cairo_line_to(cr, cx - size * 0.06, size * 0.64);
+    cairo_curve_to(cr, cx - size * 0.12, size * 0.6, cx - size * 0.3, size * 0.5, cx - size * 0.3,
+                   size * 0.16);
+    cairo_close_path(cr);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(cx - size * 0.3, 0, cx + size * 0.3, 0);
+    const Rgb light = metal.Lighter(0.45);
+    const Rgb dark = metal.Darker(0.2);
+    cairo_pattern_add_color_stop_rgba(shade, 0, dark.r, dark.g, dark.b, alpha);
+    cairo_pattern_add_color_stop_rgba(shade, 0.35, light.r, light.g, light.b, alpha);
+    cairo_pattern_add_color_stop_rgba(shade, 1, dark.r, dark.g, dark.b, alpha);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    // Stem and plinth.
+    cairo_rectangle(cr, cx - size * 0.05, size * 0.64, size * 0.1, size * 0.14);
+    SetColor(cr, metal.Darker(0.15), alpha);
+    cairo_fill(cr);
+    RoundedRectPath(cr, cx - size * 0.22, size * 0.78, size * 0.44, size * 0.14, size * 0.03);
+    SetColor(cr, {0.36, 0.22, 0.14}, alpha);
+    cairo_fill(cr);
+    if (emblem) {
+        emblem();
+    }
+}
+
+void MonthEmblem(cairo_t* cr, double size, int month, double alpha) {
+    const double cx = size / 2;
+    const double cy = size * 0.34;
+    cairo_arc(cr, cx, cy, size * 0.12, 0, kTurn);
+    SetColor(cr, kMonthInk[month - 1], alpha);
+    cairo_fill(cr);
+    SetColor(cr, kWhite, alpha);
+    TextPathFit(cr, std::to_string(month), {}, cx, cy, size * 0.14, size * 0.12);
+    cairo_fill(cr);
+}
+
+// A loose pattern of the month's motif: snowflakes, hearts, leaves, drops, suns...
+void MonthPicture(cairo_t* cr, int width, int height, int month) {
+    const Rgb ink = kMonthInk[month - 1].Lighter(0.5);
+    const int columns = 5;
+    const double step = width / static_cast<double>(columns);
+    for (int row = 0; row * step < height + step; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const double x = (column + (row % 2 ? 0.5 : 0.0)) * step + step * 0.25;
+            const double y = row * step * 0.9 + step * 0.3;
+            const double r = step * (0.14 + 0.05 * ((row + column + month) % 3));
+            SetColor(cr, ink, 0.28);
+            switch (month % 4) {
+                case 0:  // flakes
+                    for (int arm = 0; arm < 6; ++arm) {
+                        const double a = arm * kTurn / 6;
+                        cairo_move_to(cr, x, y);
+                        cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+                    }
+                    cairo_set_line_width(cr, r * 0.18);
+                    cairo_stroke(cr);
+                    break;
+                case 1:  // blossoms
+                    for (int petal = 0; petal < 5; ++petal) {
+                        const double a = petal * kTurn / 5;
+                        cairo_arc(cr, x + r * 0.5 * std::cos(a), y + r * 0.5 * std::sin(a),
+                                  r * 0.42, 0, kTurn);
+                        cairo_fill(cr);
+                    }
+                    break;
+                case 2:  // rays
+                    cairo_arc(cr, x, y, r * 0.5, 0, kTurn);
+                    cairo_fill(cr);
+                    for (int ray = 0; ray < 8; ++ray) {
+                        const double a = ray * kTurn / 8;
+                        cairo_move_to(cr, x + r * 0.7 * std::cos(a), y + r * 0.7 * std::sin(a));
+                        cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+                    }
+                    cairo_set_line_width(cr, r * 0.14);
+                    cairo_stroke(cr);
+                    break;
+                default:  // leaves
+                    cairo_save(cr);
+                    cairo_translate(cr, x, y);
+                    cairo_rotate(cr, 0.6 + row * 0.3);
+                    cairo_scale(cr, 1, 0.5);
+                    cairo_arc(cr, 0, 0, r, 0, kTurn);
+                    cairo_restore(cr);
+                    cairo_fill(cr);
+                    break;
+            }
+        }
+    }
+}
+
+struct Piece {
+    std::string name;
+    int width;
+    int height;
+    std::function<void(cairo_t*)> paint;
+};
+
+}  // namespace
+
+std::string WriteChallengePieces(const std::filesystem::path& root) {
+    std::vector<Piece> pieces = {
+        {"CalendarCell", 120, 120, [](cairo_t* cr) { RoundCell(cr, 120, kCellInk, 1); }},
+        {"CalendarCellSelected", 120, 120, [](cairo_t* cr) { SelectedRing(cr, 120); }},
+        {"CalendarCellLocked", 120, 120, [](cairo_t* cr) { Padlock(cr, 120); }},
+        {"CrownToday", 96, 96, [](cairo_t* cr) { Crown(cr, 96, kGoldInk); }},
+        {"CrownLater", 96, 96, [](cairo_t* cr) { Crown(cr, 96, kSilverInk); }},
+        {"MedalBarBg", 400, 40,
+         [](cairo_t* cr) {
+             Bar(cr, 400, 40, {0, 0, 0}, 0.3);
+         }},
+        {"MedalBarFill", 400, 40, [](cairo_t* cr) { Bar(cr, 400, 40, kGoldInk, 1); }},
+        {"MedalMark", 12, 56, [](cairo_t* cr) { Bar(cr, 12, 56, kWhite, 1); }},
+        {"MonthLeft", 96, 96, [](cairo_t* cr) { Arrow(cr, 96, true); }},
+        {"MonthRight", 96, 96, [](cairo_t* cr) { Arrow(cr, 96, false); }},
+        {"MedalRoomEntry", 160, 160, [](cairo_t* cr) { Cup(cr, 160, kGoldInk, 1, nullptr); }},
+    };
+    constexpr Rgb kTierMetal[4] = {{0.6, 0.6, 0.6}, kBronzeInk, kSilverInk, kGoldInk};
+    for (int tier = 0; tier < 4; ++tier) {
+        pieces.push_back({"TrophyOld" + std::to_string(tier), 256, 256, [=](cairo_t* cr) {
+                              Cup(cr, 256, kTierMetal[tier], tier == 0 ? 0.45 : 1, nullptr);
+                          }});
+    }
+    for (int month = 1; month <= 12; ++month) {
+        // The month trophy, white metal the tier's finish tints; and its look before a tier.
+        pieces.push_back(
+            {"TrophyMonth" + std::to_string(month), 256, 256, [=](cairo_t* cr) {
+                 Cup(cr, 256, {0.95, 0.95, 0.95}, 1, [=] { MonthEmblem(cr, 256, month, 1); });
+             }});
+        pieces.push_back(
+            {"TrophyMonthNone" + std::to_string(month), 256, 256, [=](cairo_t* cr) {
+                 Cup(cr, 256, {0.7, 0.7, 0.72}, 0.5, [=] { MonthEmblem(cr, 256, month, 0.6); });
+             }});
+        pieces.push_back({"MonthPicture" + std::to_string(month), 540, 960,
+                          [=](cairo_t* cr) { MonthPicture(cr, 540, 960, month); }});
+    }
+
+    BundleWriter bundle(root, kChallengeBundle);
+    for (const Piece& piece : pieces) {
+        Painting painting(piece.width, piece.height);
+        piece.paint(painting.cr());
+        bundle.Picture(piece.name, painting);
+    }
+    bundle.Json("SpriteBorders", R"({"MedalBarBg": [20, 0, 20, 0], "MedalBarFill": [20, 0, 20, 0],
+ "CalendarCell": [30, 30, 30, 30]})");
+    return bundle.ok() ? std::string() : bundle.error();
+}
+
+}  // namespace art
