@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
 #include "services/ab/ab_test_mgr.h"
@@ -21,7 +22,6 @@
 #include "shell/game/game_mgr.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
-#include "shell/ui/control_block.h"
 #include "shell/ui/ui_mgr.h"
 
 using CardGame::Spider::EMagicPosition;
@@ -89,6 +89,21 @@ void GameControlBar::Start() {
     }
     SetShown(m_notificationBlock.get(), false);
     OnHintStopCallback();
+    m_orientation.Subscribe([this](bool isPortrait) { FitOrientation(isPortrait); });
+    FitOrientation(AdaptMgr::isPortrait());
+}
+
+void GameControlBar::FitOrientation(bool isPortrait) {
+    auto* root = dynamic_cast<engine::RectTransform*>(transform());
+    if (root == nullptr) {
+        return;
+    }
+    // In landscape the bar is a smaller pad in the middle of the bottom edge, below the columns.
+    root->SetAnchorMin({isPortrait ? 0.0f : 0.5f, 0});
+    root->SetAnchorMax({isPortrait ? 1.0f : 0.5f, 0});
+    root->SetSizeDelta({isPortrait ? 0.0f : kLandscapeWidth, root->sizeDelta().y});
+    const float scale = isPortrait ? 1.0f : kLandscapeScale;
+    root->SetLocalScale({scale, scale, 1});
 }
 
 void GameControlBar::Subscribe() {
@@ -465,7 +480,6 @@ void GameControlBar::OnHintStopCallback() {
         SetShown(m_buttonAutoWin.get(),
                  round->status() == Round::Status::Autocompletable && m_autoWinStatus == 2);
     }
-    ControlBlock::Hide();
 }
 
 void GameControlBar::OnGuideHintShow(CardGame::Card* fromCard, CardGame::Card* toCard,

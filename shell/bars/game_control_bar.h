@@ -27,6 +27,8 @@ public:
     static constexpr float kFirstAutoHintDelay = 20;
     static constexpr float kAutoHintPeriod = 12;
     static constexpr float kGuideHintDelay = 5;
+    static constexpr float kLandscapeWidth = 1080;
+    static constexpr float kLandscapeScale = 0.5f;
 
     engine::Ref<engine::RectTransform> m_rtContainerP;
     engine::Ref<engine::GameObject> m_goMagic;
@@ -65,6 +67,7 @@ protected:
 
 private:
     void Subscribe();
+    void FitOrientation(bool isPortrait);
     void Unsubscribe();
     void WireButtons();
 
@@ -118,6 +121,7 @@ private:
 
     engine::Ref<CardGame::Spider::SpiderTableCanvas> m_table;
     int m_hooks[8] = {};
+    CardGame::OrientationSubscription m_orientation;
     bool m_magicStarted = false;
     bool m_listening = false;
     SkippedSteps m_skipped{"GameControlBar"};

@@ -105,6 +105,11 @@ std::vector<Picture> ExpectedPictures() {
         pictures.push_back({"commonui", name, width, height});
     }
     pictures.push_back({"adui", "AdLoading", 256, 256});
+    for (const char* icon :
+         {"BarStrip", "IconUndo", "IconHint", "IconMagic", "IconShuffle", "IconPlay",
+          "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves"}) {
+        pictures.push_back({"barui", icon, 160, 160});
+    }
     return pictures;
 }
 
@@ -119,6 +124,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
         texts.push_back({Numbered("winanim/win", win), "win_animation"});
     }
     texts.push_back({"commonui", "SpriteBorders"});
+    texts.push_back({"barui", "SpriteBorders"});
     return texts;
 }
 
@@ -138,7 +144,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
