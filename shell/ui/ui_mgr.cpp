@@ -34,20 +34,6 @@ GameDefines* Defines() {
     return defines;
 }
 
-std::string UINotificationNameText(UINotificationName name) {
-    switch (name) {
-        case UINotificationName::DailyChallengeDateNotification:
-            return "DailyChallengeDateNotification";
-        case UINotificationName::AutoCompleteNotification:
-            return "AutoCompleteNotification";
-        case UINotificationName::GameOverNotification:
-            return "GameOverNotification";
-        case UINotificationName::DailyGoalNotification:
-            return "DailyGoalNotification";
-    }
-    return std::to_string(static_cast<int>(name));
-}
-
 }  // namespace
 
 UIMgr::~UIMgr() {
