@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/saturating.h"
 #include "framework/timer.h"
 
 namespace CardGame::Spider {
@@ -242,16 +243,24 @@ void Round::DoOneStep(SpiderStep& step, bool forward) {
         step.Revert();
     }
     m_isDirty = true;
-    ++m_moves;
+    Count(m_moves);
     m_isPreparing = false;
     const int points = m_scoreRule->GetMultipleOperationsScore(step.scoreHints);
-    m_scores += forward ? points : -points;
+    AddScore(forward ? points : -points);
+}
+
+void Round::Count(int& counter) {
+    counter = engine::SaturatingAdd(counter, 1);
+}
+
+void Round::AddScore(int points) {
+    m_scores = engine::SaturatingAdd(m_scores, points);
 }
 
 void Round::SetFailed() {
     m_status = Status::Failed;
     m_isDie = true;
-    ++m_dieNum;
+    Count(m_dieNum);
 }
 
 void Round::RefreshStatus(bool /*isUndo*/) {
@@ -391,7 +400,7 @@ bool Round::Undo() {
     DoOneStep(*step, false);
     m_status = Status::Playing;
     RefreshStatus(false);
-    ++m_undoNum;
+    Count(m_undoNum);
     return true;
 }
 
@@ -436,7 +445,7 @@ std::shared_ptr<OperationGroup> Round::CollectCards(Pile& pile, UserStep& step) 
     if (!operation) {
         return nullptr;
     }
-    m_scores -= m_scoreRule->GetMultipleOperationsScore(step.scoreHints);
+    AddScore(-m_scoreRule->GetMultipleOperationsScore(step.scoreHints));
     operation->Apply();
     step.Add(operation);
     step.scoreHints |= ScoreRule::TableauToFoundation;
@@ -447,10 +456,10 @@ std::shared_ptr<OperationGroup> Round::CollectCards(Pile& pile, UserStep& step) 
     } else if (flips == 2) {
         step.scoreHints |= ScoreRule::TableauUncover | ScoreRule::TableauUncover_OnCollect;
     }
-    m_scores += m_scoreRule->GetMultipleOperationsScore(step.scoreHints);
+    AddScore(m_scoreRule->GetMultipleOperationsScore(step.scoreHints));
     if (target->index() == Collection::kPileCount - 1) {
         m_status = Status::Win;
-        m_scores += m_scoreRule->GetTimeBonus(timePassed());
+        AddScore(m_scoreRule->GetTimeBonus(timePassed()));
     }
     return operation;
 }
@@ -529,9 +538,10 @@ bool Round::DoAutoCompleteStep() {
         }
     }
     auto hints = m_solutions.GetHintMatchPiles(*m_table, true);
-    std::shared_ptr<UserStep> step = hints.empty()
-                                         ? std::make_shared<UserStep>(UserSolutionType::MoveCards)
-                                         : std::move(hints.front());
+    if (hints.empty()) {
+        return false;  // an empty step would leave the auto-completion running for ever
+    }
+    std::shared_ptr<UserStep> step = std::move(hints.front());
     DoOneStep(*step, true);
     m_userSteps.push_back(step);
     RefreshStatus(false);
@@ -543,6 +553,10 @@ Card* Round::CanMagic(EMagicPosition position) {
     if (!m_table || !m_table->animationArea.pile.Empty()) {
         return nullptr;
     }
+    // The gathered run could not be collected, and would stay in the animation pile.
+    if (FirstEmptyCollectionPile() == nullptr) {
+        return nullptr;
+    }
     UserStepPtr step = m_solutions.OnUseMagic(*m_table);
     if (!step) {
         return nullptr;
@@ -552,13 +566,13 @@ Card* Round::CanMagic(EMagicPosition position) {
     m_userSteps.push_back(step);
     switch (position) {
         case EMagicPosition::Big:
-            ++magic_position_big;
+            Count(magic_position_big);
             break;
         case EMagicPosition::Banner:
-            ++magic_position_banner;
+            Count(magic_position_banner);
             break;
         case EMagicPosition::Logo:
-            ++magic_position_logo;
+            Count(magic_position_logo);
             break;
         case EMagicPosition::None:
             break;
@@ -630,10 +644,10 @@ Round::UserStepPtr Round::UseMagicTest() {
     step->scoreHints = ScoreRule::TableauToFoundation;
     m_userSteps.push_back(step);
     m_status = Status::Playing;
-    m_scores += m_scoreRule->GetOperationScore(ScoreRule::TableauToFoundation);
+    AddScore(m_scoreRule->GetOperationScore(ScoreRule::TableauToFoundation));
     RefreshStatus(false);
     if (m_status == Status::Win) {
-        m_scores += m_scoreRule->GetTimeBonus(timePassed());
+        AddScore(m_scoreRule->GetTimeBonus(timePassed()));
     }
     return step;
 }

@@ -126,8 +126,8 @@ public:
     static int GetFlipCardCount(const SpiderStep& step);
 
     // Counters and extra info.
-    void AddHintNum() { ++m_hintNum; }
-    void AddMagicNum() { ++m_magicNum; }
+    void AddHintNum() { Count(m_hintNum); }
+    void AddMagicNum() { Count(m_magicNum); }
     void SetUserExtraInfo(const std::string& key, const std::string& value);
     std::optional<std::string> GetUserExtraInfo(const std::string& key);
     bool IsChallenge();
@@ -162,6 +162,9 @@ public:
     int magic_position_banner = 0;
 
 private:
+    // Counters and the score stay within int's range whatever a save held.
+    static void Count(int& counter);
+    void AddScore(int points);
     void StartClock();
     void StopClock();
     void SetFailed();

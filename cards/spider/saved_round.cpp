@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "cards/spider/round.h"
 #include "engine/core/log.h"
@@ -17,6 +18,15 @@ const Json& Field(const Json& record, const char* key) {
 
 int IntField(const Json& record, const char* key) {
     return ReadIntMember(record, key);
+}
+
+// A counter the round only raises.
+int CountField(const Json& record, const char* key) {
+    const int value = IntField(record, key);
+    if (value < 0) {
+        throw FormatError(std::string(key) + " is negative");
+    }
+    return value;
 }
 
 int EnumField(const Json& record, const char* key, int last) {
@@ -45,8 +55,10 @@ std::string TextField(const Json& record, const char* key) {
 
 float FloatField(const Json& record, const char* key) {
     const Json& value = Field(record, key);
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        throw FormatError(std::string(key) + " is not a number");
+    // A number beyond float's range would turn into infinity, which cannot be written back.
+    if (!value.is_number() ||
+        !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max())) {
+        throw FormatError(std::string(key) + " is not a number within float's range");
     }
     return static_cast<float>(value.get<double>());
 }
@@ -113,7 +125,7 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text) {
             EnumField(record, "m_gameMode", static_cast<int>(GameMode::FourSuit)));
         saved.m_defaultDatas = DealField(record, "m_defaultDatas");
         saved.m_timePassed = FloatField(record, "m_timePassed");
-        saved.m_moves = IntField(record, "m_moves");
+        saved.m_moves = CountField(record, "m_moves");
         saved.m_scores = IntField(record, "m_scores");
         saved.m_status = static_cast<RoundStatus>(
             EnumField(record, "m_status", static_cast<int>(RoundStatus::Win)));
@@ -122,16 +134,16 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text) {
         saved.m_isDirty = BoolField(record, "m_isDirty");
         saved.m_isDie = BoolField(record, "m_isDie");
         saved.m_userExtraData = TextField(record, "m_userExtraData");
-        saved.m_dieNum = IntField(record, "m_dieNum");
-        saved.m_magicNum = IntField(record, "m_magicNum");
-        saved.m_hintNum = IntField(record, "m_hintNum");
-        saved.m_undoNum = IntField(record, "m_undoNum");
+        saved.m_dieNum = CountField(record, "m_dieNum");
+        saved.m_magicNum = CountField(record, "m_magicNum");
+        saved.m_hintNum = CountField(record, "m_hintNum");
+        saved.m_undoNum = CountField(record, "m_undoNum");
         saved.magicWandCount = IntField(record, "magicWandCount");
         saved.is_move = BoolField(record, "is_move");
         saved.is_tap = BoolField(record, "is_tap");
-        saved.magic_position_logo = IntField(record, "magic_position_logo");
-        saved.magic_position_big = IntField(record, "magic_position_big");
-        saved.magic_position_banner = IntField(record, "magic_position_banner");
+        saved.magic_position_logo = CountField(record, "magic_position_logo");
+        saved.magic_position_big = CountField(record, "magic_position_big");
+        saved.magic_position_banner = CountField(record, "magic_position_banner");
         return saved;
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("SavedRound.Parse: ") + error.what());

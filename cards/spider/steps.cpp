@@ -40,7 +40,11 @@ Json SpiderStep::Serialize() const {
 }
 
 void SpiderStep::Deserialize(Table& table, const Json& value) {
-    scoreHints = static_cast<uint32_t>(ReadIntMember(value, "s"));
+    const int hints = ReadIntMember(value, "s");
+    if (hints < 0) {
+        throw FormatError("negative score hints " + std::to_string(hints));
+    }
+    scoreHints = static_cast<uint32_t>(hints);
     const Json& list = Member(value, "o");
     if (!list.is_array()) {
         throw FormatError("\"o\" is not an array");

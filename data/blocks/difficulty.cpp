@@ -5,6 +5,7 @@
 
 #include "data/prefs/player_prefs_mgr.h"
 #include "data/res/res_mgr.h"
+#include "engine/core/saturating.h"
 #include "framework/json_helper.h"
 #include "framework/log.h"
 
@@ -122,7 +123,7 @@ void Difficulty::ExplicitDifficulty::AddProgress(int exp) {
 
 void Difficulty::ExplicitDifficulty::Win(bool tooDifficult) {
     if (!tooDifficult) {
-        level(level() + 1);
+        level(engine::SaturatingAdd(level(), 1));
         if (progress() >= 1) {
             return;
         }
@@ -130,7 +131,7 @@ void Difficulty::ExplicitDifficulty::Win(bool tooDifficult) {
         lastDealIsWin(true);
         return;
     }
-    level(level() - 1);
+    level(engine::SaturatingAdd(level(), -1));  // the stored level may be any int
     lastDealIsWin(false);
     if (progress() >= 1) {
         return;
@@ -139,7 +140,7 @@ void Difficulty::ExplicitDifficulty::Win(bool tooDifficult) {
 }
 
 void Difficulty::ExplicitDifficulty::Lose() {
-    level(level() - 1);
+    level(engine::SaturatingAdd(level(), -1));  // the stored level may be any int
     lastDealIsWin(false);
 }
 

@@ -94,7 +94,7 @@ Record::RoundRecord& Record::GetRoundRecord(int suit) {
     const std::size_t mode = Mode(suit);
     auto& slot = m_roundRecord[mode];
     if (!slot) {
-        slot.emplace();
+        slot = RoundRecord{};
         if (const auto values = ReadSix(ModeKey("round_", mode))) {
             *slot = {(*values)[0],      (*values)[1] == 1, (*values)[2],
                      (*values)[3] == 1, (*values)[4],      (*values)[5] == 1};
@@ -107,7 +107,7 @@ Record::TotalRecord& Record::GetTotalRecord(bool isHistory, int suit) {
     const std::size_t mode = Mode(suit);
     auto& slot = (isHistory ? m_historyRecord : m_dailyRecord)[mode];
     if (!slot) {
-        slot.emplace();
+        slot = TotalRecord{};
         if (const auto values = ReadSix(ModeKey(TotalName(isHistory), mode))) {
             slot->score = (*values)[0];
             slot->moves = (*values)[1];

@@ -26,14 +26,14 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     Forget([](const Voice& voice) { return !voice.oneShot; });
-    Start(clip_.get(), 1.0f, false, loop_);
+    StartVoice(clip_.get(), 1.0f, false, loop_);
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
-    Start(clip, std::max(volumeScale, 0.0f), true, false);
+    StartVoice(clip, std::max(volumeScale, 0.0f), true, false);
 }
 
-void AudioSource::Start(AudioClip* clip, float volumeScale, bool oneShot, bool looping) {
+void AudioSource::StartVoice(AudioClip* clip, float volumeScale, bool oneShot, bool looping) {
     if (clip == nullptr) {
         return;
     }

@@ -45,7 +45,7 @@ private:
         double end = 0;  // recording: real time it ends (infinite when looping)
     };
 
-    void Start(AudioClip* clip, float volumeScale, bool oneShot, bool looping);
+    void StartVoice(AudioClip* clip, float volumeScale, bool oneShot, bool looping);
     bool Owns(const Voice& voice) const;
     void Forget(bool (*which)(const Voice&));
     void ApplyVolume(const Voice& voice) const;

@@ -80,6 +80,11 @@ Json FromFloat(float value) {
     const auto written = std::to_chars(text, text + sizeof text, value);
     double shortest = value;
     std::from_chars(text, written.ptr, shortest);
+    // Near the ends of float's range the shortest text lies beyond them; readers that check the
+    // range would refuse it, so the float's own value is written there.
+    if (std::fabs(shortest) > std::numeric_limits<float>::max()) {
+        return Json(static_cast<double>(value));
+    }
     return Json(shortest);
 }
 

@@ -222,7 +222,7 @@ std::vector<GameObject*> ObjectBuilder::Build(const std::vector<const Json*>& ro
                 allowIds_ ? given : &expanded_.emplace_back(placer.Expand(*given));
             const bool wasActive = !description->is_object() || !description->contains("active") ||
                                    (*description)["active"] == true;
-            MakeObject(*description, parent, "");
+            MakeObject(*description, parent, nullptr);
             active.push_back(wasActive);
         }
         for (const PendingFields& pending : pending_) {
@@ -242,9 +242,10 @@ std::vector<GameObject*> ObjectBuilder::Build(const std::vector<const Json*>& ro
 }
 
 GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent,
-                                      const std::string& parentPath) {
-    const std::string here =
-        parentPath.empty() ? "a root object" : "a child of '" + parentPath + "'";
+                                      const std::string* parentPath) {
+    // A root may be named "", so being a root is told by the missing parent path.
+    const bool isRoot = parentPath == nullptr;
+    const std::string here = isRoot ? "a root object" : "a child of '" + *parentPath + "'";
     if (!description.is_object()) {
         Fail(here, "expected an object description");
     }
@@ -252,7 +253,7 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
         Fail(here, "expected \"name\" with text");
     }
     const std::string name = description["name"].get<std::string>();
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string path = isRoot ? name : *parentPath + "/" + name;
     std::string where = "object '" + path + "'";
     if (description.contains(kPlacedFrom) && description[kPlacedFrom].is_string()) {
         where += " (placed from " + description[kPlacedFrom].get<std::string>() + ")";
@@ -267,7 +268,6 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
         active = description["active"].get<bool>();
     }
 
-    const bool isRoot = parentPath.empty();
     GameObject* object = GameObject::Create(name, parent);
     if (isRoot) {
         object->SetActive(false);  // until every field is set
@@ -286,7 +286,7 @@ GameObject* ObjectBuilder::MakeObject(const Json& description, Transform* parent
             Fail(where, "\"children\" must be a list");
         }
         for (const Json& child : children) {
-            MakeObject(child, object->transform(), path);
+            MakeObject(child, object->transform(), &path);
         }
     }
     return object;

@@ -82,7 +82,9 @@ private:
         std::string where;
     };
 
-    GameObject* MakeObject(const Json& description, Transform* parent, const std::string& path);
+    // `parentPath` is null for a root object.
+    GameObject* MakeObject(const Json& description, Transform* parent,
+                           const std::string* parentPath);
     void AddComponents(GameObject& object, const Json& components, const std::string& where);
     void ApplyFields(const PendingFields& pending);
     Object* ResolveRef(const Json& value, RefAccess& ref, const std::string& where) const;

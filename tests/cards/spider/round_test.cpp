@@ -353,6 +353,18 @@ TEST_F(SpiderRound, AutoCompletionStepIsRefusedWithHiddenCardsOrStock) {
     EXPECT_TRUE(round.userSteps().empty());
 }
 
+TEST_F(SpiderRound, AutoCompletionEndsWhenNoStepIsLeft) {
+    // Kings and jacks alone: nothing moves anywhere.
+    TableBuilder builder = Layout();
+    const char* tops[] = {"KS", "KH", "KC", "KD", "KS", "KH", "KC", "KD", "JS", "JH"};
+    for (int pile = 0; pile < Tableau::kPileCount; ++pile) {
+        builder.Tableau(pile, tops[pile]);
+    }
+    EXPECT_FALSE(round.DoAutoCompleteStep());
+    EXPECT_TRUE(round.userSteps().empty());
+    EXPECT_EQ(round.moves(), 0);
+}
+
 class SpiderMagic : public SpiderRound {
 protected:
     void LayOutMagicTable() {
@@ -452,6 +464,26 @@ TEST_F(SpiderMagic, RefusedWithoutARunOrWithoutAGatheredStep) {
     EXPECT_EQ(round.UseMagicTest(), nullptr);  // the top step is an ordinary move
     EXPECT_EQ(round.score(), score);
     EXPECT_EQ(round.userSteps().size(), 1u);
+}
+
+TEST_F(SpiderMagic, RefusedWhenNoCollectionPileIsFree) {
+    TableBuilder builder = Layout(GameMode::TwoSuit);
+    for (Card::Suit suit :
+         {Card::Spade, Card::Spade, Card::Spade, Card::Heart, Card::Heart, Card::Heart}) {
+        builder.Collected(suit);
+    }
+    builder.Collection(6, "AH")
+        .Collection(7, "2H")
+        .Tableau(0, "KS")
+        .Tableau(1, "QS JS")
+        .Tableau(2, "TS")
+        .Tableau(3, "9S 8S 7S 6S 5S 4S 3S 2S AS");
+    const std::string before = round.table()->Serialize();
+    EXPECT_EQ(round.CanMagic(EMagicPosition::Big), nullptr);
+    EXPECT_EQ(round.table()->Serialize(), before);
+    EXPECT_TRUE(round.userSteps().empty());
+    EXPECT_EQ(round.magic_position_big, 0);
+    EXPECT_EQ(round.GetUserExtraInfo("DoMagic"), std::nullopt);
 }
 
 TEST_F(SpiderRound, ExtraInfo) {

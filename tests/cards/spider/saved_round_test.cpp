@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "cards/spider/round.h"
 #include "tests/cards/spider/table_builder.h"
@@ -151,6 +152,10 @@ TEST(SpiderSavedRecord, UnreadableRecordsAreRefusedAndTheRoundIsKept) {
         {"steps that do not lead back to the deal",
          [&](Json& r) { steps(r, [](Json& l) { l.erase(0); }); }},
         {"table not the deal without steps", [](Json& r) { r["m_userStepsSnapshot"] = ""; }},
+        {"negative moves", [](Json& r) { r["m_moves"] = -1; }},
+        {"negative undo count", [](Json& r) { r["m_undoNum"] = -5; }},
+        {"time beyond float's range", [](Json& r) { r["m_timePassed"] = 1e300; }},
+        {"negative score hints", [&](Json& r) { steps(r, [](Json& l) { l[1]["1"]["s"] = -1; }); }},
     };
     for (const auto& [name, edit] : cases) {
         Json record = Json::parse(good);
@@ -166,6 +171,40 @@ TEST(SpiderSavedRecord, UnreadableRecordsAreRefusedAndTheRoundIsKept) {
     }
     EXPECT_FALSE(SavedRound::Parse("{"));
     EXPECT_FALSE(SavedRound::Parse(""));
+}
+
+// Records at the ends of what the reader accepts: played on, saved and read again, they resume.
+TEST(SpiderSavedRecord, ExtremeCountersStayInRangeAndSaveReadably) {
+    Round source;
+    const std::string good = PlayedRecord(source);
+    static constexpr int kMax = std::numeric_limits<int>::max();
+    static constexpr int kMin = std::numeric_limits<int>::min();
+    const std::vector<std::pair<const char*, std::function<void(Json&)>>> cases = {
+        {"most moves", [](Json& r) { r["m_moves"] = kMax; }},
+        {"lowest score", [](Json& r) { r["m_scores"] = kMin; }},
+        {"highest score", [](Json& r) { r["m_scores"] = kMax; }},
+        {"most undos", [](Json& r) { r["m_undoNum"] = kMax; }},
+        {"longest time", [](Json& r) { r["m_timePassed"] = std::numeric_limits<float>::max(); }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        Json record = Json::parse(good);
+        edit(record);
+        const auto saved = SavedRound::Parse(record.dump());
+        ASSERT_TRUE(saved);
+        Round round;
+        ASSERT_TRUE(round.InitDataBySavedObj(*saved));
+        ASSERT_TRUE(round.Undo());
+        ASSERT_TRUE(round.Undo());
+        round.OnPileClick();
+        round.RefreshOneFrame(1);
+        EXPECT_GE(round.moves(), 0);
+        const auto again = SavedRound::Parse(round.jsonString());
+        ASSERT_TRUE(again);
+        Round resumed;
+        ASSERT_TRUE(resumed.InitDataBySavedObj(*again));
+        EXPECT_EQ(resumed.jsonString(), round.jsonString());
+    }
 }
 
 }  // namespace

@@ -76,6 +76,14 @@ public:
         return *this;
     }
 
+    // Lays face-up cards on a collection pile, bottom first, whether or not they make a run.
+    TableBuilder& Collection(int index, const std::string& names) {
+        for (const std::string& name : Split(names)) {
+            Place(Take(name), m_table.collection[index], true, true);
+        }
+        return *this;
+    }
+
     // Puts every unused card face down under the cards of a tableau pile.
     TableBuilder& RestUnder(int index) {
         Pile& pile = m_table.tableau[index];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,13 @@ TEST_F(DifficultyTest, LevelsStayInsideTheImplicitDifficulties) {
     PlayerPrefsMgr::SetInt("Difficulty_EDLevel_3", 0, true);
     tier.Lose();
     EXPECT_EQ(PlayerPrefsMgr::GetInt("Difficulty_EDLevel_3", -1), 0);
+    // The lowest stored int, lost or won too easily, comes back to the lowest level.
+    for (const auto& play :
+         std::vector<std::function<void()>>{[&] { tier.Lose(); }, [&] { tier.Win(true); }}) {
+        PlayerPrefsMgr::SetInt("Difficulty_EDLevel_3", std::numeric_limits<int>::min(), true);
+        play();
+        EXPECT_EQ(PlayerPrefsMgr::GetInt("Difficulty_EDLevel_3", -1), 0);
+    }
 }
 
 TEST_F(DifficultyTest, TheUnlockingTierIsTheFirstUnfinishedOrJustFinished) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,21 @@ TEST_F(PlayerPrefsMgrTest, UnknownTypesStayListedButGiveNoMember) {
     PlayerPrefsMgr::SetInt("m", 3, true);
     PlayerPrefsMgr::DataBackupProcess();
     EXPECT_EQ(StoredKeyList(), "odd,5,n,1,m,1,");
+}
+
+TEST_F(PlayerPrefsMgrTest, BackedUpFloatsRecoverAsTheSameFloat) {
+    const std::vector<float> values = {std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::lowest(),
+                                       std::numeric_limits<float>::min(), 0.1f, 1.0f / 3.0f};
+    for (size_t i = 0; i < values.size(); ++i) {
+        PlayerPrefsMgr::SetFloat("f" + std::to_string(i), values[i], true);
+    }
+    PlayerPrefsMgr::DataBackupProcess();
+    const std::string envelope = PlayerPrefsMgr::Backup();
+    PlayerPrefsMgr::Recover(engine::Json::parse(envelope));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(PlayerPrefsMgr::GetFloat("f" + std::to_string(i), -1), values[i]) << envelope;
+    }
 }
 
 TEST_F(PlayerPrefsMgrTest, RecoverReplacesTheStoreAndKeepsTheLocalFlags) {

@@ -192,6 +192,8 @@ TEST_F(SerializeTest, BrokenPrefabsAreRefusedNamingFileAndField) {
         {R"({"name": "P", "colour": 3})", {"object 'P'", "'colour'"}},
         {R"({"components": []})", {"\"name\""}},
         {R"({"name": "P", "children": [{"name": "C", "active": 1}]})", {"'P/C'", "active"}},
+        // The child of an unnamed root is still a child when the clean-up runs.
+        {R"({"name": "", "children": [{"name": "c"}, 5]})", {"child of ''", "object description"}},
     };
     const int rootsBefore = SceneManager::GetActiveScene().rootCount();
     for (const auto& [text, mentions] : cases) {
@@ -240,6 +242,20 @@ TEST_F(SerializeTest, SceneFilesLoadByNameAndRefuseBrokenContent) {
     ASSERT_EQ(Count(LogType::Error), 1);
     EXPECT_THAT(logged.back().message, HasSubstr("serialize_broken_scene.json"));
     EXPECT_THAT(logged.back().message, HasSubstr("Missing"));
+}
+
+TEST_F(SerializeTest, AnUnnamedRootKeepsItsChildrenBelowIt) {
+    RegisterSceneFile("unnamed", WriteFile("unnamed.json", R"({"objects": [
+        {"name": "", "children": [{"name": "c", "active": false}]}
+    ]})"));
+    SceneManager::LoadScene("unnamed");
+    const std::vector<GameObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_TRUE(roots[0]->activeSelf());
+    ASSERT_EQ(roots[0]->children().size(), 1u);
+    EXPECT_EQ(roots[0]->children()[0]->name(), "c");
+    EXPECT_FALSE(roots[0]->children()[0]->activeSelf());
+    EXPECT_EQ(Count(LogType::Error), 0);
 }
 
 TEST_F(SerializeTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
