@@ -45,6 +45,12 @@ protected:
         Platform::isInited = false;
     }
     void TearDown() override {
+        // The scene's dialogs report their closing to the native side: let them go while it
+        // still answers.
+        for (engine::GameObject* root :
+             engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            engine::Object::DestroyImmediate(root);
+        }
         m_desktop.reset();
         m_input.reset();
         PackedAssetsTest::TearDown();

@@ -110,6 +110,39 @@ std::vector<Picture> ExpectedPictures() {
           "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves"}) {
         pictures.push_back({"barui", icon, 160, 160});
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"ChipOff", 200, 90},
+                                                        {"ChipOn", 200, 90},
+                                                        {"CoinIcon", 96, 96},
+                                                        {"PauseIcon", 192, 192},
+                                                        {"SoundIcon", 96, 96},
+                                                        {"SwitchOff", 160, 88},
+                                                        {"SwitchOn", 160, 88},
+                                                        {"VideoIcon", 96, 96}}) {
+        pictures.push_back({"homeui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"CalendarCell", 120, 120},
+                                                        {"CalendarCellLocked", 120, 120},
+                                                        {"CalendarCellSelected", 120, 120},
+                                                        {"CrownLater", 96, 96},
+                                                        {"CrownToday", 96, 96},
+                                                        {"MedalBarBg", 400, 40},
+                                                        {"MedalBarFill", 400, 40},
+                                                        {"MedalMark", 12, 56},
+                                                        {"MedalRoomEntry", 160, 160},
+                                                        {"MonthLeft", 96, 96},
+                                                        {"MonthRight", 96, 96}}) {
+        pictures.push_back({"challengeui", name, width, height});
+    }
+    for (int month = 1; month <= 12; ++month) {
+        pictures.push_back({"challengeui", "MonthPicture" + std::to_string(month), 540, 960});
+        pictures.push_back({"challengeui", "TrophyMonth" + std::to_string(month), 256, 256});
+        pictures.push_back({"challengeui", "TrophyMonthNone" + std::to_string(month), 256, 256});
+    }
+    for (int tier = 0; tier < 4; ++tier) {
+        pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
+    }
     return pictures;
 }
 
@@ -125,6 +158,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     }
     texts.push_back({"commonui", "SpriteBorders"});
     texts.push_back({"barui", "SpriteBorders"});
+    texts.push_back({"challengeui", "SpriteBorders"});
     return texts;
 }
 
@@ -144,7 +178,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
