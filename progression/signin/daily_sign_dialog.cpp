@@ -35,9 +35,9 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     }
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) {
-        t->SetText(std::move(value));
+        t->SetText(value);
     }
 }
 
