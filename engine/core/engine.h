@@ -75,6 +75,16 @@ public:
     bool inFrame() const { return inFrame_; }
     bool inEndOfFrameStage() const { return endOfFrameStage_; }
 
+    // A render stage that found this frame the same as the one shown before says so; the host's
+    // real-time loop then waits for input instead of running frames at full rate. Cleared at the
+    // start of every frame.
+    void ReportFrameUnchanged() { frameUnchanged_ = true; }
+    bool frameUnchanged() const { return frameUnchanged_; }
+    // Real seconds from now until a routine's wait, a delayed call, a timed destruction or a
+    // scene load is due: 0 when one needs the very next frame (a routine waiting a frame), and
+    // infinity when nothing is scheduled. Routines waiting on a condition are not counted.
+    double SecondsUntilDue() const;
+
     // Registers a handler for a stage; returns a handle for RemoveFrameStage.
     int AddFrameStage(FrameStage stage, int order, std::string name, std::function<void()> run);
     void RemoveFrameStage(int handle);
@@ -212,6 +222,7 @@ private:
     std::vector<Stage> stages_;
     int nextStageHandle_ = 1;
     bool inFrame_ = false;
+    bool frameUnchanged_ = false;
 };
 
 }  // namespace engine
