@@ -79,6 +79,7 @@ void Engine::Guarded(const std::function<void()>& fn, std::string_view where) {
 void Engine::RunFrame(double unscaledDelta) {
     inFrame_ = true;
     frameUnchanged_ = false;
+    wakeRequest_ = std::numeric_limits<double>::infinity();
     const double delta = std::max(0.0, unscaledDelta);
     time_.frameCount += 1;
     time_.unscaledDeltaTime = delta;
@@ -403,7 +404,7 @@ double Engine::SecondsUntilDue() const {
         const double left = std::max(0.0, due - time_.time);
         return left == 0 ? 0 : scale > 0 ? left / scale : kNever;
     };
-    double soonest = kNever;
+    double soonest = std::max(0.0, wakeRequest_);
     for (const auto& running : routines_) {
         if (running->stopped || running->finished || !running->root) {
             continue;

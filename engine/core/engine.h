@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -84,6 +86,9 @@ public:
     // scene load is due: 0 when one needs the very next frame (a routine waiting a frame), and
     // infinity when nothing is scheduled. Routines waiting on a condition are not counted.
     double SecondsUntilDue() const;
+    // For a component that keeps its own schedule (a timer heap): it needs a frame within this
+    // many real seconds. Counted by SecondsUntilDue until the next frame starts.
+    void RequestWake(double seconds) { wakeRequest_ = std::min(wakeRequest_, seconds); }
 
     // Registers a handler for a stage; returns a handle for RemoveFrameStage.
     int AddFrameStage(FrameStage stage, int order, std::string name, std::function<void()> run);
@@ -223,6 +228,7 @@ private:
     int nextStageHandle_ = 1;
     bool inFrame_ = false;
     bool frameUnchanged_ = false;
+    double wakeRequest_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

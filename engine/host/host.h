@@ -31,7 +31,7 @@ public:
     // reports them unchanged) the loop waits for an event, and runs a frame as soon as one comes,
     // when a routine or delayed call is due, or after kIdleWakeSeconds (for timers the engine does
     // not know of).
-    static constexpr double kIdleWakeSeconds = 0.1;
+    static constexpr double kIdleWakeSeconds = 0.25;
     void Run(Platform* platform, long long maxFrames);
 
     void SetPaused(bool paused) { engine_.SendApplicationPause(paused); }

@@ -65,6 +65,10 @@ TEST_F(RoutineTest, SecondsUntilDueIsTheSoonestScheduledWait) {
     host.Step();
     Engine& engine = host.engine();
     EXPECT_EQ(engine.SecondsUntilDue(), kNever);
+    engine.RequestWake(5);
+    EXPECT_EQ(engine.SecondsUntilDue(), 5);
+    host.Step();
+    EXPECT_EQ(engine.SecondsUntilDue(), kNever) << "a wake request lasts one frame";
     const bool never = false;
     runner->StartCoroutine(WaitCondition(&never));
     EXPECT_EQ(engine.SecondsUntilDue(), kNever);
