@@ -301,9 +301,9 @@ struct BoxTexels {
 };
 
 // For a triangle drawn axis-aligned (u follows x alone, v follows y alone), the texels of its box,
-// already multiplied by `tint`: straight from the texture when it is drawn untinted and unscaled
-// on whole texels, else from the cache (resampled the second frame in a row it is drawn). Empty
-// when the triangle is turned or its texels are not kept.
+// already multiplied by `tint`: from the cache, where they are kept (with their opaque runs) the
+// second frame in a row the same draw comes; else straight from the texture when it is drawn
+// untinted and unscaled on whole texels. Empty when the triangle is turned or neither applies.
 BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle& tri,
                             std::uint32_t tint, const ResampleSource* cached) {
     if (tri.u.dy != 0 || tri.v_.dx != 0) {
@@ -319,17 +319,18 @@ BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle&
     const std::int64_t v = ToFixed((tri.v_.base + tri.v_.dy * cy) * height - 0.5);
     constexpr std::int64_t kOne = 1 << 16;
     constexpr std::int64_t kWeightBits = 0xFF00;
+    BoxTexels direct;
     if (tint == kWhite && stepU == kOne && stepV == kOne && (u & kWeightBits) == 0 &&
         (v & kWeightBits) == 0) {
         // Every weight is zero: the sample is the texel itself.
         const std::int64_t x = u >> 16;
         const std::int64_t y = v >> 16;
         if (x >= 0 && y >= 0 && x + box.width <= width && y + box.height <= height) {
-            return {texture.data() + y * texture.pitch() + x * 4, texture.pitch()};
+            direct = {texture.data() + y * texture.pitch() + x * 4, texture.pitch()};
         }
     }
     if (cached == nullptr || cached->cache == nullptr) {
-        return {};
+        return direct;
     }
     ResampleCache::Key key;
     key.texture = cached->texture;
@@ -345,7 +346,7 @@ BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle&
     const ResampleCache::Texels* texels = cached->cache->Find(key);
     if (texels == nullptr) {
         if (!cached->cache->DrawnLastFrame(key)) {
-            return {};
+            return direct;
         }
         Image made(box.width, box.height);
         for (int row = 0; row < box.height; ++row) {
@@ -359,7 +360,7 @@ BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle&
         }
         texels = cached->cache->Insert(key, std::move(made));
         if (texels == nullptr) {
-            return {};
+            return direct;
         }
     }
     return {texels->pixels.data(), texels->pixels.pitch(), texels->opaqueBegin.data(),

@@ -103,7 +103,10 @@ TEST(FastPathsTest, UnscaledDrawOnWholePixelsCopiesTheTexels) {
     const Image texture = Pattern(10, 8);
     ResampleCache cache;
     const Image drawn = Draw(texture, {20, 30, 10, 8}, {1, 1, 1, 1}, {0, 0, 48, 48}, &cache);
-    EXPECT_EQ(cache.size(), 0u) << "nothing to resample";
+    EXPECT_EQ(cache.size(), 0u) << "a first draw is not kept";
+    EXPECT_EQ(Draw(texture, {20, 30, 10, 8}, {1, 1, 1, 1}, {0, 0, 48, 48}, &cache, 2).Pixel(25, 33),
+              texture.Pixel(5, 3))
+        << "the kept copy is the same";
     EXPECT_EQ(drawn.Pixel(25, 33), texture.Pixel(5, 3));
     EXPECT_EQ(drawn.Pixel(29, 37), texture.Pixel(9, 7));
     // Clear texels leave the backdrop; the half-clear column blends.
