@@ -76,6 +76,8 @@ int RunGame(const spider_app::AppOptions& options) {
     engine::UiSystem ui(host.engine(), renderer.get());
     ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
     ui.SetKeepLastFrame(!options.screenshot.empty());
+    // A window shows only frames that changed, so an idle table costs next to nothing.
+    ui.SetPresentOnlyChanges(!options.headless);
 
     // As a phone build set to auto-rotate: the window keeps its shape until the game asks.
     engine::Screen::SetOrientation(engine::ScreenOrientation::AutoRotation);

@@ -1,11 +1,13 @@
 #include "app/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace spider_app {
 namespace {
@@ -53,6 +55,10 @@ void SdlPlatform::Attach(SDL_Window* window) {
     SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
     engine::Screen::SetSize(pixelsWide, pixelsHigh);
     SDL_StartTextInput();
+}
+
+void SdlPlatform::WaitForEvent(double seconds) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000)));
 }
 
 void SdlPlatform::PumpEvents(engine::Engine& engine) {
@@ -124,6 +130,11 @@ void SdlPlatform::PumpEvents(engine::Engine& engine) {
             }
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (engine::UiSystem* ui = engine::UiSystem::current()) {
+                            ui->RequestRedraw();
+                        }
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         int w = 0;
                         int h = 0;

@@ -18,6 +18,7 @@ public:
     // Reads the events of `window` and takes the screen size from it.
     void Attach(SDL_Window* window);
     void PumpEvents(engine::Engine& engine) override;
+    void WaitForEvent(double seconds) override;
 
     SDL_Window* window() const { return window_; }
 

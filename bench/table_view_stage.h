@@ -71,7 +71,8 @@ void MeasureFrameUpdate(benchmark::State& state) {
     }
 }
 
-// The software back end's draw of a `Scene`.
+// The software back end's draw of a `Scene` (target: 16 ms), with the memory its resampled
+// pictures take.
 template <class Scene>
 void MeasureSoftwareDraw(benchmark::State& state) {
     Scene scene;
@@ -83,6 +84,8 @@ void MeasureSoftwareDraw(benchmark::State& state) {
         scene.stage().ui().DrawCanvases(scene.stage().renderer());
         benchmark::ClobberMemory();
     }
+    state.counters["resample_cache_MiB"] =
+        static_cast<double>(scene.stage().renderer().cachedBytes()) / (1 << 20);
 }
 
 }  // namespace TableViewBench

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "framework/log.h"
 
@@ -119,6 +121,25 @@ void Timer::OnSingletonInit() {
 
 void Timer::Update() {
     UpdateMgr(engine::Time::deltaTime());
+    RequestWake();
+}
+
+// A host that sleeps between frames wakes for the next timer due. Per-frame callbacks take the
+// longer delta instead.
+void Timer::RequestWake() {
+    if (!engine::Engine::HasCurrent()) {
+        return;
+    }
+    auto due = [](BinaryHeap<TimeItem>& heap, float clock) {
+        const TimeItem* top = heap.Top();
+        return top != nullptr ? std::max(0.0f, top->sortScore() - clock)
+                              : std::numeric_limits<float>::infinity();
+    };
+    const float real = due(m_UnScaleTimeHeap, m_CurrentUnScaleTime);
+    const float game = due(m_ScaleTimeHeap, m_CurrentScaleTime);
+    const float scale = engine::Time::timeScale();
+    const float gameInReal = scale > 0 ? game / scale : std::numeric_limits<float>::infinity();
+    engine::Engine::Current().RequestWake(std::min(real, gameInReal));
 }
 
 void Timer::OnApplicationQuit() {

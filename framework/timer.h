@@ -111,6 +111,7 @@ public:
     void StartMgr();
     // One frame step.
     void UpdateMgr(float deltaTime);
+    void RequestWake();
 
     // Slots of the two heaps (for inspection).
     int unScaleHeapCapacity() const { return m_UnScaleTimeHeap.capacity(); }

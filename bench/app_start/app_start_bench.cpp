@@ -1,7 +1,9 @@
-// From an engine's start to the first frame that shows a dealt table, headless, through the real
-// start-up scenes ("preloading", "loading", "game") and the packed bundles; the start-up's game-
-// time waits pass on the fixed frame clock. Reports the frames it took and the process's peak
-// resident memory.
+// The real game, headless, through the start-up scenes ("preloading", "loading", "game") and the
+// packed bundles; the start-up's game-time waits pass on the fixed frame clock.
+//   BM_StartToDealtTable: from an engine's start to the first frame that shows a dealt table,
+//   with the frames it took and the process's peak resident memory.
+//   BM_FrameOfPlay: then one frame of the game page with its bars and the table, the pointer
+//   moving over the cards (update, layout and ray casts; no drawing). Target: 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -9,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_start.h"
@@ -40,56 +43,119 @@ long PeakResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// Frames until the page shows a dealt table and input is free.
-int BootToDealtTable(const std::filesystem::path& data) {
-    Vorn::Singletons::ResetAll();
-    engine::render::SoftwareRenderer renderer(kWidth, kHeight);
-    Ostra::DynamicAtlasMgr::S().SetRenderer(&renderer);
-    engine::TestHostSettings settings;
-    settings.persistentDataPath = data.string();
-    settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-    int frames = 0;
-    {
-        engine::TestHost host(settings);
-        engine::TweenManager::InstallFrameStage(host.engine());
-        engine::NativeMessages::InstallFrameStage(host.engine());
-        engine::Screen::SetSize(kWidth, kHeight);
-        engine::InputSystem input(host.engine());
-        engine::UiSystem ui(host.engine(), &renderer);
-        const native::DesktopNative desktop({data, nullptr});
+// A fresh data folder for one run, removed afterwards.
+class DataFolder {
+public:
+    DataFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("spider_app_start_bench_" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~DataFolder() { std::filesystem::remove_all(path_); }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The game started headless and run until the page shows a dealt table and input is free.
+class BootedGame {
+public:
+    // `draw`: the UI draws every frame into the software screen.
+    BootedGame(const std::filesystem::path& data, bool draw) : renderer_(kWidth, kHeight) {
+        Vorn::Singletons::ResetAll();
+        Ostra::DynamicAtlasMgr::S().SetRenderer(&renderer_);
+        engine::TestHostSettings settings;
+        settings.persistentDataPath = data.string();
+        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+        world_.emplace(settings, draw ? &renderer_ : nullptr, data);
         Platform::isInited = false;
         spider_app::StartApp();
         spider_app::StartGame();
-        host.SetFrameDelta(kFrame);
-        while (frames < kMaxFrames) {
-            host.Step(1);
-            ++frames;
-            if (GamePage::S() != nullptr &&
-                UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock) == 0) {
-                break;
-            }
+        host().SetFrameDelta(kFrame);
+        while (frames_ < kMaxFrames && !Dealt()) {
+            host().Step(1);
+            ++frames_;
         }
     }
-    // After the engine's objects, which still reach the managers while they go.
-    Vorn::Singletons::ResetAll();
-    return frames;
-}
+    ~BootedGame() {
+        world_.reset();
+        // After the engine's objects, which still reach the managers while they go.
+        Vorn::Singletons::ResetAll();
+        Ostra::DynamicAtlasMgr::S().SetRenderer(nullptr);
+    }
+    BootedGame(const BootedGame&) = delete;
+    BootedGame& operator=(const BootedGame&) = delete;
+
+    static bool Dealt() {
+        return GamePage::S() != nullptr &&
+               UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock) == 0;
+    }
+
+    engine::TestHost& host() { return world_->host; }
+    int frames() const { return frames_; }
+
+private:
+    struct World {
+        World(const engine::TestHostSettings& settings, engine::render::Renderer* renderer,
+              const std::filesystem::path& data)
+            : host(settings),
+              input(host.engine()),
+              ui(host.engine(), renderer),
+              desktop({data, {}}) {
+            engine::TweenManager::InstallFrameStage(host.engine());
+            engine::NativeMessages::InstallFrameStage(host.engine());
+            engine::Screen::SetSize(kWidth, kHeight);
+        }
+        engine::TestHost host;
+        engine::InputSystem input;
+        engine::UiSystem ui;
+        native::DesktopNative desktop;
+    };
+
+    engine::render::SoftwareRenderer renderer_;
+    std::optional<World> world_;
+    int frames_ = 0;
+};
 
 void BM_StartToDealtTable(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("spider_app_start_bench_" + std::to_string(getpid()));
     int frames = 0;
+    std::optional<DataFolder> data;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
+        data.reset();
+        data.emplace();
         state.ResumeTiming();
-        frames = BootToDealtTable(data);
+        frames = BootedGame(data->path(), true).frames();
     }
-    std::filesystem::remove_all(data);
     state.counters["frames"] = frames;
     state.counters["peak_rss_KiB"] = static_cast<double>(PeakResidentKiB());
 }
 BENCHMARK(BM_StartToDealtTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FrameOfPlay(benchmark::State& state) {
+    const DataFolder data;
+    BootedGame game(data.path(), false);
+    if (!BootedGame::Dealt()) {
+        state.SkipWithError("the game did not reach a dealt table");
+        return;
+    }
+    // Back and forth over the columns, below the top row of cards.
+    float x = 10;
+    float step = 7;
+    for (auto _ : state) {
+        game.host().PointerMove({x, kHeight * 0.7f});
+        game.host().Step(1);
+        x += step;
+        if (x < 10 || x > kWidth - 10) {
+            step = -step;
+        }
+    }
+}
+BENCHMARK(BM_FrameOfPlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

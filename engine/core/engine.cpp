@@ -78,6 +78,8 @@ void Engine::Guarded(const std::function<void()>& fn, std::string_view where) {
 
 void Engine::RunFrame(double unscaledDelta) {
     inFrame_ = true;
+    frameUnchanged_ = false;
+    wakeRequest_ = std::numeric_limits<double>::infinity();
     const double delta = std::max(0.0, unscaledDelta);
     time_.frameCount += 1;
     time_.unscaledDeltaTime = delta;
@@ -390,6 +392,48 @@ void Engine::RunRoutines(bool endOfFrame) {
     std::erase_if(routines_, [](const std::shared_ptr<detail::RunningRoutine>& r) {
         return (r->stopped || r->finished) && !r->executing;
     });
+}
+
+double Engine::SecondsUntilDue() const {
+    if (!pendingLoad_.empty() || !asyncLoads_.empty() || !pendingStart_.empty()) {
+        return 0;
+    }
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const double scale = time_.timeScale;
+    const auto inGameTime = [&](double due) {
+        const double left = std::max(0.0, due - time_.time);
+        return left == 0 ? 0 : scale > 0 ? left / scale : kNever;
+    };
+    double soonest = std::max(0.0, wakeRequest_);
+    for (const auto& running : routines_) {
+        if (running->stopped || running->finished || !running->root) {
+            continue;
+        }
+        const detail::Wait& wait = detail::Leaf(running->root).promise().wait;
+        switch (wait.kind) {
+            case detail::WaitKind::GameTime:
+                soonest = std::min(soonest, inGameTime(wait.until));
+                break;
+            case detail::WaitKind::RealTime:
+                soonest = std::min(soonest, std::max(0.0, wait.until - realClock_->Seconds()));
+                break;
+            case detail::WaitKind::Until:
+            case detail::WaitKind::While:
+            case detail::WaitKind::Child:
+                break;
+            default:
+                return 0;
+        }
+    }
+    for (const PendingInvoke& invoke : invokes_) {
+        if (!invoke.cancelled) {
+            soonest = std::min(soonest, inGameTime(invoke.due));
+        }
+    }
+    for (const PendingDestroy& destroy : destroys_) {
+        soonest = std::min(soonest, inGameTime(destroy.due));
+    }
+    return soonest;
 }
 
 // ---- delayed calls ----

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -74,6 +76,19 @@ public:
     void RunFrame(double unscaledDelta);
     bool inFrame() const { return inFrame_; }
     bool inEndOfFrameStage() const { return endOfFrameStage_; }
+
+    // A render stage that found this frame the same as the one shown before says so; the host's
+    // real-time loop then waits for input instead of running frames at full rate. Cleared at the
+    // start of every frame.
+    void ReportFrameUnchanged() { frameUnchanged_ = true; }
+    bool frameUnchanged() const { return frameUnchanged_; }
+    // Real seconds from now until a routine's wait, a delayed call, a timed destruction or a
+    // scene load is due: 0 when one needs the very next frame (a routine waiting a frame), and
+    // infinity when nothing is scheduled. Routines waiting on a condition are not counted.
+    double SecondsUntilDue() const;
+    // For a component that keeps its own schedule (a timer heap): it needs a frame within this
+    // many real seconds. Counted by SecondsUntilDue until the next frame starts.
+    void RequestWake(double seconds) { wakeRequest_ = std::min(wakeRequest_, seconds); }
 
     // Registers a handler for a stage; returns a handle for RemoveFrameStage.
     int AddFrameStage(FrameStage stage, int order, std::string name, std::function<void()> run);
@@ -212,6 +227,8 @@ private:
     std::vector<Stage> stages_;
     int nextStageHandle_ = 1;
     bool inFrame_ = false;
+    bool frameUnchanged_ = false;
+    double wakeRequest_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/host/host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,8 @@ void Host::Run(Platform* platform, long long maxFrames) {
     constexpr int kDefaultFrameRate = 60;
     Clock::time_point last = Clock::now();
     Clock::time_point nextFrame = last;
+    // Frames in a row that showed nothing new.
+    int unchangedFrames = 0;
     for (long long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
         if (platform != nullptr) {
             platform->PumpEvents(engine_);
@@ -27,6 +30,16 @@ void Host::Run(Platform* platform, long long maxFrames) {
         last = now;
         if (Application::quitRequested()) {
             break;
+        }
+        unchangedFrames = engine_.frameUnchanged() ? unchangedFrames + 1 : 0;
+        // Two in a row: what started in a frame gets the next one at full rate.
+        if (platform != nullptr && unchangedFrames >= 2) {
+            const double wait = std::min(kIdleWakeSeconds, engine_.SecondsUntilDue());
+            if (wait > 0) {
+                platform->WaitForEvent(wait);
+                nextFrame = Clock::now();
+                continue;
+            }
         }
         const int rate = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
         nextFrame +=

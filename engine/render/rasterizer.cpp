@@ -284,11 +284,183 @@ void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangl
     }
 }
 
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+inline std::uint32_t FlatColor(const Triangle& tri) {
+    return Pack(static_cast<int>(tri.v[0].color[0]), static_cast<int>(tri.v[0].color[1]),
+                static_cast<int>(tri.v[0].color[2]), static_cast<int>(tri.v[0].color[3]));
+}
+
+// Texels laid out like the box: the one for pixel (box.x, box.y) at `data`; with the opaque run
+// of each row when known.
+struct BoxTexels {
+    const std::uint8_t* data = nullptr;
+    int pitch = 0;
+    const int* opaqueBegin = nullptr;
+    const int* opaqueEnd = nullptr;
+};
+
+// For a triangle drawn axis-aligned (u follows x alone, v follows y alone), the texels of its box,
+// already multiplied by `tint`: from the cache, where they are kept (with their opaque runs) the
+// second frame in a row the same draw comes; else straight from the texture when it is drawn
+// untinted and unscaled on whole texels. Empty when the triangle is turned or neither applies.
+BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle& tri,
+                            std::uint32_t tint, const ResampleSource* cached) {
+    if (tri.u.dy != 0 || tri.v_.dx != 0) {
+        return {};
+    }
+    const int width = texture.width();
+    const int height = texture.height();
+    const std::int64_t stepU = ToFixed(static_cast<double>(tri.u.dx) * width);
+    const std::int64_t stepV = ToFixed(static_cast<double>(tri.v_.dy) * height);
+    const double cx = box.x + 0.5;
+    const double cy = box.y + 0.5;
+    const std::int64_t u = ToFixed((tri.u.base + tri.u.dx * cx) * width - 0.5);
+    const std::int64_t v = ToFixed((tri.v_.base + tri.v_.dy * cy) * height - 0.5);
+    constexpr std::int64_t kOne = 1 << 16;
+    constexpr std::int64_t kWeightBits = 0xFF00;
+    BoxTexels direct;
+    if (tint == kWhite && stepU == kOne && stepV == kOne && (u & kWeightBits) == 0 &&
+        (v & kWeightBits) == 0) {
+        // Every weight is zero: the sample is the texel itself.
+        const std::int64_t x = u >> 16;
+        const std::int64_t y = v >> 16;
+        if (x >= 0 && y >= 0 && x + box.width <= width && y + box.height <= height) {
+            direct = {texture.data() + y * texture.pitch() + x * 4, texture.pitch()};
+        }
+    }
+    if (cached == nullptr || cached->cache == nullptr) {
+        return direct;
+    }
+    ResampleCache::Key key;
+    key.texture = cached->texture;
+    key.version = cached->version;
+    key.grey = cached->grey;
+    key.tint = tint;
+    key.u = u;
+    key.stepU = stepU;
+    key.v = v;
+    key.stepV = stepV;
+    key.width = box.width;
+    key.height = box.height;
+    const ResampleCache::Texels* texels = cached->cache->Find(key);
+    if (texels == nullptr) {
+        if (!cached->cache->DrawnLastFrame(key)) {
+            return direct;
+        }
+        Image made(box.width, box.height);
+        for (int row = 0; row < box.height; ++row) {
+            std::uint8_t* d = made.data() + static_cast<std::size_t>(row) * made.pitch();
+            const std::int64_t rowV = v + row * stepV;
+            for (int column = 0; column < box.width; ++column, d += 4) {
+                const std::uint32_t texel = SampleBilinear<true>(
+                    texture.data(), texture.pitch(), width, height, u + column * stepU, rowV);
+                Store(d, tint == kWhite ? texel : Modulate(texel, tint));
+            }
+        }
+        texels = cached->cache->Insert(key, std::move(made));
+        if (texels == nullptr) {
+            return direct;
+        }
+    }
+    return {texels->pixels.data(), texels->pixels.pitch(), texels->opaqueBegin.data(),
+            texels->opaqueEnd.data()};
+}
+
+// n texels as they are onto the pixels at d; runs of opaque ones are copied whole.
+template <BlendMode kBlend>
+inline void CopyTexels(std::uint8_t* d, const std::uint8_t* s, std::int64_t n) {
+    if constexpr (kBlend == BlendMode::Replace) {
+        std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+    } else {
+        std::int64_t i = 0;
+        while (i < n) {
+            std::int64_t opaque = i;
+            while (opaque < n && s[opaque * 4 + 3] == 255) {
+                ++opaque;
+            }
+            if (opaque > i) {
+                std::memcpy(d + i * 4, s + i * 4, static_cast<std::size_t>(opaque - i) * 4);
+                i = opaque;
+            } else {
+                Write<kBlend>(d + i * 4, Load(s + i * 4));
+                ++i;
+            }
+        }
+    }
+}
+
+// Spans of a triangle whose texels were laid out like its box beforehand (with its colour, when
+// that is flat).
+template <bool kFlat, BlendMode kBlend>
+void FillFromBox(Image& target, PixelRect box, BoxTexels texels, const Triangle& tri,
+                 const Edge (&edges)[3]) {
+    for (int row = box.y; row < box.yMax(); ++row) {
+        std::int64_t first = box.x;
+        std::int64_t last = box.xMax() - 1;
+        for (const Edge& edge : edges) {
+            edge.Clip(row, first, last);
+            if (last < first) {
+                break;
+            }
+        }
+        if (last < first) {
+            continue;
+        }
+        std::uint8_t* d = target.data() + static_cast<std::size_t>(row) * target.pitch() +
+                          static_cast<std::size_t>(first) * 4;
+        const std::uint8_t* s = texels.data +
+                                static_cast<std::ptrdiff_t>(row - box.y) * texels.pitch +
+                                static_cast<std::ptrdiff_t>(first - box.x) * 4;
+        const std::int64_t n = last - first + 1;
+        if constexpr (kFlat) {
+            if (texels.opaqueBegin != nullptr) {
+                // Before, inside and after the row's opaque run.
+                const std::int64_t from = first - box.x;
+                const std::int64_t to = from + n;
+                const std::int64_t begin =
+                    std::clamp<std::int64_t>(texels.opaqueBegin[row - box.y], from, to);
+                const std::int64_t end =
+                    std::clamp<std::int64_t>(texels.opaqueEnd[row - box.y], begin, to);
+                CopyTexels<kBlend>(d, s, begin - from);
+                std::memcpy(d + (begin - from) * 4, s + (begin - from) * 4,
+                            static_cast<std::size_t>(end - begin) * 4);
+                CopyTexels<kBlend>(d + (end - from) * 4, s + (end - from) * 4, to - end);
+            } else {
+                CopyTexels<kBlend>(d, s, n);
+            }
+        } else {
+            const float cy = row + 0.5f;
+            const float cx = static_cast<float>(first) + 0.5f;
+            float c[4] = {};
+            for (int k = 0; k < 4; ++k) {
+                c[k] = tri.color[k].base + tri.color[k].dx * cx + tri.color[k].dy * cy;
+            }
+            for (std::int64_t i = 0; i < n; ++i, d += 4, s += 4) {
+                const float fi = static_cast<float>(i);
+                auto channel = [&](int k) {
+                    return std::clamp(static_cast<int>(c[k] + tri.color[k].dx * fi + 0.5f), 0, 255);
+                };
+                const std::uint32_t color = Pack(channel(0), channel(1), channel(2), channel(3));
+                Write<kBlend>(d, Modulate(Load(s), color));
+            }
+        }
+    }
+}
+
 template <BlendMode kBlend>
 void Fill(Image& target, PixelRect box, const Image* texture, const Triangle& tri,
-          const Edge (&edges)[3]) {
+          const Edge (&edges)[3], const ResampleSource* cached) {
     if (texture) {
-        if (tri.flat) {
+        const BoxTexels texels =
+            AxisAlignedTexels(box, *texture, tri, tri.flat ? FlatColor(tri) : kWhite, cached);
+        if (texels.data) {
+            if (tri.flat) {
+                FillFromBox<true, kBlend>(target, box, texels, tri, edges);
+            } else {
+                FillFromBox<false, kBlend>(target, box, texels, tri, edges);
+            }
+        } else if (tri.flat) {
             FillSpans<true, true, kBlend>(target, box, texture, tri, edges);
         } else {
             FillSpans<true, false, kBlend>(target, box, texture, tri, edges);
@@ -333,7 +505,7 @@ std::uint8_t ChannelToByte(float channel) {
 
 void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
                         std::span<const Vertex> vertices, std::span<const int> indices,
-                        BlendMode blend) {
+                        BlendMode blend, const ResampleSource* cached) {
     clip = clip.Intersect({0, 0, target.width(), target.height()});
     if (clip.empty() || (texture && texture->empty())) {
         return;
@@ -395,9 +567,9 @@ void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
             }
         }
         if (blend == BlendMode::Replace) {
-            Fill<BlendMode::Replace>(target, box, texture, tri, edges);
+            Fill<BlendMode::Replace>(target, box, texture, tri, edges, cached);
         } else {
-            Fill<BlendMode::Over>(target, box, texture, tri, edges);
+            Fill<BlendMode::Over>(target, box, texture, tri, edges, cached);
         }
     }
 }

@@ -65,20 +65,19 @@ PixelRect Renderer::currentClip() const {
     return clips_.empty() ? whole : clips_.back().Intersect(whole);
 }
 
-void Renderer::DrawMesh(const Texture* texture, const Mesh& mesh, Material material,
-                        BlendMode blend) {
+void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                             std::span<const int> indices, Material material, BlendMode blend) {
     if (texture && texture == target_.get()) {
         Log::Error("Texture " + texture->name() + " cannot be drawn into itself");
         return;
     }
     const PixelRect clip = currentClip();
-    if (mesh.empty() || clip.empty() ||
+    if (indices.empty() || clip.empty() ||
         (texture && (texture->width() == 0 || texture->height() == 0))) {
         return;
     }
-    std::span<const Vertex> vertices = mesh.vertices;
     if (material == Material::Grey) {
-        greyVertices_.assign(mesh.vertices.begin(), mesh.vertices.end());
+        greyVertices_.assign(vertices.begin(), vertices.end());
         for (Vertex& v : greyVertices_) {
             const float l = Luminance(ChannelToByte(v.color.r), ChannelToByte(v.color.g),
                                       ChannelToByte(v.color.b)) /
@@ -87,7 +86,7 @@ void Renderer::DrawMesh(const Texture* texture, const Mesh& mesh, Material mater
         }
         vertices = greyVertices_;
     }
-    Submit(target_.get(), texture, material == Material::Grey, vertices, mesh.indices, blend, clip);
+    Submit(target_.get(), texture, material == Material::Grey, vertices, indices, blend, clip);
     if (target_) {
         target_->MarkDrawn();
     }

@@ -63,7 +63,12 @@ public:
 
     // Triangle-list geometry; `texture` null means solid vertex colours.
     void DrawMesh(const Texture* texture, const Mesh& mesh, Material material = Material::Normal,
-                  BlendMode blend = BlendMode::Over);
+                  BlendMode blend = BlendMode::Over) {
+        DrawTriangles(texture, mesh.vertices, mesh.indices, material, blend);
+    }
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices, Material material = Material::Normal,
+                       BlendMode blend = BlendMode::Over);
     void DrawQuad(const Texture* texture, const ImageQuad& quad,
                   Material material = Material::Normal);
     void DrawSolidQuad(const Corners& corners, ColorF color, Material material = Material::Normal);

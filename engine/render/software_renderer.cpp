@@ -32,13 +32,16 @@ void SoftwareRenderer::Submit(Texture* target, const Texture* texture, bool grey
                               BlendMode blend, PixelRect clip) {
     Image& into = target ? target->pixelsForDrawing() : screen_;
     const Image* source = nullptr;
+    ResampleSource cached;
     if (texture) {
         source = grey ? &texture->greyPixels() : &texture->pixels();
+        cached = {&resampled_, texture->id(), texture->pixelsVersion(), grey};
     }
-    RasterizeTriangles(into, clip, source, vertices, indices, blend);
+    RasterizeTriangles(into, clip, source, vertices, indices, blend, &cached);
 }
 
 void SoftwareRenderer::ClearScreen(ColorF color) {
+    resampled_.NextFrame();
     screen_.Fill({ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),
                   ChannelToByte(color.a)});
 }

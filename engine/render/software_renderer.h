@@ -2,6 +2,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/resample_cache.h"
 
 namespace engine::render {
 
@@ -20,6 +21,8 @@ public:
 
     // The screen as drawn, alpha included (Replace draws can leave it below 255).
     const Image& screen() const { return screen_; }
+    // Memory held by resampled pictures kept for the next frame.
+    std::size_t cachedBytes() const { return resampled_.bytes(); }
 
 protected:
     void Submit(Texture* target, const Texture* texture, bool grey,
@@ -29,6 +32,7 @@ protected:
 
 private:
     Image screen_;
+    ResampleCache resampled_;
 };
 
 }  // namespace engine::render

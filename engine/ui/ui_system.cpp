@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
@@ -241,15 +242,31 @@ const std::vector<UiDrawItem>& UiSystem::Collect() {
 }
 
 void UiSystem::RenderFrame(render::Renderer& renderer) {
-    renderer.BeginFrame({clear_.r, clear_.g, clear_.b, clear_.a});
-    DrawCanvases(renderer);
+    BuildDrawList(renderer, frame_);
+    if (presentOnlyChanges_ && !redrawRequested_ && frame_ == shown_) {
+        // A running tween (one waiting out its delay, say) keeps the frames coming.
+        if (TweenManager::ActiveCount() == 0) {
+            engine_.ReportFrameUnchanged();
+        }
+        return;
+    }
+    redrawRequested_ = false;
+    renderer.BeginFrame(frame_.clearColor());
+    frame_.Draw(renderer);
     if (keepLastFrame_) {
         lastFrame_ = renderer.ReadPixels();
     }
     renderer.Present();
+    std::swap(frame_, shown_);
 }
 
 void UiSystem::DrawCanvases(render::Renderer& renderer) {
+    BuildDrawList(renderer, frame_);
+    frame_.Draw(renderer);
+}
+
+void UiSystem::BuildDrawList(const render::Renderer& renderer, UiDrawList& list) {
+    list.Clear(renderer.width(), renderer.height(), {clear_.r, clear_.g, clear_.b, clear_.a});
     const float screenHeight = static_cast<float>(Screen::height());
     if (Screen::width() <= 0 || Screen::height() <= 0) {
         return;
@@ -269,33 +286,27 @@ void UiSystem::DrawCanvases(render::Renderer& renderer) {
                                               ? render::Material::Grey
                                               : render::Material::Normal;
         const bool snap = graphic.snapsToPixels();
-        if (item.clipped) {
-            renderer.PushClip(item.clip);
-        }
         for (const GraphicBatch& batch : graphic.BuildMesh()) {
-            screenMesh_.vertices = batch.mesh.vertices;
-            screenMesh_.indices = batch.mesh.indices;
-            for (render::Vertex& v : screenMesh_.vertices) {
+            screenVertices_ = batch.mesh.vertices;
+            for (render::Vertex& v : screenVertices_) {
                 const Vector3 world = toWorld.MultiplyPoint({v.position.x, v.position.y, 0});
                 v.position = {world.x, screenHeight - world.y};
                 v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
                            v.color.a * tint.a};
             }
             if (snap) {
-                for (size_t q = 0; q + 3 < screenMesh_.vertices.size(); q += 4) {
-                    const render::PointF first = screenMesh_.vertices[q].position;
+                for (size_t q = 0; q + 3 < screenVertices_.size(); q += 4) {
+                    const render::PointF first = screenVertices_[q].position;
                     const float dx = std::round(first.x) - first.x;
                     const float dy = std::round(first.y) - first.y;
                     for (size_t k = q; k < q + 4; ++k) {
-                        screenMesh_.vertices[k].position.x += dx;
-                        screenMesh_.vertices[k].position.y += dy;
+                        screenVertices_[k].position.x += dx;
+                        screenVertices_[k].position.y += dy;
                     }
                 }
             }
-            renderer.DrawMesh(batch.texture, screenMesh_, material);
-        }
-        if (item.clipped) {
-            renderer.PopClip();
+            list.Add(batch.texture, material, item.clipped, item.clip, screenVertices_,
+                     batch.mesh.indices);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/input/raycaster.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ public:
     void UpdateCanvases();
     // Draws a whole frame: clear, every canvas, then Present.
     void RenderFrame(render::Renderer& renderer);
+    // With this on (a window), RenderFrame draws and presents only a frame that differs from the
+    // one shown last, and tells the engine when it skipped one.
+    void SetPresentOnlyChanges(bool on) { presentOnlyChanges_ = on; }
+    // The next RenderFrame draws and presents even an unchanged frame (the window was exposed).
+    void RequestRedraw() { redrawRequested_ = true; }
     // Draws the canvases into whatever target the renderer has.
     void DrawCanvases(render::Renderer& renderer);
 
@@ -88,6 +94,7 @@ private:
     };
     friend class DrawOrderWalker;
 
+    void BuildDrawList(const render::Renderer& renderer, UiDrawList& list);
     bool DrawOrderCurrent() const;
     void RebuildDrawOrder();
 
@@ -98,6 +105,11 @@ private:
     int renderStage_ = 0;
     bool keepLastFrame_ = false;
     render::Image lastFrame_;
+    bool presentOnlyChanges_ = false;
+    bool redrawRequested_ = false;
+    // The frame being built and the one last shown.
+    UiDrawList frame_;
+    UiDrawList shown_;
 
     bool drawOrderBuilt_ = false;
     std::uint64_t drawOrderVersion_ = 0;
@@ -111,7 +123,7 @@ private:
     std::vector<float> groupAlpha_;
     std::vector<char> groupBlocks_;
     std::vector<render::RectF> clipRects_;
-    render::Mesh screenMesh_;
+    std::vector<render::Vertex> screenVertices_;
 };
 
 }  // namespace engine

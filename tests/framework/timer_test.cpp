@@ -90,6 +90,23 @@ TEST_F(TimerTest, PerFrameCallbacksGetTheGameDelta) {
     EXPECT_THAT(deltas, ElementsAre(0.25f, 0.5f));
 }
 
+// A host that sleeps between frames wakes in time for the next timer.
+TEST_F(TimerTest, TellsTheEngineWhenTheNextTimerIsDue) {
+    timer().Post2Scale([](int) {}, 2);
+    timer().Post2Really([](int) {}, 5);
+    engine::Time::SetTimeScale(0.5f);
+    Step(0.25);
+    // 2 game seconds less the frame's 0.125, at half speed.
+    EXPECT_NEAR(engine().SecondsUntilDue(), 3.75, 1e-3);
+    engine::Time::SetTimeScale(0);
+    Step(0.25);
+    EXPECT_NEAR(engine().SecondsUntilDue(), 4.5, 1e-3) << "game time stands still";
+    timer().Post2Update([](float) {});
+    Step(0.25);
+    EXPECT_NEAR(engine().SecondsUntilDue(), 4.25, 1e-3)
+        << "a per-frame callback takes whatever delta the frame has";
+}
+
 TEST_F(TimerTest, TimeScaleZeroHaltsOnlyGameTime) {
     std::vector<int> game;
     std::vector<int> real;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -48,6 +49,37 @@ Routine WaitGame(Runner* r, float seconds) {
 Routine WaitReal(Runner* r, float seconds) {
     co_await WaitForSecondsRealtime{seconds};
     r->steps.push_back("real");
+}
+
+Routine WaitCondition(const bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+}
+
+Routine WaitFrame() {
+    co_await NextFrame{};
+}
+
+// What a host that sleeps between frames may sleep for.
+TEST_F(RoutineTest, SecondsUntilDueIsTheSoonestScheduledWait) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    host.Step();
+    Engine& engine = host.engine();
+    EXPECT_EQ(engine.SecondsUntilDue(), kNever);
+    engine.RequestWake(5);
+    EXPECT_EQ(engine.SecondsUntilDue(), 5);
+    host.Step();
+    EXPECT_EQ(engine.SecondsUntilDue(), kNever) << "a wake request lasts one frame";
+    const bool never = false;
+    runner->StartCoroutine(WaitCondition(&never));
+    EXPECT_EQ(engine.SecondsUntilDue(), kNever);
+    Time::SetTimeScale(0.5f);
+    runner->StartCoroutine(WaitGame(runner, 1));
+    runner->StartCoroutine(WaitReal(runner, 3));
+    EXPECT_NEAR(engine.SecondsUntilDue(), 2.0, 1e-6);
+    Time::SetTimeScale(0);
+    EXPECT_NEAR(engine.SecondsUntilDue(), 3.0, 1e-6);
+    runner->StartCoroutine(WaitFrame());
+    EXPECT_EQ(engine.SecondsUntilDue(), 0);
 }
 
 TEST_F(RoutineTest, GameSecondsFollowTheTimeScaleAndRealSecondsDoNot) {

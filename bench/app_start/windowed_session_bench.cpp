@@ -1,0 +1,230 @@
+// The real game in a window (under a virtual X server when there is no display), in real time
+// through its main loop: the time to the window and to the first frame that shows a dealt table,
+// peak memory then (with the share of the OpenGL driver's libraries), and the cost of the window
+// over 10 s on that table.
+//   Arg 0: a first launch (fresh data, times from the process's start), as a session shows it:
+//   the table's theme effect moves.
+//   Arg 1: the second launch (the round saved by the first resumes), with the theme effect taken
+//   off so that nothing moves (target: at most 1% of a core).
+// Skipped without a display.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/app_start.h"
+#include "app/sdl_platform.h"
+#include "bridge/platform.h"
+#include "cards/spider/view/spider_table_canvas.h"
+#include "data/defines/ui_names.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/host/host.h"
+#include "engine/input/input_system.h"
+#include "engine/native/native_messages.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_system.h"
+#include "framework/atlas/dynamic_atlas_mgr.h"
+#include "framework/singleton.h"
+#include "native/desktop_native.h"
+#include "shell/game/game_mgr.h"
+#include "shell/round/game_page.h"
+#include "shell/ui/ui_mgr.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kIdleSeconds = 10;
+constexpr double kBootLimitSeconds = 30;
+
+// Seconds since this process started (to the kernel's clock tick).
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Field 22, counted after the command name's closing parenthesis (field 2).
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    fields >> startTicks;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 -
+           static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Peak resident memory, and the resident memory of the mapped OpenGL driver libraries, in KiB.
+struct Memory {
+    long peakKiB = 0;
+    long glLibrariesKiB = 0;
+};
+
+Memory ReadMemory() {
+    Memory memory;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    memory.peakKiB = usage.ru_maxrss;
+    std::ifstream maps("/proc/self/smaps");
+    bool gl = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < line.find(' ')) {
+            gl = line.find("dri") != std::string::npos || line.find("libGL") != std::string::npos ||
+                 line.find("LLVM") != std::string::npos ||
+                 line.find("gallium") != std::string::npos ||
+                 line.find("glapi") != std::string::npos;
+        } else if (gl && line.rfind("Rss:", 0) == 0) {
+            memory.glLibrariesKiB += std::stol(line.substr(4));
+        }
+    }
+    return memory;
+}
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+bool Dealt() {
+    return GamePage::S() != nullptr &&
+           UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock) == 0;
+}
+
+void TakeOffTableEffect() {
+    GameMgr* game = GameMgr::S();
+    CardGame::Spider::SpiderTableCanvas* table =
+        game != nullptr ? game->playingTableUI.get() : nullptr;
+    engine::Transform* effect =
+        table != nullptr ? table->transform()->Find("TableEffect") : nullptr;
+    while (effect != nullptr && effect->childCount() > 0) {
+        engine::Object::DestroyImmediate(effect->GetChild(0)->gameObject());
+    }
+}
+
+void BM_WindowedSession(benchmark::State& state) {
+    const bool second = state.range(0) == 1;
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("spider_windowed_bench_" + std::to_string(getpid()));
+    static bool firstInProcess = true;
+    for (auto _ : state) {
+        const double sessionStart = firstInProcess ? 0 : SecondsSinceProcessStart();
+        firstInProcess = false;
+        if (!second) {
+            std::filesystem::remove_all(data);
+        }
+        std::filesystem::create_directories(data);
+        Vorn::Singletons::ResetAll();
+        double windowShown = 0;
+        double startup = 0;
+        Memory memory;
+        double idleCpu = 0;
+        double idleMainCpu = 0;
+        double idleWall = 0;
+        long long idleFrames = 0;
+        {
+            spider_app::SdlPlatform platform;
+            auto window = engine::render::SdlRenderer::Create({"Spider", kWidth, kHeight, true});
+            if (window == nullptr) {
+                state.SkipWithError("no display (run it under xvfb-run)");
+                break;
+            }
+            windowShown = SecondsSinceProcessStart() - sessionStart;
+            Ostra::DynamicAtlasMgr::S().SetRenderer(window.get());
+            engine::EngineSettings settings;
+            settings.persistentDataPath = data.string();
+            settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
+            settings.screenWidth = kWidth;
+            settings.screenHeight = kHeight;
+            engine::Host host(std::move(settings));
+            engine::TweenManager::InstallFrameStage(host.engine());
+            engine::NativeMessages::InstallFrameStage(host.engine());
+            platform.Attach(window->window());
+            engine::InputSystem input(host.engine());
+            engine::UiSystem ui(host.engine(), window.get());
+            ui.SetPresentOnlyChanges(true);
+            const native::DesktopNative desktop({data, nullptr, false});
+            Platform::isInited = false;
+            spider_app::StartApp();
+            spider_app::StartGame();
+
+            // Real time until the page shows a dealt table.
+            using Clock = std::chrono::steady_clock;
+            Clock::time_point last = Clock::now();
+            const Clock::time_point limit =
+                last + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(kBootLimitSeconds));
+            while (!Dealt() && Clock::now() < limit) {
+                platform.PumpEvents(host.engine());
+                const Clock::time_point now = Clock::now();
+                host.Step(std::chrono::duration<double>(now - last).count());
+                last = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!Dealt()) {
+                state.SkipWithError("the game did not reach a dealt table");
+                break;
+            }
+            startup = SecondsSinceProcessStart() - sessionStart;
+            memory = ReadMemory();
+            if (second) {
+                TakeOffTableEffect();
+            }
+
+            // The main loop as the game runs it, for 10 s after a second to settle.
+            double cpuStart = 0;
+            double mainStart = 0;
+            double wallStart = 0;
+            long long frameStart = 0;
+            const double settle = engine::Time::realtimeSinceStartupAsDouble() + 1;
+            host.engine().AddFrameStage(
+                engine::FrameStage::AfterLateUpdate, 1000, "idle probe", [&] {
+                    const double now = engine::Time::realtimeSinceStartupAsDouble();
+                    if (wallStart == 0 && now >= settle) {
+                        wallStart = now;
+                        cpuStart = CpuSeconds(RUSAGE_SELF);
+                        mainStart = CpuSeconds(RUSAGE_THREAD);
+                        frameStart = engine::Time::frameCount();
+                    } else if (wallStart > 0 && now >= wallStart + kIdleSeconds) {
+                        idleWall = now - wallStart;
+                        idleCpu = CpuSeconds(RUSAGE_SELF) - cpuStart;
+                        idleMainCpu = CpuSeconds(RUSAGE_THREAD) - mainStart;
+                        idleFrames = engine::Time::frameCount() - frameStart;
+                        engine::Application::Quit();
+                    }
+                });
+            host.Run(&platform, 0);
+            Ostra::DynamicAtlasMgr::S().SetRenderer(nullptr);
+        }
+        Vorn::Singletons::ResetAll();
+        state.counters["window_s"] = windowShown;
+        state.counters["dealt_table_s"] = startup;
+        state.counters["peak_rss_KiB"] = static_cast<double>(memory.peakKiB);
+        state.counters["gl_libraries_KiB"] = static_cast<double>(memory.glLibrariesKiB);
+        if (idleWall > 0) {
+            state.counters["cpu_percent"] = 100 * idleCpu / idleWall;
+            state.counters["main_thread_cpu_percent"] = 100 * idleMainCpu / idleWall;
+            state.counters["frames_per_s"] = static_cast<double>(idleFrames) / idleWall;
+        }
+    }
+    if (second) {
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_WindowedSession)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

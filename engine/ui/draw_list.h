@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+// One frame of the canvases as the renderer is asked to draw it: meshes in screen pixels, each
+// with its texture, material and clip. Two lists compare equal when they would draw the same
+// pixels, so a window can skip a frame that shows nothing new.
+class UiDrawList {
+public:
+    void Clear(int screenWidth, int screenHeight, render::ColorF clear);
+    // Adds a mesh already in screen pixels; `clip` is used when `clipped`.
+    void Add(const render::Texture* texture, render::Material material, bool clipped,
+             const render::RectF& clip, const std::vector<render::Vertex>& vertices,
+             const std::vector<int>& indices);
+    // Draws every mesh, in order, into the renderer's current target.
+    void Draw(render::Renderer& renderer) const;
+
+    const render::ColorF& clearColor() const { return clear_; }
+    std::size_t size() const { return commands_.size(); }
+
+    bool operator==(const UiDrawList& other) const;
+
+private:
+    struct Command {
+        const render::Texture* texture = nullptr;
+        // Texture identity and content, for comparing with a list whose textures may be gone.
+        std::uint64_t textureId = 0;
+        std::uint64_t textureVersion = 0;
+        render::Material material = render::Material::Normal;
+        bool clipped = false;
+        render::RectF clip;
+        std::size_t firstVertex = 0;
+        std::size_t vertexCount = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+
+        bool SameAs(const Command& other) const;
+    };
+
+    int width_ = 0;
+    int height_ = 0;
+    render::ColorF clear_;
+    std::vector<Command> commands_;
+    std::vector<render::Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine
