@@ -43,6 +43,11 @@ bool RevertChecked(SpiderOperation& operation) {
                 return false;
             }
             break;
+        case SpiderOperation::OperationType::Snapshot:
+            // Play never writes one, and undoing it would lead to its old layout from any table.
+            engine::Log::Error(
+                "Round.InitDataBySavedObj: a Spider record holds a table snapshot step");
+            return false;
         default:
             break;
     }

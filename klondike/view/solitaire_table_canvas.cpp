@@ -330,6 +330,11 @@ void SolitaireTableCanvas::ApplyHandLayout() {
 // ---- binding and laying out ----
 
 void SolitaireTableCanvas::SetGameRound(Round* round) {
+    if (round != m_gameRound) {
+        if (m_goHintPile != nullptr) {
+            m_fakeCards.Forget(*m_goHintPile);
+        }
+    }
     m_gameRound = round;
     BindRound();
 }

@@ -51,4 +51,11 @@ void FakeCardPool::Clear(PileUI& holder) {
     }
 }
 
+void FakeCardPool::Forget(PileUI& holder) {
+    Clear(holder);
+    for (const auto& fake : m_spare) {
+        fake->cardInfo = nullptr;
+    }
+}
+
 }  // namespace CardGame

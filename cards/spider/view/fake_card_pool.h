@@ -30,6 +30,9 @@ public:
     void CopyTop(const Pile& pile, int length, const RealViewOf& realViewOf);
     // Puts every shown copy back and empties `holder`.
     void Clear(PileUI& holder);
+    // Clears, and every copy forgets its card: for a table bound to another round, whose cards
+    // the copies must not read once the old round is gone.
+    void Forget(PileUI& holder);
 
 private:
     void PutBack(PileUI& holder);

@@ -373,9 +373,12 @@ void SpiderTableCanvas::ApplyScreenCardScale() const {
 }
 
 void SpiderTableCanvas::SetGameRound(Round* round) {
-    // A wand under way belongs to the round it was used on.
+    // A wand under way belongs to the round it was used on, the hint's copies to its cards.
     if (round != m_gameRound) {
         FinishWandAtOnce();
+        if (m_goHintPile != nullptr) {
+            m_fakeCards.Forget(*m_goHintPile);
+        }
     }
     m_gameRound = round;
     if (round == nullptr || round->table() == nullptr) {

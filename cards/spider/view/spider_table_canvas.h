@@ -116,6 +116,9 @@ public:
     void ShowFakeCard(const Pile& pile, int length, bool bNew);
     void ClearFakeCards();
     const std::vector<engine::Ref<CardUI>>& usedFakeCardUIs() const { return m_fakeCards.shown(); }
+    const std::vector<engine::Ref<CardUI>>& unusedFakeCardUIs() const {
+        return m_fakeCards.spare();
+    }
     void GuideHint();
     void ShowGameTriggerGuide();
     void CancelGuideHint(bool forceClose);

@@ -156,6 +156,18 @@ TEST(SpiderSavedRecord, UnreadableRecordsAreRefusedAndTheRoundIsKept) {
         {"negative undo count", [](Json& r) { r["m_undoNum"] = -5; }},
         {"time beyond float's range", [](Json& r) { r["m_timePassed"] = 1e300; }},
         {"negative score hints", [&](Json& r) { steps(r, [](Json& l) { l[1]["1"]["s"] = -1; }); }},
+        // Play never writes a snapshot step; one from the deal to any layout would let a record
+        // resume into a table that no game reaches.
+        {"snapshot step from the deal",
+         [&](Json& r) {
+             const Table::Deal identity = IdentityDeal();
+             const std::string deal = Table(&identity, GameMode::TwoSuit).Serialize();
+             Json operation = Json::object();
+             operation["4"] = Json::array({deal, r["m_tableSnapshot"]});
+             Json step = Json::object();
+             step["1"] = {{"o", Json::array({operation})}, {"s", 0}, {"t", 0}};
+             r["m_userStepsSnapshot"] = Json::array({step}).dump();
+         }},
     };
     for (const auto& [name, edit] : cases) {
         Json record = Json::parse(good);

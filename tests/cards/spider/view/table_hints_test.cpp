@@ -84,6 +84,23 @@ TEST_F(TableHintsTest, GhostCardsAreReused) {
               m_canvas->GetCardUI(column.cards.back()->cardID)->transform()->position());
 }
 
+// A new deal replaces the round whose cards the ghosts copied: the next hint must not read them.
+TEST_F(TableHintsTest, GhostCardsForgetTheCardsOfAReplacedRound) {
+    auto replaced = std::make_unique<Round>();
+    replaced->InitByDatas(testing::IdentityDeal(), GameMode::OneSuit);
+    m_canvas->SetGameRound(replaced.get());
+    m_canvas->Reload();
+    m_canvas->ShowFakeCard(replaced->table()->tableau[3], 3, true);
+    m_canvas->SetGameRound(&m_round);
+    for (const auto& ghost : m_canvas->unusedFakeCardUIs()) {
+        EXPECT_EQ(ghost->cardInfo, nullptr);
+    }
+    replaced.reset();
+    m_canvas->Reload();
+    m_canvas->ShowFakeCard(m_round.table()->tableau[3], 3, true);
+    EXPECT_EQ(m_canvas->usedFakeCardUIs()[2]->cardInfo, m_round.table()->tableau[3].cards.back());
+}
+
 TEST_F(TableHintsTest, TheIdleHintWaitsForAQuietTable) {
     CardUI* five = m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().back().get();
     m_canvas->OnCardWillDraged(five);
