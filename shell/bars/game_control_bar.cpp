@@ -16,10 +16,12 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/home_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/ui_mgr.h"
@@ -341,8 +343,12 @@ void GameControlBar::CastMagic(EMagicPosition position) {
 
 void GameControlBar::Restart(bool passTutorials) {
     if (GameMgr* mgr = GameMgr::S()) {
-        m_skipped.Skip("TaskDailyChallenge", "asking whether a challenge deal is replayed");
-        mgr->RestartRandomGame();
+        const TaskDailyChallenge* challenge = TaskDailyChallenge::S();
+        if (challenge != nullptr && challenge->isChallengeGame()) {
+            mgr->RestartChallengeGame();
+        } else {
+            mgr->RestartRandomGame();
+        }
     }
     if (passTutorials) {
         GameMgr::FirstStepGuidePassed(true);
@@ -663,7 +669,18 @@ void GameControlBar::OnClickAutoWin() {
 
 void GameControlBar::OnClickPlay() {
     TAData::Event::Send(TAData::Event::button(TAData::Event::button::type::play));
-    m_skipped.Skip("HomeDialog", "the play menu");
+    const engine::Ref<GameControlBar> self(this);
+    HomeDialog::Show(
+        [] {
+            Vorn::EventSystem::S().Send(GameMessage::StartNewGame, {-1});
+            GameMgr::FirstStepGuidePassed(true);
+            GameMgr::FirstLevelGuidePassed(true);
+        },
+        [self] {
+            if (GameControlBar* bar = self.get()) {
+                bar->Restart(true);
+            }
+        });
 }
 
 void GameControlBar::OnClickSetting() {

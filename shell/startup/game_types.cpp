@@ -30,6 +30,8 @@
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/game/shell_game_types.h"
+#include "shell/home/home_buttons.h"
+#include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
 #include "shell/home/setting_dialog.h"
@@ -93,6 +95,9 @@ void RegisterShellScreens() {
     engine::RegisterType<ExitAskDialog>();
     engine::RegisterType<PausePanel>();
     engine::RegisterType<PauseDialog>();
+    engine::RegisterType<HomeDialog>();
+    engine::RegisterType<ButtonMode>();
+    engine::RegisterType<ButtonTheme>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
     engine::RegisterType<StatisticsDialog>();

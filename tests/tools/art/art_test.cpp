@@ -110,15 +110,14 @@ std::vector<Picture> ExpectedPictures() {
           "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves"}) {
         pictures.push_back({"barui", icon, 160, 160});
     }
-    for (const auto& [name, width, height] :
-         std::vector<std::tuple<const char*, int, int>>{{"ChipOff", 200, 90},
-                                                        {"ChipOn", 200, 90},
-                                                        {"CoinIcon", 96, 96},
-                                                        {"PauseIcon", 192, 192},
-                                                        {"SoundIcon", 96, 96},
-                                                        {"SwitchOff", 160, 88},
-                                                        {"SwitchOn", 160, 88},
-                                                        {"VideoIcon", 96, 96}}) {
+    for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
+             {"ChipOff", 200, 90},          {"ChipOn", 200, 90},       {"CoinIcon", 96, 96},
+             {"PauseIcon", 192, 192},       {"SoundIcon", 96, 96},     {"SwitchOff", 160, 88},
+             {"SwitchOn", 160, 88},         {"VideoIcon", 96, 96},     {"FeatureDisc", 180, 180},
+             {"ThemeIcon", 120, 120},       {"NewTag", 48, 48},        {"NewDealIcon", 120, 120},
+             {"RestartIcon", 120, 120},     {"ModeBarBg", 200, 28},    {"ModeIconNormal", 72, 72},
+             {"ModeIconChallenge", 72, 72}, {"ModeIconToday", 72, 72}, {"ModeBarNormal", 200, 28},
+             {"ModeBarChallenge", 200, 28}, {"ModeBarToday", 200, 28}}) {
         pictures.push_back({"homeui", name, width, height});
     }
     for (const auto& [name, width, height] :
