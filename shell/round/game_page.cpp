@@ -29,6 +29,7 @@
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
+#include "shell/home/home_buttons.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/notifications/notification_mgr.h"
@@ -287,7 +288,7 @@ void GamePage::StartToolBarStep() {
 
 void GamePage::ShowToolBar() {
     Vorn::EventSystem::S().Send(UICommonMessage::GameToolBarShow);
-    m_skipped.Skip("ButtonMode", "the collection progress");
+    ShowCollectionProgress();
     NotificationMgr::S().isRunning(true);
 }
 
@@ -321,13 +322,21 @@ void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
             }
             break;
         case static_cast<int>(DatasChangedMessage::RefreshStarBoxProgress):
-            m_skipped.Skip("ButtonMode", "the collection progress");
+            ShowCollectionProgress();
             break;
         case static_cast<int>(UICommonMessage::FlyThemeItem):
             ShowControlBar(true);
             break;
         default:
             break;
+    }
+}
+
+void GamePage::ShowCollectionProgress() {
+    ButtonMode* mode = ButtonMode::S();
+    const SpiderTableCanvas* table = Table();
+    if (mode != nullptr && table != nullptr) {
+        mode->UpdateProgress(table->collectionPlan());
     }
 }
 
@@ -421,7 +430,7 @@ void GamePage::AnimationFinishedCallback(const std::string& tag) {
         TAData::Event::Send(TAData::Event::coin_cost(price, "magic"));
         player.useCoinMagic = 0;
     } else if (tag == "Collection") {
-        m_skipped.Skip("ButtonMode", "the collection progress");
+        ShowCollectionProgress();
     } else if (tag == "Win") {
         DebugUtil::Warning("GamePage.AnimationFinishedCallback.Win.TopBarHide");
         CancelTimer(m_topBarTimer);
@@ -444,7 +453,10 @@ void GamePage::MoveCallback() {
         return;
     }
     if (round->status() == Round::Status::Autocompleting) {
-        m_skipped.Skip("ButtonMode and ButtonDailySign", "the auto-complete lock");
+        if (ButtonMode* mode = ButtonMode::S()) {
+            mode->bDisable = true;
+        }
+        m_skipped.Skip("ButtonDailySign", "the auto-complete lock");
         ShowControlBar(false);
     } else if (round->status() == Round::Status::Win) {
         OnWin();

@@ -22,6 +22,7 @@
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
 #include "progression/challenge/challenge_types.h"
+#include "progression/rewards/reward_types.h"
 #include "progression/signin/daily_sign_dialog.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
@@ -127,6 +128,7 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
+    RegisterRewardTypes();
     RegisterReminderTasks();
     RegisterSignInTasks();
     engine::RegisterType<DailySignDialog>();

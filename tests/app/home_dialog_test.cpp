@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -8,12 +9,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/render/image.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "shell/bars/game_control_bar.h"
+#include "shell/home/home_buttons.h"
 #include "shell/home/home_dialog.h"
 #include "tests/app/game_start_fixture.h"
 
@@ -161,6 +166,80 @@ TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
         const auto disc = at("Panel/Features/Themes/Disc", 0.5f, 0.2f);
         EXPECT_GT(disc.g, disc.r + 30) << "the themes button's green disc";
     }
+}
+
+// The game page's mode button: the deal's kind and its collected runs.
+class ButtonModeTest : public GameStartTest {
+protected:
+    static engine::Image* Bar() { return ButtonMode::S()->m_imageProgressBar.get(); }
+    static engine::GameObject* Calendar() {
+        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailyChallenge);
+    }
+};
+
+TEST_F(ButtonModeTest, TheBarFollowsTheCollectedRunsAndEmptiesAtTheEnd) {
+    BootToDealtTable();
+    ASSERT_NE(ButtonMode::S(), nullptr) << "the page holds the button";
+    Step(kFrame, 30);  // the bars come in and show the progress so far
+    EXPECT_EQ(ButtonMode::S()->state(), ButtonMode::Normal);
+    EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0);
+
+    ButtonMode::S()->UpdateProgress(0.25f);
+    Step(kFrame, 9);
+    EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.25f);
+    ButtonMode::S()->UpdateProgress(0.25f);
+    EXPECT_EQ(engine::TweenManager::Kill("ButtonMode"), 0) << "the value shown starts nothing";
+
+    ButtonMode::S()->UpdateProgress(0.5f);
+    ButtonMode::ForceKillAnimation();
+    EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.5f) << "killed animations complete";
+
+    EXPECT_EQ(ButtonMode::S()->FinishAnimation(), Bar()->transform());
+    Step(kFrame, 15);
+    EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0);
+
+    // The page's star-box message sets the table's progress: none collected yet.
+    ButtonMode::S()->UpdateProgress(0.75f);
+    ButtonMode::ForceKillAnimation();
+    Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshStarBoxProgress);
+    Step(kFrame, 9);
+    EXPECT_FLOAT_EQ(Bar()->fillAmount(), GameMgr::S()->playingTableUI->collectionPlan());
+}
+
+TEST_F(ButtonModeTest, InTodaysChallengeItShowsTheThirdPairAndOpensTheCalendarUnlessDisabled) {
+    using namespace std::chrono_literals;
+    host().SetUtcOffset(0s);
+    host().SetLocalTime(std::chrono::local_days{std::chrono::year{2026} / 3 / 7} + 12h);
+    BootToDealtTable();
+    ButtonMode::S()->OnClick();
+    Step(kFrame, 2);
+    EXPECT_EQ(Calendar(), nullptr) << "a normal deal leaves the calendar shut";
+
+    UIDailyChallengeDialog::Show(-1, nullptr);
+    Step(kFrame, 2);
+    Calendar()
+        ->transform()
+        ->Find("Panel/Play")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->Press();
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return Calendar() == nullptr && ButtonMode::S() != nullptr &&
+                   ButtonMode::S()->state() == ButtonMode::TodayChallenge && Blockers() == 0;
+        },
+        8));
+    EXPECT_EQ(ButtonMode::S()->m_imageIcon->sprite(), ButtonMode::S()->m_sprIcon[2].get());
+    EXPECT_EQ(Bar()->sprite(), ButtonMode::S()->m_sprBar[2].get());
+
+    ButtonMode::S()->bDisable = true;
+    ButtonMode::S()->OnClick();
+    Step(kFrame, 2);
+    EXPECT_EQ(Calendar(), nullptr) << "disabled";
+    ButtonMode::S()->bDisable = false;
+    ButtonMode::S()->m_button->Press();
+    Step(kFrame, 2);
+    EXPECT_NE(Calendar(), nullptr);
 }
 
 }  // namespace

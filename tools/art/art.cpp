@@ -10,6 +10,7 @@
 #include "tools/art/challenge_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
+#include "tools/art/reward_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
 #include "tools/art/ui_pieces.h"
@@ -20,7 +21,7 @@ namespace art {
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
                        WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces}) {
+                       WriteHomePieces, WriteChallengePieces, WriteRewardPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

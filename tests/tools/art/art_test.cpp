@@ -142,6 +142,18 @@ std::vector<Picture> ExpectedPictures() {
     for (int tier = 0; tier < 4; ++tier) {
         pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
     }
+    for (const auto& [name, width, height] : std::vector<std::tuple<std::string, int, int>>{
+             {"Wheel", 640, 640},        {"WheelRim", 760, 760},     {"WheelBulbs", 760, 760},
+             {"WheelPointer", 120, 170}, {"WheelHub", 180, 180},     {"SegmentRing", 640, 640},
+             {"CoinLarge", 128, 128},    {"CoinSmall", 128, 128},    {"SpinLight", 400, 400},
+             {"Sparkles", 400, 400},     {"CardBack", 240, 320},     {"CardFront", 240, 320},
+             {"CardLight", 400, 480},    {"ButtonSpin", 180, 180},   {"ButtonFlipCard", 180, 180},
+             {"ButtonGlow", 220, 220}}) {
+        pictures.push_back({"rewardui", name, width, height});
+    }
+    for (int level = 1; level <= 5; ++level) {
+        pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
+    }
     return pictures;
 }
 
@@ -177,7 +189,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
