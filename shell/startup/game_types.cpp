@@ -21,6 +21,7 @@
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/bag/bag_types.h"
 #include "progression/challenge/challenge_types.h"
 #include "progression/rewards/reward_types.h"
 #include "progression/signin/daily_sign_dialog.h"
@@ -30,6 +31,7 @@
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/bars/shell_bar_types.h"
+#include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/home/home_buttons.h"
 #include "shell/home/home_dialog.h"
@@ -128,6 +130,8 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
+    RegisterBagTypes();
+    engine::RegisterType<InGameBagDialog>();
     RegisterRewardTypes();
     RegisterReminderTasks();
     RegisterSignInTasks();

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "tools/art/ad_pieces.h"
+#include "tools/art/bag_pieces.h"
 #include "tools/art/bar_pieces.h"
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
@@ -21,7 +22,7 @@ namespace art {
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
                        WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces, WriteRewardPieces}) {
+                       WriteHomePieces, WriteChallengePieces, WriteBagPieces, WriteRewardPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

@@ -142,13 +142,40 @@ std::vector<Picture> ExpectedPictures() {
     for (int tier = 0; tier < 4; ++tier) {
         pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
     }
-    for (const auto& [name, width, height] : std::vector<std::tuple<std::string, int, int>>{
-             {"Wheel", 640, 640},        {"WheelRim", 760, 760},     {"WheelBulbs", 760, 760},
-             {"WheelPointer", 120, 170}, {"WheelHub", 180, 180},     {"SegmentRing", 640, 640},
-             {"CoinLarge", 128, 128},    {"CoinSmall", 128, 128},    {"SpinLight", 400, 400},
-             {"Sparkles", 400, 400},     {"CardBack", 240, 320},     {"CardFront", 240, 320},
-             {"CardLight", 400, 480},    {"ButtonSpin", 180, 180},   {"ButtonFlipCard", 180, 180},
-             {"ButtonGlow", 220, 220}}) {
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"ItemTile", 200, 200},
+                                                        {"ItemLocked", 200, 200},
+                                                        {"Padlock", 96, 96},
+                                                        {"Selected", 200, 200},
+                                                        {"OwnedFrame", 200, 200},
+                                                        {"NewBadge", 96, 48},
+                                                        {"PriceButton", 240, 88},
+                                                        {"RowPanel", 120, 120},
+                                                        {"RowLocked", 120, 120},
+                                                        {"RowSelected", 120, 120},
+                                                        {"RowOwned", 120, 120},
+                                                        {"DetailButton", 96, 96},
+                                                        {"CardLocked", 216, 334},
+                                                        {"ArrivalGlow", 512, 512}}) {
+        pictures.push_back({"bagui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"Wheel", 640, 640},
+                                                        {"WheelRim", 760, 760},
+                                                        {"WheelBulbs", 760, 760},
+                                                        {"WheelPointer", 120, 170},
+                                                        {"WheelHub", 180, 180},
+                                                        {"SegmentRing", 640, 640},
+                                                        {"CoinLarge", 128, 128},
+                                                        {"CoinSmall", 128, 128},
+                                                        {"SpinLight", 400, 400},
+                                                        {"Sparkles", 400, 400},
+                                                        {"CardBack", 240, 320},
+                                                        {"CardFront", 240, 320},
+                                                        {"CardLight", 400, 480},
+                                                        {"ButtonSpin", 180, 180},
+                                                        {"ButtonFlipCard", 180, 180},
+                                                        {"ButtonGlow", 220, 220}}) {
         pictures.push_back({"rewardui", name, width, height});
     }
     for (int level = 1; level <= 5; ++level) {
@@ -170,6 +197,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     texts.push_back({"commonui", "SpriteBorders"});
     texts.push_back({"barui", "SpriteBorders"});
     texts.push_back({"challengeui", "SpriteBorders"});
+    texts.push_back({"bagui", "SpriteBorders"});
     return texts;
 }
 
