@@ -10,6 +10,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/messages.h"
+#include "progression/bag/bag_dialog.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "services/analytics/ta_events.h"
@@ -177,7 +178,9 @@ engine::Vector3 ButtonTheme::worldPos() const {
 
 void ButtonTheme::OnClick() {
     TAData::Event::Send(TAData::Event::button(TAData::Event::button::type::themes));
-    m_skipped.Skip("BagDialog", "the bag");
+    BagDialog::Show(m_bagType == static_cast<int>(BagDialog::eBagType::GAME)
+                        ? BagDialog::eBagType::GAME
+                        : BagDialog::eBagType::HOME);
 }
 
 void ButtonTheme::Describe(engine::TypeBuilder& type) {

@@ -81,5 +81,4 @@ private:
     engine::Ref<engine::GameObject> m_imageNewtag;
     engine::Ref<engine::Button> m_buttonTheme;
     bool m_listening = false;
-    SkippedSteps m_skipped{"ButtonTheme"};
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/toggle.h"
 #include "progression/bag/bag_dialog.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
+#include "shell/home/home_dialog.h"
 #include "tests/progression/bag/bag_fixture.h"
 
 namespace spider_app {
@@ -256,6 +257,14 @@ TEST_F(HomeBagTest, OpensOnBackgroundsAndClearsNewItemsOfThePagesItLeaves) {
     ShowPage(0);
     host().PressKey(engine::KeyCode::Escape);
     EXPECT_TRUE(RunUntil([] { return Bag() == nullptr; }, 1)) << "the back key closes it";
+}
+
+TEST_F(HomeBagTest, ThePlayMenusThemesButtonOpensIt) {
+    HomeDialog::Show([] {}, [] {});
+    Step(kFrame, 20);
+    Press(UIDialogName::HomeDialog, "Panel/Features/Themes");
+    Step(kFrame, 3);
+    EXPECT_NE(Bag(), nullptr);
 }
 
 TEST_F(HomeBagTest, IsDrawnInBothOrientations) {
