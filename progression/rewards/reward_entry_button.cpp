@@ -6,6 +6,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_element.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ bool RewardEntryButton::ParentHasLayout() const {
            parent->gameObject()->GetComponent<engine::LayoutGroup>() != nullptr;
 }
 
+// A collapsed slot leaves its parent's layout entirely, so a grid closes the gap and a row
+// drops the spacing.
+void RewardEntryButton::SetTakesLayout(bool takes) {
+    if (auto* element = gameObject()->GetComponent<engine::LayoutElement>()) {
+        element->SetIgnoreLayout(!takes);
+    }
+}
+
 void RewardEntryButton::StopResizing() {
     engine::TweenManager::Kill(AppearId());
     engine::TweenManager::Kill(DisappearId());
@@ -61,6 +70,7 @@ void RewardEntryButton::Appear(bool animated) {
     if (slot == nullptr || content == nullptr) {
         return;
     }
+    SetTakesLayout(true);
     if (!animated) {
         content->gameObject()->SetActive(true);
         content->SetInteractable(true);
@@ -104,6 +114,7 @@ void RewardEntryButton::Disappear(bool animated) {
         content->SetInteractable(false);
         slot->SetSizeDelta({0, m_originalSizeDelta.y});
         content->transform()->SetLocalScale({0, 0, 1});
+        SetTakesLayout(false);
         Relayout();
         return;
     }
@@ -122,6 +133,7 @@ void RewardEntryButton::Disappear(bool animated) {
         .OnComplete([self] {
             if (RewardEntryButton* button = self.get()) {
                 button->SetShown(false);
+                button->SetTakesLayout(false);
                 button->m_isDoingAppearAnimation = false;
                 button->Relayout();
             }

@@ -47,6 +47,7 @@ protected:
     virtual bool CancelsCallsOnResize() const { return false; }
     virtual bool PlaysAttention() const { return true; }
     void SetShown(bool shown);
+    void SetTakesLayout(bool takes);
 
 private:
     std::string AppearId() const;
