@@ -11,6 +11,7 @@
 #include "framework/log.h"
 #include "framework/utils.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
+#include "progression/goals/task_daily_goals.h"
 #include "progression/tasks/task_registry.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
@@ -124,7 +125,9 @@ void TaskDailyChallenge::OnGameWin() {
         challenge.isNowDone = true;
         isTodayChallenge(true);
     }
-    m_skipped->Skip("TaskDailyGoals", "raising the daily goal of challenges");
+    if (TaskDailyGoals* goals = TaskDailyGoals::S()) {
+        goals->AddChallengeProgress();
+    }
 
     const auto record = FindMonthlyRecord(YearOf(day), MonthOf(day));
     if (!record) {

@@ -17,6 +17,7 @@
 #include "framework/messages.h"
 #include "framework/timer.h"
 #include "progression/challenge/task_daily_challenge.h"
+#include "progression/chest/task_star_chest.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/dialogs/magic_wand_dialog.h"
@@ -180,8 +181,11 @@ void GameControlBar::WireButtons() {
         });
     }
     if (engine::Button* skip = m_skipStarBoxProgress.get()) {
-        skip->onClick().AddListener(
-            [this] { m_skipped.Skip("TaskStarChest", "skipping the star progress"); });
+        skip->onClick().AddListener([] {
+            if (TaskStarChest* chest = TaskStarChest::S()) {
+                chest->realStars(chest->targetStars() - 1);
+            }
+        });
     }
 }
 

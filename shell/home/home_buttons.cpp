@@ -13,6 +13,7 @@
 #include "progression/bag/bag_dialog.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
+#include "progression/chest/star_chest_direction_dialog.h"
 #include "services/analytics/ta_events.h"
 
 namespace {
@@ -95,7 +96,7 @@ void ButtonMode::OnClick() {
     if (challenge != nullptr && challenge->isChallengeGame()) {
         UIDailyChallengeDialog::Show(-1, nullptr);
     } else {
-        m_skipped.Skip("StarChestDirectionDialog", "the star chest's explanation");
+        StarChestDirectionDialog::Show();
     }
 }
 

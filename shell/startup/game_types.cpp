@@ -23,6 +23,8 @@
 #include "framework/widgets/widget_types.h"
 #include "progression/bag/bag_types.h"
 #include "progression/challenge/challenge_types.h"
+#include "progression/chest/chest_types.h"
+#include "progression/goals/goals_types.h"
 #include "progression/rewards/reward_types.h"
 #include "progression/signin/daily_sign_dialog.h"
 #include "progression/signin/task_daily_sign.h"
@@ -130,6 +132,8 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
+    RegisterStarChestTypes();
+    RegisterDailyGoalsTypes();
     RegisterBagTypes();
     engine::RegisterType<InGameBagDialog>();
     RegisterRewardTypes();

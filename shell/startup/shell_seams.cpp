@@ -10,6 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
+#include "progression/chest/task_star_chest.h"
+#include "progression/goals/task_daily_goals.h"
+#include "progression/tasks/task_night_push.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
@@ -27,6 +30,11 @@ void InstallShellSeams() {
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
     ADMgr::onWatchVideo = [] { TasksMgr::S().OnWatchVideo(); };
     UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
+    TaskNightPush::finishedAndClaimedCount = []() -> std::optional<int> {
+        const TaskDailyGoals* goals = TaskDailyGoals::S();
+        return goals != nullptr ? std::optional<int>(goals->finishedAndClaimedCount())
+                                : std::nullopt;
+    };
     GameInfo::sendStatisticsUserData = [](const std::string& json) { VelSta::OnUserData(json); };
 
     TAData::LoginSources& sources = TAData::Sources();
@@ -34,8 +42,8 @@ void InstallShellSeams() {
     sources.hasValidSocialLogin = [] { return VelFacebook::IsLogin(); };
     sources.languageEnName = [] { return LocalizationMgr::S().Package().CurrentLanguage(); };
     sources.openStarChestCount = [] {
-        engine::Log::Info("TAData: TaskStarChest is not built yet; total_treasure is 0");
-        return 0;
+        const TaskStarChest* chest = TaskStarChest::S();
+        return chest != nullptr ? chest->openStarChestCount() : 0;
     };
     sources.selectedBackgroundThemeIndex = [] {
         const ThemeItemBackground* background = DataMgr::S().theme().GetSelectedBackground();

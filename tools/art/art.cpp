@@ -9,6 +9,7 @@
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
 #include "tools/art/challenge_pieces.h"
+#include "tools/art/chest_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
 #include "tools/art/reward_pieces.h"
@@ -20,9 +21,10 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces, WriteBagPieces, WriteRewardPieces}) {
+    for (auto write :
+         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+          WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces, WriteHomePieces,
+          WriteChallengePieces, WriteChestPieces, WriteBagPieces, WriteRewardPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

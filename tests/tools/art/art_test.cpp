@@ -181,6 +181,27 @@ std::vector<Picture> ExpectedPictures() {
     for (int level = 1; level <= 5; ++level) {
         pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"Star", 96, 96},
+                                                        {"StarChest", 260, 220},
+                                                        {"StarChestOpen", 260, 220},
+                                                        {"RewardSlot", 200, 200},
+                                                        {"Light", 256, 256},
+                                                        {"BarTrough", 400, 40},
+                                                        {"BarFill", 400, 40},
+                                                        {"GoalBoxBase", 160, 160},
+                                                        {"GoalIconPlay", 120, 120},
+                                                        {"GoalIconChallenge", 120, 120},
+                                                        {"GoalIconVideo", 120, 120},
+                                                        {"TaskToken", 96, 96},
+                                                        {"GoalRow", 160, 120}}) {
+        pictures.push_back({"chestui", name, width, height});
+    }
+    for (int level = 1; level <= 3; ++level) {
+        for (const char* state : {"Closed", "Open", "Locked"}) {
+            pictures.push_back({"chestui", "GoalChest" + std::to_string(level) + state, 160, 140});
+        }
+    }
     return pictures;
 }
 
@@ -198,6 +219,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     texts.push_back({"barui", "SpriteBorders"});
     texts.push_back({"challengeui", "SpriteBorders"});
     texts.push_back({"bagui", "SpriteBorders"});
+    texts.push_back({"chestui", "SpriteBorders"});
     return texts;
 }
 
@@ -217,7 +239,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
