@@ -7,6 +7,7 @@
 #include "data/theme/theme.h"
 #include "engine/core/type_info.h"
 #include "services/analytics/ta_events.h"
+#include "shell/bars/top_bar.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -51,6 +52,14 @@ void BagDialog::Start() {
     RefreshData(true);
     ReloadNewTags();
     m_pages.BindDeveloperButtons(m_testButton.get(), m_skipButton.get(), m_uGridListView);
+}
+
+void BagDialog::OnEnable() {
+    TopBar::bShow = false;
+}
+
+void BagDialog::OnDisable() {
+    TopBar::bShow = true;
 }
 
 void BagDialog::OnDestroy() {

@@ -49,6 +49,9 @@ public:
 
 protected:
     void Start() override;
+    // While the bag is enabled coin changes show in its own top bar.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "shell/bars/top_bar.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -67,6 +68,14 @@ void InGameBagDialog::Start() {
     ReloadNewTags();
     m_pages.BindDeveloperButtons(m_testButton.get(), m_skipButton.get(), m_uGridListView);
     m_skipped.Skip("TaskGuide", "the change-theme guide");
+}
+
+void InGameBagDialog::OnEnable() {
+    TopBar::bShow = false;
+}
+
+void InGameBagDialog::OnDisable() {
+    TopBar::bShow = true;
 }
 
 void InGameBagDialog::OnDestroy() {

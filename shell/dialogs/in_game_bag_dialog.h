@@ -48,6 +48,9 @@ public:
 
 protected:
     void Start() override;
+    // While the bag is enabled coin changes show in its own coin display.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

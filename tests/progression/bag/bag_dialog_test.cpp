@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "progression/bag/bag_dialog.h"
+#include "shell/bars/coin_bar.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/home/home_dialog.h"
 #include "tests/progression/bag/bag_fixture.h"
@@ -151,6 +152,8 @@ TEST_F(InGameBagTest, WinAnimationsAreBoughtOnlyInOrderAndNeverWithTooFewCoins) 
     EXPECT_EQ(Coins(), price + 5) << "one behind the first locked can't be bought";
     EXPECT_EQ(animations[static_cast<size_t>(firstLocked + 1)].status, Status::Locked);
 
+    auto* coins = Part(kInGame, "Coins/TopBar/Container/CoinBar")->GetComponent<CoinBar>();
+    const int shown = coins->currentDisplayedCoins();
     cells[firstLocked]->m_mainButton->Press();
     Step(kFrame, 3);
     EXPECT_EQ(Coins(), 5);
@@ -160,6 +163,8 @@ TEST_F(InGameBagTest, WinAnimationsAreBoughtOnlyInOrderAndNeverWithTooFewCoins) 
     EXPECT_TRUE(Shown(cells[firstLocked + 1]->m_priceButton.get()->gameObject()))
         << "the price moves on to the next one";
     EXPECT_FALSE(Mark(4)) << "the purchase took the coins below every price";
+    EXPECT_TRUE(RunUntil([&] { return coins->currentDisplayedCoins() == shown - price; }, 3))
+        << "the bag's own coin display counts the price off";
 
     // Several may be selected; the only one left stays selected.
     for (auto& item : animations) {
@@ -212,6 +217,28 @@ TEST_F(InGameBagTest, EachPageIsDrawnInBothOrientations) {
         Rotate(width, height);
         EXPECT_TRUE(Shown(GridCells()[0]->m_goSelect));
     }
+}
+
+// Under the developer switch "Theme" the bag draws new items on demand.
+class DeveloperBagTest : public InGameBagTest {
+protected:
+    std::string NativeSettings() const override { return R"({"testSwitches": {"Theme": true}})"; }
+};
+
+TEST_F(DeveloperBagTest, TheTestButtonDrawsABagItem) {
+    Open();
+    ASSERT_TRUE(Shown(Bag()->m_testButton.get()->gameObject()));
+    EXPECT_TRUE(Shown(Bag()->m_skipButton.get()->gameObject()));
+    const int firstLocked = static_cast<int>(theme().GetAllLockedBackgrounds().empty()
+                                                 ? -1
+                                                 : theme().GetAllLockedBackgrounds()[0]->index);
+    ASSERT_GE(firstLocked, 0);
+    Bag()->m_testButton->Press();
+    Step(kFrame, 2);
+    EXPECT_EQ(theme().GetAllBackgrounds()[static_cast<size_t>(firstLocked)].status,
+              Status::NewAvailable);
+    EXPECT_TRUE(Shown(GridCells()[firstLocked]->m_newTagObj)) << "the grid shows the draw";
+    EXPECT_TRUE(Mark(0));
 }
 
 class HomeBagTest : public BagTest {

@@ -24,8 +24,12 @@ protected:
 
     void SetUp() override {
         GameStartTest::SetUp();
-        BootToDealtTable();
+        Boot(NativeSettings());
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
     }
+    // The native stand-in's settings for the boot.
+    virtual std::string NativeSettings() const { return "{}"; }
     static Theme& theme() { return DataMgr::S().theme(); }
     static void SetCoins(int coins) { DataMgr::S().player().coins(coins); }
     static int Coins() { return DataMgr::S().player().coins(); }
