@@ -1,4 +1,5 @@
 #include "progression/rewards/lucky_spin_dialog.h"
+#include "progression/rewards/reward_dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/timer.h"
-#include "framework/utils.h"
 #include "progression/rewards/lucky_spin_guide.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -53,25 +53,14 @@ constexpr SoundRun kSoundRuns[] = {{0.3f, 4}, {0.167f, 14}, {0.2f, 2}};
 }  // namespace
 
 LuckySpinDialog* LuckySpinDialog::Show(int adId, CloseCallback closeCallback) {
-    LuckySpinDialog* opened = nullptr;
-    UIMgr::S().OpenUIDialog(UIDialogName::InGameSpinDialog, [&](engine::GameObject* instance) {
-        opened = instance->GetComponent<LuckySpinDialog>();
-        if (opened != nullptr) {
-            opened->videoADID = adId;
-            opened->closeCallback = std::move(closeCallback);
-        }
+    return RewardDialogs::Open<LuckySpinDialog>(UIDialogName::InGameSpinDialog, [&](auto& dialog) {
+        dialog.videoADID = adId;
+        dialog.closeCallback = std::move(closeCallback);
     });
-    return opened;
 }
 
 void LuckySpinDialog::Awake() {
-    const engine::Vector2 canvas = Utils::GetCanvasSize();
-    if (engine::RectTransform* layout = m_layout.get();
-        layout != nullptr && canvas.x > 0 && canvas.y > 2 * canvas.x) {
-        engine::Vector2 position = layout->anchoredPosition();
-        position.y += 150;
-        layout->SetAnchoredPosition(position);
-    }
+    RewardDialogs::RaiseOnTallScreen(m_layout.get());
     m_bonusNum = LuckySpinPrizes::kBonusNum;
     m_weights = LuckySpinPrizes::WeightsOf(LuckySpinPrizes::ClaimCount());
     std::vector<engine::Keyframe> keys;

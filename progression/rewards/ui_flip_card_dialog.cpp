@@ -1,4 +1,5 @@
 #include "progression/rewards/ui_flip_card_dialog.h"
+#include "progression/rewards/reward_dialogs.h"
 
 #include <string>
 #include <utility>
@@ -55,25 +56,14 @@ engine::Tween PopIn(engine::Component* part, float delay) {
 }  // namespace
 
 UIFlipCardDialog* UIFlipCardDialog::Show(int adId, CloseCallback closeCallback) {
-    UIFlipCardDialog* opened = nullptr;
-    UIMgr::S().OpenUIDialog(UIDialogName::FlipCardDialog, [&](engine::GameObject* instance) {
-        opened = instance->GetComponent<UIFlipCardDialog>();
-        if (opened != nullptr) {
-            opened->interstitialADID = adId;
-            opened->closeCallback = std::move(closeCallback);
-        }
+    return RewardDialogs::Open<UIFlipCardDialog>(UIDialogName::FlipCardDialog, [&](auto& dialog) {
+        dialog.interstitialADID = adId;
+        dialog.closeCallback = std::move(closeCallback);
     });
-    return opened;
 }
 
 void UIFlipCardDialog::Awake() {
-    const engine::Vector2 canvas = Utils::GetCanvasSize();
-    if (engine::RectTransform* layout = m_layout.get();
-        layout != nullptr && canvas.x > 0 && canvas.y > 2 * canvas.x) {
-        engine::Vector2 position = layout->anchoredPosition();
-        position.y += 150;
-        layout->SetAnchoredPosition(position);
-    }
+    RewardDialogs::RaiseOnTallScreen(m_layout.get());
     const int claims = FlipCardDeal::TodayClaims();
     m_adRewards = FlipCardDeal::CoinsOf(claims);
     m_usingSpriteAdRewards.clear();

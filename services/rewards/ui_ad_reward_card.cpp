@@ -52,6 +52,8 @@ void UIAdRewardCard::SetData(int index, bool isOpen, int coins, engine::Sprite* 
     if (engine::Image* icon = m_imageRewardIcon.get()) {
         icon->SetSprite(nullptr);
         icon->SetSprite(rewardIcon);
+        // Without a picture the icon stays away rather than draw a white box.
+        icon->SetEnabled(rewardIcon != nullptr);
         if (rewardIcon != nullptr) {
             icon->SetNativeSize();
         }

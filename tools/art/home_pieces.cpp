@@ -144,19 +144,6 @@ void FeatureDisc(cairo_t* cr, double size) {
     cairo_fill(cr);
 }
 
-// A five-pointed star.
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
-    cairo_new_path(cr);
-    for (int point = 0; point < 10; ++point) {
-        const double angle = kTurn * point / 10 - kTurn / 4;
-        const double r = point % 2 == 0 ? outer : inner;
-        const double x = cx + r * std::cos(angle);
-        const double y = cy + r * std::sin(angle);
-        point == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-}
-
 // The deal's kind on the mode button: a gold star for a normal deal, a calendar page for a
 // challenge, with a crown on it for today's.
 void ModeIcon(cairo_t* cr, double size, int state) {

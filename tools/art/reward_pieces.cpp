@@ -115,18 +115,6 @@ void Pointer(cairo_t* cr, double width, double height) {
     cairo_fill(cr);
 }
 
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner) {
-    cairo_new_path(cr);
-    for (int point = 0; point < 10; ++point) {
-        const double angle = kTurn * point / 10 - kTurn / 4;
-        const double r = point % 2 == 0 ? outer : inner;
-        const double x = cx + r * std::cos(angle);
-        const double y = cy + r * std::sin(angle);
-        point == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-}
-
 void Hub(cairo_t* cr, double size) {
     const double c = size / 2;
     cairo_arc(cr, c, c, c - 4, 0, kTurn);
@@ -135,7 +123,7 @@ void Hub(cairo_t* cr, double size) {
     cairo_arc(cr, c, c - 3, c - 12, 0, kTurn);
     SetColor(cr, kGold);
     cairo_fill(cr);
-    Star(cr, c, c - 3, c * 0.5, c * 0.22);
+    StarPath(cr, c, c - 3, c * 0.5, c * 0.22);
     SetColor(cr, kWhite, 0.9);
     cairo_fill(cr);
 }
@@ -163,7 +151,7 @@ void OneCoin(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r * 0.66, 0, kTurn);
     SetColor(cr, kGold.Lighter(0.3));
     cairo_fill(cr);
-    Star(cr, cx, cy, r * 0.42, r * 0.18);
+    StarPath(cr, cx, cy, r * 0.42, r * 0.18);
     SetColor(cr, kGold.Darker(0.25));
     cairo_fill(cr);
 }
@@ -203,7 +191,7 @@ void Sparkles(cairo_t* cr, double size) {
                                     {0.3, 0.82, 0.05}, {0.5, 0.12, 0.04}, {0.9, 0.55, 0.05},
                                     {0.1, 0.6, 0.04},  {0.55, 0.9, 0.04}};
     for (const auto& spot : kSpots) {
-        Star(cr, size * spot[0], size * spot[1], size * spot[2], size * spot[2] * 0.3);
+        StarPath(cr, size * spot[0], size * spot[1], size * spot[2], size * spot[2] * 0.3);
         SetColor(cr, kGold.Lighter(0.5), 0.95);
         cairo_fill(cr);
     }
