@@ -22,11 +22,14 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/level_up_dialog.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/dialogs/best_score_dialog.h"
+#include "shell/dialogs/result_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
 #include "shell/home/home_buttons.h"
@@ -475,13 +478,25 @@ void GamePage::OnWin() {
 
 void GamePage::ShowAddExpAndLevelUpUI() {
     DebugUtil::Log("GamePage.ShowAddExpAndLevelUpUI");
-    m_skipped.Skip("BestScoreDialog", "the best score");
-    const int level = DataMgr::S().player().level();
-    if (level != m_gameStartedLevel) {
+    const engine::Ref<GamePage> self(this);
+    BestScoreDialog::Show(m_gameStartedLevel, [self] {
+        GamePage* page = self.get();
+        if (page == nullptr) {
+            return;
+        }
+        const int level = DataMgr::S().player().level();
+        if (level == page->m_gameStartedLevel) {
+            page->ShowTaskWinFlow();
+            return;
+        }
         VelGamePlugin::OnUserLevel(level);
-        m_skipped.Skip("LevelUpDialog", "the level-up");
-    }
-    ShowTaskWinFlow();
+        LevelUpDialog::Show(page->m_gameStartedLevel, level, [self] {
+            UIMgr::S().CloseUIDialog(UIDialogName::LevelUpDialog);
+            if (GamePage* shown = self.get()) {
+                shown->ShowTaskWinFlow();
+            }
+        });
+    });
 }
 
 void GamePage::ShowTaskWinFlow() {
@@ -494,8 +509,12 @@ void GamePage::ShowTaskWinFlow() {
 }
 
 void GamePage::ShowResult() {
-    m_skipped.Skip("ResultDialog", "the result");
-    BackToHome(false);
+    const engine::Ref<GamePage> self(this);
+    ResultDialog::Show([self](bool /*done*/) {
+        if (GamePage* page = self.get()) {
+            page->BackToHome(false);
+        }
+    });
 }
 
 void GamePage::Update() {

@@ -12,6 +12,7 @@
 #include "tools/art/chest_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
+#include "tools/art/result_pieces.h"
 #include "tools/art/reward_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
@@ -21,10 +22,10 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write :
-         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-          WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces, WriteHomePieces,
-          WriteChallengePieces, WriteChestPieces, WriteBagPieces, WriteRewardPieces}) {
+    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
+                       WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
+                       WriteBagPieces, WriteRewardPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

@@ -14,6 +14,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "tests/app/game_start_fixture.h"
+#include "tests/app/win_flow_steps.h"
 
 namespace spider_app {
 namespace {
@@ -172,8 +173,12 @@ TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
     EXPECT_TRUE(task().isChallengeGame());
 
     GameMgr::S()->playingTableUI->TestWinDirectly();
-    ASSERT_TRUE(
-        RunUntil([] { return PlayingRound() != nullptr && !PlayingRound()->IsChallenge(); }, 30))
+    ASSERT_TRUE(RunUntil(
+        [] {
+            TapThroughWinDialogs();
+            return PlayingRound() != nullptr && !PlayingRound()->IsChallenge();
+        },
+        30))
         << PlayerPrefsMgr::GetInt("Task_6_Medals_2026_3") << " "
         << (PlayingRound() ? static_cast<int>(PlayingRound()->status()) : -1) << " "
         << UIMgr::S().GetOpenedUIDialogCount();

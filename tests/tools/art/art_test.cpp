@@ -143,6 +143,17 @@ std::vector<Picture> ExpectedPictures() {
         pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
     }
     for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"VictoryBanner", 640, 200},
+                                                        {"MedalBest", 128, 128},
+                                                        {"LevelBadge", 160, 160},
+                                                        {"ExpBarTrough", 160, 48},
+                                                        {"ExpBarFill", 160, 48},
+                                                        {"Glow", 256, 256},
+                                                        {"Firework", 128, 128},
+                                                        {"RewardChest", 320, 280}}) {
+        pictures.push_back({"resultui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
          std::vector<std::tuple<const char*, int, int>>{{"ItemTile", 200, 200},
                                                         {"ItemLocked", 200, 200},
                                                         {"Padlock", 96, 96},
@@ -218,6 +229,7 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     texts.push_back({"commonui", "SpriteBorders"});
     texts.push_back({"barui", "SpriteBorders"});
     texts.push_back({"challengeui", "SpriteBorders"});
+    texts.push_back({"resultui", "SpriteBorders"});
     texts.push_back({"bagui", "SpriteBorders"});
     texts.push_back({"chestui", "SpriteBorders"});
     return texts;
@@ -239,7 +251,8 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(),
+              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
