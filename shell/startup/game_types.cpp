@@ -17,13 +17,14 @@
 #include "framework/adapt/screen_fit.h"
 #include "framework/atlas/dynamic_image.h"
 #include "framework/atlas/dynamic_raw_image.h"
+#include "framework/debug/debug_mgr.h"
+#include "framework/debug/fps_meters.h"
 #include "framework/views/grid_list_view.h"
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
 #include "progression/bag/bag_types.h"
 #include "progression/challenge/challenge_types.h"
-#include "progression/challenge/level_types.h"
 #include "progression/chest/chest_types.h"
 #include "progression/goals/goals_types.h"
 #include "progression/rewards/reward_types.h"
@@ -35,12 +36,12 @@
 #include "progression/tasks/reminder_tasks.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
-#include "shell/dialogs/result_types.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/home/home_buttons.h"
 #include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
+#include "shell/home/rule_dialogs.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
@@ -93,6 +94,9 @@ void RegisterViewsAndImages() {
     engine::RegisterType<Ostra::DynamicClick>();
     engine::RegisterType<Ostra::DynamicDisable>();
     engine::RegisterType<Ostra::DynamicRawImage>();
+    engine::RegisterType<DebugMgr>();
+    engine::RegisterType<FPSDisplay>();
+    engine::RegisterType<CalculateFPS>();
 }
 
 void RegisterShellScreens() {
@@ -108,6 +112,8 @@ void RegisterShellScreens() {
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
     engine::RegisterType<StatisticsDialog>();
+    engine::RegisterType<GameRuleDialog>();
+    engine::RegisterType<ScoreRuleDialog>();
     engine::RegisterType<StatisticCell>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
@@ -134,8 +140,6 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
-    RegisterLevelTypes();
-    RegisterResultScreenTypes();
     RegisterStarChestTypes();
     RegisterDailyGoalsTypes();
     RegisterBagTypes();

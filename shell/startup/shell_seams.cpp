@@ -1,5 +1,6 @@
 #include "shell/startup/shell_seams.h"
 
+#include "bridge/tor_jni.h"
 #include "bridge/vel_facebook.h"
 #include "bridge/vel_sta.h"
 #include "data/blocks/data_mgr.h"
@@ -10,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
+#include "framework/debug/debug_mgr.h"
+#include "framework/debug/fps_meters.h"
 #include "progression/chest/task_star_chest.h"
 #include "progression/goals/task_daily_goals.h"
 #include "progression/tasks/task_night_push.h"
@@ -22,6 +25,17 @@
 #include "shell/ui/ui_mgr.h"
 
 void InstallShellSeams() {
+    DebugMgr::sources() = {
+        .abVersion = [] { return DataMgr::S().gameInfo().abVersion(); },
+        .appVersion = [] { return TorJni::GetAppVersion(); },
+        .appVersionCode = [] { return TorJni::GetAppVersionCode(); },
+        .testA = [] { PausePanel::Show(PausePanel::PanelType::Pause); },
+        .testB = [] { engine::Log::Info("DebugMgr: RateDialog is not built yet"); },
+        .testC = [] { DataMgr::S().theme().DoAppUpgrade(); },
+    };
+    CalculateFPS::reportAverageFps() = [](long long fps) {
+        CommonDataMgr::S().averageFps(static_cast<float>(fps));
+    };
     LanguagesDialog::saveGameBeforeReload = [] {
         if (GameMgr* mgr = GameMgr::S()) {
             mgr->SaveGame(false);

@@ -199,5 +199,42 @@ TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
     }
 }
 
+TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesTheTopOne) {
+    OpenSettings();
+    for (const auto& [entry, name] : {std::pair{"Rules", UIDialogName::GameRuleDialog},
+                                      std::pair{"ScoreRules", UIDialogName::ScoreRuleDialog}}) {
+        SCOPED_TRACE(entry);
+        Tap(entry);
+        engine::GameObject* rules = Dialog(name);
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(UIMgr::S().OpenUIDialog(name), rules) << "no second copy";
+        EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 2);
+
+        engine::UiSystem ui(engine(), &m_renderer);
+        Step(kFrame, 2);
+        const engine::render::Image& shot = m_renderer.screen();
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            shot.SavePng(std::string(folder) + "/" + entry + ".png");
+        }
+        // Dark words on the panel's paper across the body.
+        int ink = 0;
+        for (int y = 290; y < 700; y += 2) {
+            for (int x = 70; x < 460; x += 2) {
+                const auto pixel = shot.Pixel(x, y);
+                ink += pixel.r < 140 && pixel.g < 120 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 400) << "the body text is drawn";
+        EXPECT_GT(shot.Pixel(60, 480).r, 200) << "on the paper";
+
+        host().PressKey(engine::KeyCode::Escape);
+        EXPECT_TRUE(RunUntil([&] { return Dialog(name) == nullptr; }, 2));
+        EXPECT_NE(Dialog(), nullptr) << "the settings stay below";
+    }
+    Tap("Rules");
+    Tap("Close", UIDialogName::GameRuleDialog);
+    EXPECT_EQ(Dialog(UIDialogName::GameRuleDialog), nullptr) << "its own close button";
+}
+
 }  // namespace
 }  // namespace spider_app
