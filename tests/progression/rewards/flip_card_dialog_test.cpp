@@ -6,6 +6,9 @@
 #include "data/blocks/player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "tests/progression/rewards/reward_screen_fixture.h"
@@ -110,6 +113,40 @@ TEST_F(FlipCardDialogTest, ClosingBeforeAPickPaysNothingAndKeepsTodaysDeal) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(DataMgr::S().player().coins(), coins);
     EXPECT_EQ(DataMgr::S().adInfo().todayFlipCardCount(), 3);
+}
+
+// In landscape the cards deal in a row and the title, hint and claim button move in to stay
+// on screen.
+TEST_F(FlipCardDialogTest, TheCardsDealInARowOnALandscapeScreen) {
+    BootForRewards();
+    engine::Screen::SetSize(960, 540);
+    m_renderer.Resize(960, 540);
+    AdaptMgr::Existing()->CheckOrientation(false);
+    Step(kFrame, 3);
+    int closed = 0;
+    OpenAndDeal(0, closed);
+    Step(kFrame, 12);
+    const engine::render::Image shot = Shot("flip_card_landscape");
+    for (std::size_t slot = 0; slot < Flip()->m_cards.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        auto* rect = Flip()->m_cards[slot]->gameObject()->GetComponent<engine::RectTransform>();
+        const engine::Vector2 place = rect->anchoredPosition();
+        EXPECT_NEAR(place.x, UIFlipCardDialog::kLandscape[slot].x, 6);
+        EXPECT_NEAR(place.y, UIFlipCardDialog::kLandscape[slot].y, 6);
+        const auto back = Near(shot, Flip()->m_cards[slot]->transform(), 0, 100);
+        EXPECT_GT(back.b, back.r + 40) << "a blue card back";
+    }
+    const auto onScreen = [](const engine::Component* part) {
+        const engine::Vector3 p = part->transform()->position();
+        EXPECT_GT(p.y, 20) << part->gameObject()->name();
+        EXPECT_LT(p.y, 520) << part->gameObject()->name();
+    };
+    onScreen(Flip()->m_textClickHint.get());
+    onScreen(Flip()->m_closeButton.get());
+    Flip()->m_cards[0]->m_buttonMain->Press();
+    ASSERT_TRUE(RunUntil(
+        [] { return Shown(Flip()->m_claimButton.get()) && !ADMgr::S().m_adIsPresenting; }, 8));
+    onScreen(Flip()->m_claimButton.get());
 }
 
 }  // namespace

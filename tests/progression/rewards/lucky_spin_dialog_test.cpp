@@ -12,6 +12,8 @@
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "progression/rewards/lucky_spin_prizes.h"
 #include "tests/progression/rewards/reward_screen_fixture.h"
 
@@ -151,6 +153,35 @@ TEST_F(LuckySpinDialogTest, AClaimWithoutAVideoClosesWithoutAPrize) {
         Spin()->m_buttonBonus->Press();
         Step(kFrame, 2);
     });
+}
+
+// In landscape the wheel shrinks to the screen's height: its title, pointer, claim and close
+// buttons all stay on screen.
+TEST_F(LuckySpinDialogTest, TheWheelFitsALandscapeScreen) {
+    BootForRewards();
+    LuckySpinDialog::Show(38, nullptr);
+    StartSpin();
+    ASSERT_TRUE(RunUntilResult());
+    engine::Screen::SetSize(960, 540);
+    m_renderer.Resize(960, 540);
+    AdaptMgr::Existing()->CheckOrientation(false);
+    Step(kFrame, 3);
+    const engine::render::Image shot = Shot("lucky_spin_landscape");
+    LuckySpinDialog* spin = Spin();
+    for (const engine::Component* part :
+         {static_cast<const engine::Component*>(spin->m_buttonClose.get()),
+          static_cast<const engine::Component*>(spin->m_buttonBonus.get()),
+          static_cast<const engine::Component*>(spin->m_titleAni->transform())}) {
+        const engine::Vector3 p = part->transform()->position();
+        EXPECT_GT(p.y, 20) << part->gameObject()->name();
+        EXPECT_LT(p.y, 520) << part->gameObject()->name();
+    }
+    const auto close = Near(shot, spin->m_buttonClose->transform(), 0, 20);
+    EXPECT_GT(close.r, close.g + 80) << "the red close button";
+    const auto claim = Near(shot, spin->m_buttonBonus->transform(), 150, 0);
+    EXPECT_GT(claim.g, claim.r + 30) << "the green claim button";
+    Back();
+    EXPECT_EQ(Spin(), nullptr);
 }
 
 }  // namespace
