@@ -5,6 +5,7 @@
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
+#include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "framework/event_system.h"
@@ -137,7 +138,7 @@ TEST_F(RewardButtonsTest, TheHomeSpinButtonShowsAtEveryStartOfThePlayMenu) {
 }
 
 // The flip-card button waits for the placement's level (3) and stays away once today's claims
-// reach the daily limit (3).
+// reach the daily limit (3), until the day rolls over.
 TEST_F(RewardButtonsTest, TheFlipCardButtonNeedsTheLevelAndTodaysClaimsBelowTheLimit) {
     BootForRewards();
     struct Case {
@@ -155,6 +156,14 @@ TEST_F(RewardButtonsTest, TheFlipCardButtonNeedsTheLevelAndTodaysClaimsBelowTheL
         EXPECT_EQ(button->gameObject()->activeSelf(), c.shown);
         EXPECT_EQ(button->isShow(), c.shown);
     }
+    // The next day the count starts again and the button comes back.
+    const int today = PlayerPrefsMgr::GetInt(DataMgr::kPreDayKey, 0);
+    ASSERT_NE(today, 0);
+    PlayerPrefsMgr::SetInt(DataMgr::kPreDayKey, today - 86400, true);
+    Step(1.1, 1);
+    EXPECT_EQ(DataMgr::S().adInfo().todayFlipCardCount(), 0);
+    NewPage();
+    EXPECT_TRUE(GameFlip()->isShow());
 }
 
 }  // namespace
