@@ -11,6 +11,7 @@
 #include "shell/bars/coin_bar.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/home/home_dialog.h"
+#include "tests/framework/log_capture.h"
 #include "tests/progression/bag/bag_fixture.h"
 
 namespace spider_app {
@@ -91,6 +92,19 @@ TEST_F(InGameBagTest, ListsEachGridPageWithItsStatesAndOpensOnThePageShownLast) 
     EXPECT_EQ(Bag()->m_nShowPageIndex, 3) << "the card-back page again";
     EXPECT_TRUE(Bag()->m_topToggles[3]->isOn());
     EXPECT_EQ(Bag()->m_textTitle->text(), "CardBack");
+}
+
+TEST_F(InGameBagTest, AStoredPageOutsideTheBagOpensTheFirstPage) {
+    for (const int stored : {9, -1}) {
+        theme().lastThemePageIndex(stored);
+        LogCapture log;
+        Open();
+        EXPECT_EQ(Bag()->m_nShowPageIndex, 0) << stored;
+        EXPECT_TRUE(Bag()->m_topToggles[0]->isOn());
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "stored page " + std::to_string(stored)));
+        Bag()->CloseDialog();
+        ASSERT_TRUE(RunUntil([] { return Bag() == nullptr; }, 1));
+    }
 }
 
 TEST_F(InGameBagTest, ASelectionRedrawsTheTableAtOnceAndALockedItemChangesNothing) {
