@@ -6,6 +6,7 @@
 
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
@@ -193,12 +194,18 @@ engine::Routine WinRewardDialog::WaitToOpen() {
         boxStart = icon->transform()->position();
         icon->SetActive(false);
     }
-    StarChestDialog::Show(boxStart, [] {
+    const bool opened = StarChestDialog::Show(boxStart, [] {
         const TaskStarChest* chest = TaskStarChest::S();
         if (chest != nullptr && chest->HoldsThemeItem()) {
             Vorn::EventSystem::S().Send(UICommonMessage::FlyThemeItem);
         }
-    });
+    }) != nullptr;
+    if (!opened) {
+        // No claiming will announce the chest's end: the coins are booked, the flow goes on.
+        engine::Log::Error("WinRewardDialog: the star chest dialog cannot open");
+        Close();
+        co_return;
+    }
     co_await engine::WaitForSeconds{kPanelFadeDelay};
     if (engine::GameObject* panel = m_goDialog.get()) {
         if (auto* group = panel->GetComponent<engine::CanvasGroup>()) {

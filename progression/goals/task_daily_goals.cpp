@@ -296,7 +296,8 @@ void TaskDailyGoals::ProcessDailyGoals(float delayTime,
         }
         return;
     }
-    if (m_bProcessing) {
+    if (m_bProcessing &&
+        UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailyGoalDialog) != nullptr) {
         return;
     }
     m_bProcessing = true;

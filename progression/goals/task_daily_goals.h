@@ -74,7 +74,8 @@ public:
     // Writes every goal's record to "Progress" and announces the change.
     void FlushData();
     // Opens the goal dialog to claim finished goals; with nothing to claim the callback runs at
-    // once. While a dialog it opened is up, nothing happens.
+    // once. While a dialog it opened is up, nothing happens; one that went away without its
+    // close step no longer blocks the claims.
     void ProcessDailyGoals(float delayTime, DailyGoalFinishedCallback finishedCallback);
     // Queues the new day's goals toast for a returning player.
     void ShowNotification();

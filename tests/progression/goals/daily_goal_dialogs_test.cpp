@@ -109,6 +109,23 @@ TEST_F(DailyGoalDialogsTest, GoalsClaimedOutOfRowOrderPayFiftyTimesTheirPlaceInT
     EXPECT_EQ(m_closed, 2) << "nothing left to claim";
 }
 
+TEST_F(DailyGoalDialogsTest, AClaimDialogGoneWithoutItsCloseStepDoesNotBlockTheNextClaims) {
+    BootToDealtTable();
+    task().OnWatchVideo();
+    task().ProcessDailyGoals(0, [this] { ++m_closed; });
+    Step(kFrame, 2);
+    ASSERT_NE(Dialog(UIDialogName::DailyGoalDialog), nullptr);
+    UIMgr::S().CloseUIDialog(UIDialogName::DailyGoalDialog);
+    Step(kFrame, 2);
+    for (int win = 0; win < 3; ++win) {
+        task().OnGameWin();
+    }
+    task().ProcessDailyGoals(0, [this] { ++m_closed; });
+    Step(kFrame, 2);
+    EXPECT_NE(Dialog(UIDialogName::DailyGoalDialog), nullptr) << "the Play goal is claimed";
+    EXPECT_TRUE(Goal(Type::Play).isClaimed());
+}
+
 TEST_F(DailyGoalDialogsTest, WithNothingToClaimTheDialogListsTheGoalsAndTheBackKeyCloses) {
     BootToDealtTable();
     DailyGoalDialog::Show(false, 0, [this] { ++m_closed; });
@@ -181,8 +198,8 @@ TEST_F(DailyGoalDialogsTest, TheToastSlidesInFliesAwayAndEndsWhenADialogOpens) {
     const engine::render::Image shot = Shot("daily_goal_toast.png");
     const auto banner = shot.Pixel(460, 75);
     EXPECT_GT(banner.r, 180) << "the banner at the top";
-    ASSERT_TRUE(RunUntil([&] { return toast() == nullptr; }, 5));
-    EXPECT_EQ(m_closed, 1);
+    ASSERT_TRUE(RunUntil([&] { return toast() == nullptr && m_closed == 1; }, 6))
+        << "the game screen's daily button hands the callback on after its pulse";
 
     DailyGoalNotification::Show([this] { ++m_closed; }, 0.3F);
     Step(0.25, 2);
