@@ -89,6 +89,10 @@ TEST_F(ShowcaseTest, BuyingAFaceSelectsItAnimatesAndMovesThePriceOn) {
     Step(kFrame, 12);
     EXPECT_NE(Showcase(), nullptr) << "the bag stays open during the purchase";
     EXPECT_FALSE(Showcase()->m_tableView->ScrollRect()->vertical()) << "and does not scroll";
+    Step(kFrame, 6);  // 0.6 s in: the first sample card has turned to face us
+    const auto& buying = Shot("showcase_buying_540");
+    const auto first = At(buying, Rows().at(1)->cardViews()[0]->gameObject(), 0.5f, 0.1f);
+    EXPECT_GT(first.r + first.g + first.b, 600) << "the bought face's first card shows";
 
     ASSERT_TRUE(RunUntil([] { return !Showcase()->isBuyAni(); }, 1));
     const auto rows = Rows();
