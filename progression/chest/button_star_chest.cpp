@@ -48,6 +48,9 @@ void ButtonStarChest::ReloadProgress() {
     if (engine::GameObject* collecting = m_goCollectingInfo.get()) {
         collecting->SetActive(stars != target);
     }
+    if (engine::GameObject* full = m_goFullInfo.get()) {
+        full->SetActive(stars == target);
+    }
     if (engine::Slider* bar = m_silderProgress.get()) {
         bar->SetValue(Fill(stars, target));
     }
@@ -105,6 +108,7 @@ void ButtonStarChest::Describe(engine::TypeBuilder& type) {
         .Field("m_silderProgress", &ButtonStarChest::m_silderProgress)
         .Field("m_textStarInfo", &ButtonStarChest::m_textStarInfo)
         .Field("m_goCollectingInfo", &ButtonStarChest::m_goCollectingInfo)
+        .Field("m_goFullInfo", &ButtonStarChest::m_goFullInfo)
         .Field("m_imageStar", &ButtonStarChest::m_imageStar)
         .Method("OnClick", &ButtonStarChest::OnClick);
 }

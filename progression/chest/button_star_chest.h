@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::Slider> m_silderProgress;
     engine::Ref<engine::Text> m_textStarInfo;
     engine::Ref<engine::GameObject> m_goCollectingInfo;
+    // Optional: shown instead of the collecting info while the chest is full.
+    engine::Ref<engine::GameObject> m_goFullInfo;
     engine::Ref<engine::Image> m_imageStar;
 
     static ButtonStarChest* S() { return s_instance.get(); }

@@ -45,14 +45,20 @@ protected:
     static TaskDailyGoals& task() { return *TaskDailyGoals::S(); }
     static TaskDailyGoals::Goal& Goal(Type type) { return *task().GetDailyGoalByType(type); }
     static int Coins() { return DataMgr::S().player().coins(); }
-    // Waits for the next chest reward dialog and answers its amount after tapping Done.
-    std::string ClaimNextChest() {
+    // Waits for the next chest reward dialog and answers its amount after tapping Done; with a
+    // file name it also looks at the chest.
+    std::string ClaimNextChest(const std::string& shot = {}) {
         if (!RunUntil([] { return Dialog(UIDialogName::DailyGoalRewardDialog) != nullptr; }, 4)) {
             return "(no chest)";
         }
         Step(0.25, 2);
         const std::string amount =
             TextOf(UIDialogName::DailyGoalRewardDialog, "Panel/Chest/Reward/Amount");
+        if (!shot.empty()) {
+            const engine::render::Image picture = Shot(shot);
+            const auto lock = picture.Pixel(268, 432);
+            EXPECT_GT(lock.r, lock.b + 60) << "the gold lock of the claim's chest";
+        }
         Press(UIDialogName::DailyGoalRewardDialog, "Panel/Done");
         return amount;
     }
@@ -97,8 +103,7 @@ TEST_F(DailyGoalDialogsTest, GoalsClaimedOutOfRowOrderPayFiftyTimesTheirPlaceInT
     const auto closedChest = shot.Pixel(316, 283);
     EXPECT_GT(closedChest.r + closedChest.g + closedChest.b, 200) << "the day's chests";
 
-    EXPECT_EQ(ClaimNextChest(), "+100");
-    Shot("daily_goals_chest.png");
+    EXPECT_EQ(ClaimNextChest("daily_goals_chest.png"), "+100");
     EXPECT_EQ(ClaimNextChest(), "+150");
     ASSERT_TRUE(RunUntil([] { return Dialog(UIDialogName::DailyGoalDialog) == nullptr; }, 5));
     EXPECT_EQ(m_closed, 1);
