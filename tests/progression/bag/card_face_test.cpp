@@ -196,6 +196,24 @@ TEST_F(ArrivalPanelTest, PlaysThroughAndReturnsTheCardToItsStart) {
     EXPECT_EQ(m_finished, 1);
 }
 
+TEST_F(ArrivalPanelTest, TurnsOverInTheMiddleOfALandscapeScreen) {
+    Rotate(960, 540);
+    Open();
+    ASSERT_TRUE(RunUntil([&] { return Panel()->status() == 2; }, 6));
+    EXPECT_NEAR(Panel()->m_maskImage->color().a, 0.8f, 0.01f)
+        << "the mask stays until the flight back";
+    const auto& shot = Shot("arrival_face_960");
+    const auto mask = shot.Pixel(4, 270);
+    EXPECT_LT(mask.r + mask.g + mask.b, 120) << "the dark mask";
+    auto* animation = Panel()->m_animatedCardObj->GetComponent<CardFaceAnimation>();
+    const auto face = At(shot, animation->cardView()->gameObject(), 0.5f, 0.1f);
+    EXPECT_GT(face.r + face.g + face.b, 600) << "the card's face, white";
+    const auto* rect = animation->cardView()->GetComponent<engine::RectTransform>();
+    const auto corners = rect->GetWorldCorners();
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 480, 40) << "in the middle";
+    EXPECT_NEAR((corners[0].y + corners[2].y) / 2, 270, 40);
+}
+
 TEST_F(ArrivalPanelTest, SkipStopsAtTheFaceThenCloses) {
     Open();
     Panel()->OnClickButtonSkip();
