@@ -157,6 +157,10 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
     const auto band = banner.Pixel(20, 480 + 80);
     EXPECT_LT(band.r + band.g + band.b, 200) << "the dark band across the middle";
     EXPECT_GT(ShareOf(banner, 40, 425, 500, 460, IsGold), 0.15) << "the gold headline";
+    const auto& wide = Shot("best_score_960", 960, 540);
+    EXPECT_LT(ShareOf(wide, 0, 330, 60, 360, IsGold), 0.01);
+    EXPECT_GT(ShareOf(wide, 200, 215, 760, 245, IsGold), 0.1) << "the headline in landscape";
+    Shot("best_score_540", 540, 960);
 
     ASSERT_TRUE(RunUntil(
         [] {
@@ -387,10 +391,11 @@ TEST_F(WinFlowTest, TheRewardOfferFollowsEveryFewResultsAndFliesItsCoinsOnce) {
     AdInfo& adInfo = DataMgr::S().adInfo();
     for (const bool watch : {false, true}) {
         SCOPED_TRACE(watch ? "watched" : "closed");
-        // A tall screen raises the offer's content.
-        const int height = watch ? 960 : 1200;
-        engine::Screen::SetSize(540, height);
-        m_renderer.Resize(540, height);
+        // A tall screen raises the offer's content; a wide one does not.
+        const int width = watch ? 960 : 540;
+        const int height = watch ? 540 : 1200;
+        engine::Screen::SetSize(width, height);
+        m_renderer.Resize(width, height);
         AdaptMgr::Existing()->CheckOrientation(false);
         Step(kFrame, 2);
         adInfo.countTimesOfResultBox(2);
@@ -412,12 +417,14 @@ TEST_F(WinFlowTest, TheRewardOfferFollowsEveryFewResultsAndFliesItsCoinsOnce) {
         Step(kFrame, 2);
         EXPECT_FALSE(offer->closing()) << "the back key waits for the close button";
         ASSERT_TRUE(RunUntil([&] { return offer->m_buttonClose->isActiveAndEnabled(); }, 4));
-        if (!watch) {
-            const auto& shot = Shot("result_reward_540");
+        if (watch) {
+            const auto& shot = Shot("result_reward_960", 960, 540);
+            EXPECT_GT(ShareOf(shot, 463, 210, 483, 228, IsGold), 0.8) << "the chest's gold band";
+            ASSERT_TRUE(TapWhenShown(offer->m_buttonWatch.get()));
+        } else {
+            const auto& shot = Shot("result_reward_540", 540, 1200);
             EXPECT_GT(ShareOf(shot, 255, 465, 272, 485, IsGold), 0.8) << "the chest's gold band";
             ASSERT_TRUE(TapWhenShown(offer->m_buttonClose.get()));
-        } else {
-            ASSERT_TRUE(TapWhenShown(offer->m_buttonWatch.get()));
         }
         ASSERT_TRUE(RunUntil([&] { return answers > 0; }, 10));
         Step(kFrame, 30);
