@@ -111,6 +111,7 @@ void RegisterShellScreens() {
     engine::RegisterType<ButtonTheme>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
+    engine::RegisterType<InGameSettingDialog>();
     engine::RegisterType<StatisticsDialog>();
     engine::RegisterType<GameRuleDialog>();
     engine::RegisterType<ScoreRuleDialog>();
