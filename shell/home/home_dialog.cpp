@@ -9,6 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "framework/messages.h"
 #include "services/analytics/ta_events.h"
+#include "shell/bars/top_bar.h"
 #include "shell/ui/control_block.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -101,7 +102,11 @@ engine::Routine HomeDialog::PopInLater() {
 
 // While the menu shows, coin gains inside it fly to its own bar, not the page's top bar.
 void HomeDialog::OnEnable() {
-    m_skipped.Skip("TopBar", "holding the top bar back");
+    TopBar::bShow = false;
+}
+
+void HomeDialog::OnDisable() {
+    TopBar::bShow = true;
 }
 
 void HomeDialog::OnDestroy() {

@@ -7,7 +7,6 @@
 #include "engine/core/routine.h"
 #include "engine/ui/selectable.h"
 #include "framework/event_system.h"
-#include "shell/game/skipped_steps.h"
 #include "shell/ui/base_dialog.h"
 
 namespace engine {
@@ -47,6 +46,7 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -56,5 +56,4 @@ private:
     void StopListening();
 
     bool m_listening = false;
-    SkippedSteps m_skipped{"HomeDialog"};
 };

@@ -18,6 +18,7 @@
 #include "framework/messages.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "shell/bars/game_control_bar.h"
+#include "shell/bars/top_bar.h"
 #include "shell/home/home_buttons.h"
 #include "shell/home/home_dialog.h"
 #include "tests/app/game_start_fixture.h"
@@ -78,6 +79,7 @@ TEST_F(HomeDialogTest, NewDealAndRestartCloseTheMenuAndReplaceThePage) {
     BootToDealtTable();
     GameMgr::FirstStepGuidePassed(false);
     OpenMenu();
+    EXPECT_FALSE(TopBar::bShow) << "coin gains in the menu fly to its own bar";
     ASSERT_NE(Part("Panel/Main"), nullptr);
     ASSERT_TRUE(RunUntil(
         [] {
@@ -92,6 +94,8 @@ TEST_F(HomeDialogTest, NewDealAndRestartCloseTheMenuAndReplaceThePage) {
     const engine::Ref<GamePage> first(GamePage::S());
     Tap("Panel/Main/Restart");
     EXPECT_EQ(Menu(), nullptr);
+    Step(kFrame, 1);
+    EXPECT_TRUE(TopBar::bShow) << "the page's top bar again";
     ASSERT_TRUE(PageReplaced(first));
     EXPECT_EQ(GameMgr::S()->GameID(), firstDeal) << "the same deal again";
     EXPECT_TRUE(GameMgr::FirstStepGuidePassed());
