@@ -11,6 +11,7 @@
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
 #include "data/blocks/settings.h"
+#include "data/language/task_language_setting.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/ui/input_field.h"
@@ -99,6 +100,9 @@ TEST_F(SettingDialogTest, OpensOnTheStoredValuesAndEveryChangeReachesTheTableAtO
     EXPECT_TRUE(SwitchShowsOn("Sound"));
     EXPECT_FALSE(Part("Haptic")->activeSelf()) << "no haptics on this device";
     EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->text(), "English");
+    EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->font(),
+              TaskLanguageSetting::S()->GetCurrentLanguageInfo()->languageDefaultFontName)
+        << "the language's name in its own font";
 
     Tap("Sizes/Toggle2");
     EXPECT_TRUE(Stored().fontSize());
