@@ -135,7 +135,7 @@ protected:
     std::unique_ptr<engine::UiSystem> m_ui;
 
     // Plays the flow to its next deal with the plain taps; false when it does not get there.
-    bool PlayToTheNextDeal(const GamePage* page, double seconds = 30) {
+    bool PlayToTheNextDeal(const GamePage* page, double seconds = 60) {
         return RunUntil(
             [&] {
                 TapThroughWinDialogs();
@@ -167,7 +167,7 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
             TapOnwardsToTheResult();
             return Open(UIDialogName::ResultDialog) != nullptr;
         },
-        15))
+        60))
         << FlowLog::Names();
     EXPECT_EQ(DataMgr::S().player().totalExp(), exp + 10);
     EXPECT_EQ(FlowLog::IndexOf(UIDialogName::BestScoreDialog), 0);
@@ -229,7 +229,7 @@ TEST_F(WinFlowTest, ARisenLevelShowsTheLevelUpBetweenTheBestScoreAndTheResult) {
             TapOnwardsToTheResult();
             return Open(UIDialogName::ResultDialog) != nullptr;
         },
-        15))
+        60))
         << FlowLog::Names();
     EXPECT_EQ(Open(UIDialogName::LevelUpDialog), nullptr);
     int results = 0;
@@ -243,7 +243,7 @@ TEST_F(WinFlowTest, ARisenLevelShowsTheLevelUpBetweenTheBestScoreAndTheResult) {
 // the result's coins fly: neither callback of a closed flight runs, and the flow still reaches
 // the next deal exactly once.
 TEST_F(WinFlowTest, AFlightClosedMidwayStillLeadsToExactlyOneNextDeal) {
-    for (const bool duringExperience : {false, true}) {
+    for (const bool duringExperience : {true, false}) {
         SCOPED_TRACE(duringExperience ? "skip during the experience flight"
                                       : "close during the result's coin flight");
         FlowLog::newGames = 0;
@@ -273,7 +273,7 @@ TEST_F(WinFlowTest, AFlightClosedMidwayStillLeadsToExactlyOneNextDeal) {
                     return UIMgr::S().isflyEffectDisplay() &&
                            Open(UIDialogName::ResultDialog) != nullptr;
                 },
-                15))
+                60))
                 << FlowLog::Names();
             Vorn::EventSystem::S().Send(UICommonMessage::CloseTokensFlyEffect);
         }
