@@ -19,6 +19,7 @@
 #include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
 #include "engine/render/software_renderer.h"
+#include "engine/storage/preference_store.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
@@ -38,6 +39,15 @@ long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A player who answered the experience question (after the once-only wipe of old versions'
+// data), so the first start deals at once.
+void StoreAnsweredExperienceQuestion(const std::filesystem::path& data) {
+    engine::PreferenceStore store(data);
+    store.SetInt("Player_playerAbility", 0);
+    store.SetInt("14.0.0UpdateFlag", 1);
+    store.Save();
 }
 
 // Frames until the page shows a dealt table and input is free.
@@ -83,6 +93,7 @@ void BM_StartToDealtTable(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
+        StoreAnsweredExperienceQuestion(data);
         state.ResumeTiming();
         frames = BootToDealtTable(data);
     }

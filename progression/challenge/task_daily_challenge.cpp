@@ -10,6 +10,8 @@
 #include "framework/date_time.h"
 #include "framework/log.h"
 #include "framework/utils.h"
+#include "progression/challenge/daily_challenge_date_dialog.h"
+#include "progression/challenge/in_game_daily_challenge_dialog.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "progression/goals/task_daily_goals.h"
 #include "progression/tasks/task_registry.h"
@@ -181,12 +183,19 @@ void TaskDailyChallenge::OnVersionUpgrade(const std::string& oldVersion) {
 
 void TaskDailyChallenge::ShowGameWinNotificationUI(TaskProcessFinishedCallback finishedCallback) {
     showGameWinNotificationUICallback = std::move(finishedCallback);
-    m_skipped->Skip("InGameDailyChallengeDialog", "the completion dialog");
-    if (auto callback = std::move(showGameWinNotificationUICallback)) {
-        callback();
+    const auto finish = [this] {
+        if (auto callback = std::move(showGameWinNotificationUICallback)) {
+            showGameWinNotificationUICallback = nullptr;
+            callback();
+        }
+        playingChallenge(nullptr);
+    };
+    InGameDailyChallengeDialog::Show(finish);
+    if (UIMgr::S().GetOpenedUIDialogByName(UIDialogName::InGameDailyChallengeDialog) == nullptr) {
+        // No dialog to wait for: the flow goes on.
+        finish();
+        ResetSelectedDay();
     }
-    playingChallenge(nullptr);
-    ResetSelectedDay();
 }
 
 void TaskDailyChallenge::ShowBackToHomeNotificationUI(
@@ -463,9 +472,8 @@ void TaskDailyChallenge::ShowNotification() {
     }
     NotificationMgr::S().SetNotification(
         NotificationID::Challenge, [this] { return hasShowNotification(); },
-        [this](std::function<void()> finished) {
-            m_skipped->Skip("DailyChallengeDateDialog", "the date banner");
-            finished();
+        [](std::function<void()> finished) {
+            DailyChallengeDateDialog::Show(std::move(finished), 0);
         });
 }
 

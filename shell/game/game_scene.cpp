@@ -79,16 +79,13 @@ void GameScene::Start() {
     // A never-updated install whose player was never asked gets the experience question first.
     const TaskUpdateBonus* updateBonus = TaskUpdateBonus::S();
     if (updateBonus != nullptr && updateBonus->isCurrentVersionCode() &&
-        DataMgr::S().player().playerAbility() == -1) {
-        if (askPlayerExperience) {
-            askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
-                if (GameScene* live = scene.get()) {
-                    live->GameStart();
-                }
-            });
-            return;
-        }
-        m_skipped.Skip("AbilityEnquiryDialog", "the experience question of a new install");
+        DataMgr::S().player().playerAbility() == -1 && askPlayerExperience) {
+        askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
+            if (GameScene* live = scene.get()) {
+                live->GameStart();
+            }
+        });
+        return;
     }
     GameStart();
 }

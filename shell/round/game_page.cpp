@@ -24,6 +24,7 @@
 #include "framework/timer.h"
 #include "progression/challenge/level_up_dialog.h"
 #include "progression/challenge/task_daily_challenge.h"
+#include "progression/signin/button_daily.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
@@ -459,7 +460,9 @@ void GamePage::MoveCallback() {
         if (ButtonMode* mode = ButtonMode::S()) {
             mode->bDisable = true;
         }
-        m_skipped.Skip("ButtonDailySign", "the auto-complete lock");
+        if (ButtonDaily* daily = ButtonDaily::S()) {
+            daily->bDisable = true;
+        }
         ShowControlBar(false);
     } else if (round->status() == Round::Status::Win) {
         OnWin();

@@ -28,12 +28,13 @@
 #include "progression/chest/chest_types.h"
 #include "progression/goals/goals_types.h"
 #include "progression/rewards/reward_types.h"
-#include "progression/signin/daily_sign_dialog.h"
+#include "progression/signin/signin_types.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
-#include "progression/signin/update_bonus_dialog.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
+#include "services/ads/fix_banner.h"
+#include "services/ads/video_icon.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/game/shell_game_types.h"
@@ -148,9 +149,9 @@ void RegisterGameComponentTypes() {
     RegisterRewardTypes();
     RegisterReminderTasks();
     RegisterSignInTasks();
-    engine::RegisterType<DailySignDialog>();
-    engine::RegisterType<CardComponent>();
-    engine::RegisterType<UpdateBonusDialog>();
+    RegisterSignInScreens();
+    engine::RegisterType<FixBanner>();
+    engine::RegisterType<VideoIcon>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
 }

@@ -15,11 +15,13 @@
 #include "framework/debug/fps_meters.h"
 #include "progression/chest/task_star_chest.h"
 #include "progression/goals/task_daily_goals.h"
+#include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/task_night_push.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
+#include "shell/game/game_scene.h"
 #include "shell/home/pause_panel.h"
 #include "shell/ui/exit_ask_dialog.h"
 #include "shell/ui/ui_mgr.h"
@@ -44,6 +46,9 @@ void InstallShellSeams() {
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
     ADMgr::onWatchVideo = [] { TasksMgr::S().OnWatchVideo(); };
     UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
+    GameScene::askPlayerExperience = [](std::function<void()> startRound) {
+        AbilityEnquiryDialog::Show(std::move(startRound));
+    };
     TaskNightPush::finishedAndClaimedCount = []() -> std::optional<int> {
         const TaskDailyGoals* goals = TaskDailyGoals::S();
         return goals != nullptr ? std::optional<int>(goals->finishedAndClaimedCount())

@@ -28,9 +28,6 @@ protected:
     void BootOn(std::chrono::year_month_day today) {
         host().SetUtcOffset(0s);
         host().SetLocalTime(std::chrono::local_days{today} + 12h);
-        // A player who was asked the experience question before.
-        PlayerPrefsMgr::SetInt("Player_playerAbility", 1, false);
-        PlayerPrefsMgr::SetInt("14.0.0UpdateFlag", 1, false);
         BootToDealtTable();
     }
     static engine::GameObject* Dialog() {

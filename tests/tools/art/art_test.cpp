@@ -82,26 +82,18 @@ std::vector<Picture> ExpectedPictures() {
             pictures.push_back({"themethumb", Numbered(kind, i), 256, 256});
         }
     }
-    for (const auto& [name, width, height] :
-         std::vector<std::tuple<const char*, int, int>>{{"DialogPanel", 160, 160},
-                                                        {"HeaderRibbon", 320, 150},
-                                                        {"ButtonPrimary", 180, 136},
-                                                        {"ButtonSecondary", 180, 136},
-                                                        {"CloseButton", 112, 112},
-                                                        {"QuitIcon", 192, 192},
-                                                        {"NoticeIcon", 192, 192},
-                                                        {"LoadingBackground", 1080, 1920},
-                                                        {"LoadingLogo", 720, 620},
-                                                        {"LoadingLine", 320, 10},
-                                                        {"SignCard", 180, 220},
-                                                        {"SignCardToday", 180, 220},
-                                                        {"CoinIcon", 96, 96},
-                                                        {"CheckMark", 96, 96},
-                                                        {"VideoIcon", 96, 96},
-                                                        {"SuitSpade", 96, 96},
-                                                        {"SuitHeart", 96, 96},
-                                                        {"SuitClub", 96, 96},
-                                                        {"SuitDiamond", 96, 96}}) {
+    for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
+             {"DialogPanel", 160, 160},   {"HeaderRibbon", 320, 150},
+             {"ButtonPrimary", 180, 136}, {"ButtonSecondary", 180, 136},
+             {"CloseButton", 112, 112},   {"QuitIcon", 192, 192},
+             {"NoticeIcon", 192, 192},    {"LoadingBackground", 1080, 1920},
+             {"LoadingLogo", 720, 620},   {"LoadingLine", 320, 10},
+             {"SignCard", 180, 220},      {"SignCardToday", 180, 220},
+             {"CoinIcon", 96, 96},        {"CheckMark", 96, 96},
+             {"VideoIcon", 96, 96},       {"DailySignIcon", 128, 128},
+             {"ProgressRing", 160, 160},  {"SuitSpade", 96, 96},
+             {"SuitHeart", 96, 96},       {"SuitClub", 96, 96},
+             {"SuitDiamond", 96, 96}}) {
         pictures.push_back({"commonui", name, width, height});
     }
     pictures.push_back({"adui", "AdLoading", 256, 256});
@@ -124,14 +116,20 @@ std::vector<Picture> ExpectedPictures() {
          std::vector<std::tuple<const char*, int, int>>{{"CalendarCell", 120, 120},
                                                         {"CalendarCellLocked", 120, 120},
                                                         {"CalendarCellSelected", 120, 120},
+                                                        {"ChallengeIconPast", 160, 160},
+                                                        {"ChallengeIconToday", 160, 160},
                                                         {"CrownLater", 96, 96},
                                                         {"CrownToday", 96, 96},
+                                                        {"Firework", 256, 256},
+                                                        {"FrameGlow", 160, 160},
                                                         {"MedalBarBg", 400, 40},
                                                         {"MedalBarFill", 400, 40},
                                                         {"MedalMark", 12, 56},
                                                         {"MedalRoomEntry", 160, 160},
                                                         {"MonthLeft", 96, 96},
-                                                        {"MonthRight", 96, 96}}) {
+                                                        {"MonthRight", 96, 96},
+                                                        {"Padlock", 96, 96},
+                                                        {"TrophyLight", 512, 512}}) {
         pictures.push_back({"challengeui", name, width, height});
     }
     for (int month = 1; month <= 12; ++month) {
