@@ -16,7 +16,6 @@
 #include "progression/goals/task_daily_goals.h"
 #include "progression/tasks/task_registry.h"
 #include "shell/game/game_mgr.h"
-#include "shell/game/skipped_steps.h"
 #include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -61,8 +60,7 @@ std::unique_ptr<DailyRecord> BlankCell(Date date) {
 
 }  // namespace
 
-TaskDailyChallenge::TaskDailyChallenge()
-    : m_skipped(std::make_unique<SkippedSteps>("TaskDailyChallenge")) {
+TaskDailyChallenge::TaskDailyChallenge() {
     taskId = TaskID::DailyChallenge;
     taskName = "DailyChallenge";
     taskMinLevel = 1;
