@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
+#include "progression/signin/button_daily.h"
 #include "shell/ui/ui_mgr.h"
 
 void DailyGoalNotification::Show(std::function<void()> closeCallback, float delay) {
@@ -47,13 +48,18 @@ engine::Routine DailyGoalNotification::Play() {
         engine::TweenMoveX(badge, 0, kShrinkSeconds);
     }
     co_await engine::WaitForSeconds{kShrinkSeconds + kPauseSeconds};
-    if (engine::RectTransform* badge = m_rtRound.get()) {
-        // The daily button of the game screen is not built yet: the badge flies to the
-        // bottom-left corner of the screen, where that button sits.
-        engine::TweenMove(badge, {0, 0, 0}, kFlySeconds);
+    ButtonDaily* button = ButtonDaily::S();
+    engine::Transform* target = button != nullptr ? button->targetTrans() : nullptr;
+    if (engine::RectTransform* badge = m_rtRound.get(); badge != nullptr && target != nullptr) {
+        engine::TweenMove(badge, target->position(), kFlySeconds);
         engine::TweenScale(badge, 0.88F, kFlySeconds);
     }
     co_await engine::WaitForSeconds{kFlySeconds};
+    button = ButtonDaily::S();
+    if (button != nullptr && button->m_trCheck.get() != nullptr) {
+        // The button pulses its check mark and then ends the toast's queue entry.
+        button->Animation(kButtonPulseScale, std::exchange(m_closeCallback, nullptr));
+    }
     Finish();
 }
 

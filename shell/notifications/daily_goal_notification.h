@@ -18,6 +18,7 @@ public:
     static constexpr float kShrinkSeconds = 0.3F;
     static constexpr float kPauseSeconds = 0.4F;
     static constexpr float kFlySeconds = 0.4F;
+    static constexpr float kButtonPulseScale = 1.3F;
 
     engine::Ref<engine::RectTransform> m_rtT;
     engine::Ref<engine::RectTransform> m_rtBg;
