@@ -195,11 +195,11 @@ engine::Routine WinRewardDialog::WaitToOpen() {
         icon->SetActive(false);
     }
     const bool opened = StarChestDialog::Show(boxStart, [] {
-        const TaskStarChest* chest = TaskStarChest::S();
-        if (chest != nullptr && chest->HoldsThemeItem()) {
-            Vorn::EventSystem::S().Send(UICommonMessage::FlyThemeItem);
-        }
-    }) != nullptr;
+                            const TaskStarChest* chest = TaskStarChest::S();
+                            if (chest != nullptr && chest->HoldsThemeItem()) {
+                                Vorn::EventSystem::S().Send(UICommonMessage::FlyThemeItem);
+                            }
+                        }) != nullptr;
     if (!opened) {
         // No claiming will announce the chest's end: the coins are booked, the flow goes on.
         engine::Log::Error("WinRewardDialog: the star chest dialog cannot open");
