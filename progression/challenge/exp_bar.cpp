@@ -38,6 +38,9 @@ void ExpBar::ShowExp() {
         engine::TweenManager::KillTarget(slider);
         slider->SetValueWithoutNotify(shown.progress);
     }
+    if (ButtonTrophy* trophy = m_buttonTrophy.get()) {
+        trophy->SetData(shown.level);
+    }
     if (engine::Text* text = m_textLevel.get()) {
         text->SetText("Lv." + std::to_string(shown.level));
     }
@@ -56,8 +59,8 @@ void ExpBar::ExpTokensFly(int exp, engine::Vector3 startPosition, Action finishe
         size = {sprite->rect().width, sprite->rect().height};
     }
     TokensFlyEffect::Show(
-        TokensFlyEffect::TextType::EXP, exp, m_sprExp.get(), startPosition, m_trophyIcon.get(),
-        size, nullptr,
+        TokensFlyEffect::TextType::EXP, exp, m_sprExp.get(), startPosition,
+        (m_buttonTrophy.get() ? m_buttonTrophy->transform() : nullptr), size, nullptr,
         [self, exp, finishedCallback = std::move(finishedCallback)](float remainDuration) {
             if (ExpBar* bar = self.get()) {
                 bar->IncreaseExpAnimatedNew(exp, remainDuration, finishedCallback);
@@ -110,7 +113,7 @@ void ExpBar::SetGlow(bool on) {
 void ExpBar::Describe(engine::TypeBuilder& type) {
     type.Field("m_sliderExp", &ExpBar::m_sliderExp)
         .Field("m_sprExp", &ExpBar::m_sprExp)
-        .Field("m_trophyIcon", &ExpBar::m_trophyIcon)
+        .Field("m_buttonTrophy", &ExpBar::m_buttonTrophy)
         .Field("m_textLevel", &ExpBar::m_textLevel)
         .Field("m_lightMask", &ExpBar::m_lightMask)
         .Field("m_isFly", &ExpBar::m_isFly);

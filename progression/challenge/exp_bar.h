@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "progression/challenge/trophy_dialog.h"
 #include "shell/bars/exp_bar_base.h"
 
 class Player;
@@ -30,8 +31,8 @@ public:
 
     engine::Ref<engine::Slider> m_sliderExp;
     engine::Ref<engine::Sprite> m_sprExp;
-    // The level badge: the tokens' target.
-    engine::Ref<engine::Transform> m_trophyIcon;
+    // The level trophy icon: the tokens' target; a tap opens the level list.
+    engine::Ref<ButtonTrophy> m_buttonTrophy;
     engine::Ref<engine::Text> m_textLevel;
     // The glow over the bar, shown while it fills; its animator, when it has one, plays
     // "ProgressBar".

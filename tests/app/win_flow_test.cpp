@@ -457,6 +457,8 @@ TEST_F(WinFlowTest, TheExperienceBarFillsWithinTheLevelToFullForOneLevelAndJumps
         SCOPED_TRACE(c.what);
         player.totalExp(start);
         bar->ShowExp();
+        EXPECT_EQ(bar->m_buttonTrophy->m_trophy->m_textLevel->text(), std::to_string(level))
+            << "the trophy icon shows the level";
         int calls = 0;
         bar->IncreaseExpAnimatedNew(c.gain, 0.5f, [&] { ++calls; });
         if (c.slider < 0) {
