@@ -8,6 +8,7 @@
 #include "shell/bars/tokens_fly_effect.h"
 #include "shell/bars/top_bar.h"
 #include "shell/dialogs/magic_wand_dialog.h"
+#include "shell/dialogs/shuffle_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 
@@ -22,4 +23,5 @@ void RegisterShellBarTypes() {
     engine::RegisterType<AutoCompleteNotification>();
     engine::RegisterType<GameOverNotification>();
     engine::RegisterType<MagicWandDialog>();
+    engine::RegisterType<ShuffleDialog>();
 }

@@ -250,7 +250,9 @@ TEST_F(ControlBarTest, ACoinWandTheTableRefusesIsNotChargedToALaterVideoWand) {
     // A coin wand that plays is charged once.
     player.useCoinMagic = GameOverNotification::kPirce;
     Bar()->CastMagic(CardGame::Spider::EMagicPosition::Banner);
-    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    ASSERT_TRUE(RunUntil([] { return Blockers() > 0; }, 1)) << "the wand plays";
+    // The wand strikes, then the table gathers the run; the price is taken at the end.
+    ASSERT_TRUE(RunUntil([&] { return Blockers() == 0 && player.useCoinMagic == 0; }, 8));
     EXPECT_EQ(player.coins(), 400);
     EXPECT_EQ(player.useCoinMagic, 0);
 }

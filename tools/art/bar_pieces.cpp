@@ -279,6 +279,25 @@ void TopStrip(cairo_t* cr, double size) {
     cairo_stroke(cr);
 }
 
+// The burst at the wand's tip: a gold star in rays of light.
+void WandSparkle(cairo_t* cr) {
+    for (int ray = 0; ray < 8; ++ray) {
+        const double angle = kTurn * ray / 8;
+        const double length = ray % 2 == 0 ? 74 : 50;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 80 + 20 * std::cos(angle), 80 + 20 * std::sin(angle));
+        cairo_line_to(cr, 80 + length * std::cos(angle), 80 + length * std::sin(angle));
+        Stroke(cr, 7, kGold.Lighter(0.5));
+    }
+    StarPath(cr, 80, 80, 40, 17);
+    SetColor(cr, kGold);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 10, 0, kTurn);
+    SetColor(cr, kWhite);
+    cairo_fill(cr);
+}
+
 struct Piece {
     const char* name;
     std::function<void(cairo_t*)> paint;
@@ -303,6 +322,7 @@ std::string WriteBarPieces(const std::filesystem::path& root) {
         {"IconTask", IconTask},
         {"CoinPill", [](cairo_t* cr) { CoinPill(cr, kIcon); }},
         {"TopStrip", [](cairo_t* cr) { TopStrip(cr, kIcon); }},
+        {"WandSparkle", WandSparkle},
     };
     BundleWriter bundle(root, kBarBundle);
     for (const Piece& piece : pieces) {
@@ -310,7 +330,9 @@ std::string WriteBarPieces(const std::filesystem::path& root) {
         piece.paint(painting.cr());
         bundle.Picture(piece.name, painting);
     }
-    bundle.Json("SpriteBorders", R"({"BarStrip": [56, 56, 56, 56], "CoinPill": [70, 70, 70, 70], "TopStrip": [56, 56, 56, 56]})");
+    bundle.Json(
+        "SpriteBorders",
+        R"({"BarStrip": [56, 56, 56, 56], "CoinPill": [70, 70, 70, 70], "TopStrip": [56, 56, 56, 56]})");
     return bundle.ok() ? std::string() : bundle.error();
 }
 

@@ -97,9 +97,10 @@ std::vector<Picture> ExpectedPictures() {
         pictures.push_back({"commonui", name, width, height});
     }
     pictures.push_back({"adui", "AdLoading", 256, 256});
-    for (const char* icon : {"BarStrip", "IconUndo", "IconHint", "IconMagic", "IconShuffle",
-                             "IconPlay", "IconSettings", "IconAutoWin", "IconCoin", "IconToken",
-                             "IconClock", "IconMoves", "IconTask", "CoinPill", "TopStrip"}) {
+    for (const char* icon :
+         {"BarStrip", "IconUndo", "IconHint", "IconMagic", "IconShuffle", "IconPlay",
+          "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves",
+          "IconTask", "CoinPill", "TopStrip", "WandSparkle"}) {
         pictures.push_back({"barui", icon, 160, 160});
     }
     for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
