@@ -25,6 +25,7 @@
 #include "framework/widgets/widget_types.h"
 #include "progression/bag/bag_types.h"
 #include "progression/challenge/challenge_types.h"
+#include "progression/challenge/level_types.h"
 #include "progression/chest/chest_types.h"
 #include "progression/goals/goals_types.h"
 #include "progression/rewards/reward_types.h"
@@ -37,6 +38,7 @@
 #include "services/ads/video_icon.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
+#include "shell/dialogs/result_types.h"
 #include "shell/game/shell_game_types.h"
 #include "shell/home/home_buttons.h"
 #include "shell/home/home_dialog.h"
@@ -142,6 +144,8 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
+    RegisterLevelTypes();
+    RegisterResultScreenTypes();
     RegisterStarChestTypes();
     RegisterDailyGoalsTypes();
     RegisterBagTypes();
