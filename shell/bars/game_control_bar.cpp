@@ -23,6 +23,7 @@
 #include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/home_dialog.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/ui_mgr.h"
@@ -692,7 +693,7 @@ void GameControlBar::OnClickSetting() {
         DataMgr::S().settings().settingNewTag(false);
         SetShown(m_goNewTag.get(), false);
     }
-    m_skipped.Skip("SettingDialog", "the settings dialog");
+    SettingDialog::Show(SettingDialog::SettingType::HOME);
     TAData::Event::Send(TAData::Event::button(TAData::Event::button::type::settings));
 }
 

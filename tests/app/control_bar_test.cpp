@@ -22,6 +22,7 @@
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
 #include "shell/dialogs/magic_wand_dialog.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/common_alert_dialog.h"
@@ -189,6 +190,14 @@ TEST_F(ControlBarTest, UndoAndHintButtonsDriveTheTable) {
     EXPECT_EQ(round->hintNum(), hints + 1);
     EXPECT_TRUE(RunUntil([] { return Bar()->m_goHintStep->activeSelf(); }, 2))
         << "the hint sequence shows its box";
+}
+
+TEST_F(ControlBarTest, TheSettingsButtonOpensTheSettings) {
+    BootToBar();
+    Press(Bar()->m_buttonSetting.get());
+    engine::GameObject* open = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetComponent<SettingDialog>()->m_settingType, SettingDialog::SettingType::HOME);
 }
 
 TEST_F(ControlBarTest, PopupsAnswerOnceBlockTheBarAndCloseOnGameTime) {
