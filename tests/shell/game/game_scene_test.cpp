@@ -259,9 +259,11 @@ TEST_F(GameSceneTest, OnlyTheMagicAnimationIsPlayedByTheScene) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Logged("MagicWandEffect"));
 
+    // With the strike point the wand effect is asked for; without its types here it cannot
+    // open, and the table goes on at once.
     EXPECT_TRUE(scene()->PlayExternalAnimation("Magic", count, {engine::Vector3{1, 2, 0}}));
     EXPECT_EQ(finished, 2);
-    EXPECT_TRUE(Logged("the magic-wand effect (the wand strikes at once) skipped"));
+    EXPECT_TRUE(Logged("MagicWandEffect: the effect could not open"));
 }
 
 }  // namespace
