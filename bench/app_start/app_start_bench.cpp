@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app_start.h"
+#include "bench/app_start/answered_player.h"
 #include "bridge/platform.h"
 #include "data/defines/ui_names.h"
 #include "engine/core/screen.h"
@@ -43,7 +44,8 @@ long PeakResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// A fresh data folder for one run, removed afterwards.
+// A fresh data folder for one run, removed afterwards, of a player who answered the experience
+// question.
 class DataFolder {
 public:
     DataFolder()
@@ -51,6 +53,7 @@ public:
                 ("spider_app_start_bench_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
+        StoreAnsweredExperienceQuestion(path_);
     }
     ~DataFolder() { std::filesystem::remove_all(path_); }
     DataFolder(const DataFolder&) = delete;

@@ -22,6 +22,7 @@
 
 #include "app/app_start.h"
 #include "app/sdl_platform.h"
+#include "bench/app_start/answered_player.h"
 #include "bridge/platform.h"
 #include "cards/spider/view/spider_table_canvas.h"
 #include "data/defines/ui_names.h"
@@ -128,6 +129,9 @@ void BM_WindowedSession(benchmark::State& state) {
             std::filesystem::remove_all(data);
         }
         std::filesystem::create_directories(data);
+        if (!second) {
+            StoreAnsweredExperienceQuestion(data);
+        }
         Vorn::Singletons::ResetAll();
         double windowShown = 0;
         double startup = 0;

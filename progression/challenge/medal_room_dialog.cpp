@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kFirstMonthTrophyYear = 2025;
-
 std::string MonthKey(int month) {
     char key[32];
     std::snprintf(key, sizeof key, "DateMonthFull%02d", month);
@@ -69,7 +67,7 @@ engine::Color ChallengeTrophyPictures::TierColor(int tier) {
 
 void ChallengeTrophyPictures::Apply(engine::Image* monthPicture, engine::Image* oldPicture,
                                     int year, int month, int tier) const {
-    const bool old = year < kFirstMonthTrophyYear;
+    const bool old = year < ChallengeTrophyPictures::kFirstMonthTrophyYear;
     if (monthPicture != nullptr) {
         monthPicture->gameObject()->SetActive(!old);
         if (!old) {

@@ -15,6 +15,7 @@
 // The pictures of the month trophies: from 2025 on the month's own trophy, tinted by its tier
 // (its "no tier yet" look below 10 medals); before 2025 the old tier pictures.
 struct ChallengeTrophyPictures {
+    static constexpr int kFirstMonthTrophyYear = 2025;
     std::vector<engine::Ref<engine::Sprite>> trophy;
     std::vector<engine::Ref<engine::Sprite>> trophyNone;
     std::vector<engine::Ref<engine::Sprite>> oldTrophy;

@@ -10,10 +10,12 @@
 #include "framework/date_time.h"
 #include "framework/log.h"
 #include "framework/utils.h"
+#include "progression/challenge/daily_challenge_date_dialog.h"
+#include "progression/challenge/in_game_daily_challenge_dialog.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
+#include "progression/goals/task_daily_goals.h"
 #include "progression/tasks/task_registry.h"
 #include "shell/game/game_mgr.h"
-#include "shell/game/skipped_steps.h"
 #include "shell/notifications/notification_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -58,8 +60,7 @@ std::unique_ptr<DailyRecord> BlankCell(Date date) {
 
 }  // namespace
 
-TaskDailyChallenge::TaskDailyChallenge()
-    : m_skipped(std::make_unique<SkippedSteps>("TaskDailyChallenge")) {
+TaskDailyChallenge::TaskDailyChallenge() {
     taskId = TaskID::DailyChallenge;
     taskName = "DailyChallenge";
     taskMinLevel = 1;
@@ -124,7 +125,9 @@ void TaskDailyChallenge::OnGameWin() {
         challenge.isNowDone = true;
         isTodayChallenge(true);
     }
-    m_skipped->Skip("TaskDailyGoals", "raising the daily goal of challenges");
+    if (TaskDailyGoals* goals = TaskDailyGoals::S()) {
+        goals->AddChallengeProgress();
+    }
 
     const auto record = FindMonthlyRecord(YearOf(day), MonthOf(day));
     if (!record) {
@@ -178,12 +181,19 @@ void TaskDailyChallenge::OnVersionUpgrade(const std::string& oldVersion) {
 
 void TaskDailyChallenge::ShowGameWinNotificationUI(TaskProcessFinishedCallback finishedCallback) {
     showGameWinNotificationUICallback = std::move(finishedCallback);
-    m_skipped->Skip("InGameDailyChallengeDialog", "the completion dialog");
-    if (auto callback = std::move(showGameWinNotificationUICallback)) {
-        callback();
+    const auto finish = [this] {
+        if (auto callback = std::move(showGameWinNotificationUICallback)) {
+            showGameWinNotificationUICallback = nullptr;
+            callback();
+        }
+        playingChallenge(nullptr);
+    };
+    InGameDailyChallengeDialog::Show(finish);
+    if (UIMgr::S().GetOpenedUIDialogByName(UIDialogName::InGameDailyChallengeDialog) == nullptr) {
+        // No dialog to wait for: the flow goes on.
+        finish();
+        ResetSelectedDay();
     }
-    playingChallenge(nullptr);
-    ResetSelectedDay();
 }
 
 void TaskDailyChallenge::ShowBackToHomeNotificationUI(
@@ -460,9 +470,8 @@ void TaskDailyChallenge::ShowNotification() {
     }
     NotificationMgr::S().SetNotification(
         NotificationID::Challenge, [this] { return hasShowNotification(); },
-        [this](std::function<void()> finished) {
-            m_skipped->Skip("DailyChallengeDateDialog", "the date banner");
-            finished();
+        [](std::function<void()> finished) {
+            DailyChallengeDateDialog::Show(std::move(finished), 0);
         });
 }
 

@@ -10,8 +10,6 @@
 #include "progression/challenge/challenge_theme_data.h"
 #include "progression/tasks/base_task.h"
 
-class SkippedSteps;
-
 // The daily challenge: one deal a calendar day, playable for the current and the previous
 // month. Builds both months' calendars from their stored records, keeps the challenge in play
 // across restarts, books a won challenge into its month record and the medal counters, queues
@@ -131,5 +129,4 @@ private:
     std::vector<YearlyMedal> m_yearlyMedals;
     std::map<int, ChallengeThemeData> m_challengeThemeDatas;
     std::map<int, SpecialMonthData> m_specialMonthDatas;
-    std::unique_ptr<SkippedSteps> m_skipped;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/type_info.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/button_challenge.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
@@ -164,6 +165,9 @@ void UIDailyChallengeDialog::CloseDialog() {
     TAData::Event::Send(TAData::Event::function("challenge", "out"));
     if (m_callBack) {
         m_callBack();
+    }
+    if (ButtonChallenge* button = ButtonChallenge::S()) {
+        button->RefreshNewTag();
     }
     SFXMgr::S().Basic(BasicSound::CloseDialog);
     OnDialogClose([] { UIMgr::S().CloseUIDialog(UIDialogName::DailyChallenge); });

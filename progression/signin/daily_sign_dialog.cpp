@@ -17,7 +17,9 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/utils.h"
+#include "progression/signin/button_daily_sign.h"
 #include "progression/signin/task_daily_sign.h"
+#include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -176,6 +178,10 @@ void DailySignDialog::Start() {
 
     m_bHasVideo = task->HasVideoFunction();
     m_bAdGuide = task->firstVideo();
+    if (!m_bAdGuide) {
+        TAData::Event::Send(
+            TAData::Event::ad_should_show(TaskDailySign::kVideoPlacement, "rewardedvideo"));
+    }
     const int multiple = task->GetDailyAwardMultiple(currentDay);
     const std::string label = "×" + std::to_string(m_videoMultiples[DayIndex()]);
     SetText(m_textVideoButton, label);
@@ -184,6 +190,10 @@ void DailySignDialog::Start() {
         SetShown(m_buttonClose, true);
         if (m_bHasVideo || m_bAdGuide) {
             SetShown(videoButton, true);
+            if (!m_bAdGuide) {
+                TAData::Event::Send(
+                    TAData::Event::reward_button_show(TaskDailySign::kVideoPlacement));
+            }
         } else {
             SetShown(m_buttonFinish, true);
         }
@@ -323,8 +333,18 @@ void DailySignDialog::OnVideoClick() {
         SendCoinEarn(coinsOfDay * (multiple - 1), "dailybonus");
         return;
     }
-    Vorn::Log::i("DailySignDialog: ADMgr is not built yet; no video of placement {0}",
-                 TaskDailySign::kVideoPlacement);
+    ADMgr& ads = ADMgr::S();
+    if (!ads.ShowVideoAD(TaskDailySign::kVideoPlacement, true)) {
+        return;
+    }
+    TAData::Event::Send(TAData::Event::reward_ad_click(TaskDailySign::kVideoPlacement));
+    ads.AddRewardVideoListener(
+        TaskDailySign::kVideoPlacement,
+        [self = engine::Ref<DailySignDialog>(this)](bool result, AdKinds::AdType) {
+            if (DailySignDialog* dialog = self.get()) {
+                dialog->videoDismiss(result);
+            }
+        });
 }
 
 void DailySignDialog::videoDismiss(bool result) {
@@ -378,6 +398,10 @@ void DailySignDialog::OnDestroy() {
         }
     }
     isShowing = false;
+    ADMgr::S().RemoveRewardVideoListener(TaskDailySign::kVideoPlacement);
+    if (ButtonDailySign* button = ButtonDailySign::S()) {
+        button->RefreshDailySignIcon();
+    }
 }
 
 void DailySignDialog::Describe(engine::TypeBuilder& type) {

@@ -1,5 +1,7 @@
 #include "progression/signin/task_daily_sign.h"
 
+#include "services/ads/ad_mgr.h"
+
 #include <charconv>
 #include <chrono>
 #include <memory>
@@ -181,9 +183,7 @@ void TaskDailySign::SetTodayIsSigned(int day) {
 }
 
 bool TaskDailySign::VideoReady() const {
-    Vorn::Log::i("TaskDailySign: ADMgr is not built yet; no video of placement {0}",
-                 kVideoPlacement);
-    return false;
+    return ADMgr::S().AskForAVideo(kVideoPlacement, false);
 }
 
 bool TaskDailySign::HasVideoFunction() const {

@@ -16,10 +16,14 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/task_daily_challenge.h"
+#include "progression/chest/task_star_chest.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_events.h"
 #include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/game/game_mgr.h"
+#include "shell/home/home_dialog.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/ui_mgr.h"
@@ -178,8 +182,11 @@ void GameControlBar::WireButtons() {
         });
     }
     if (engine::Button* skip = m_skipStarBoxProgress.get()) {
-        skip->onClick().AddListener(
-            [this] { m_skipped.Skip("TaskStarChest", "skipping the star progress"); });
+        skip->onClick().AddListener([] {
+            if (TaskStarChest* chest = TaskStarChest::S()) {
+                chest->realStars(chest->targetStars() - 1);
+            }
+        });
     }
 }
 
@@ -341,8 +348,12 @@ void GameControlBar::CastMagic(EMagicPosition position) {
 
 void GameControlBar::Restart(bool passTutorials) {
     if (GameMgr* mgr = GameMgr::S()) {
-        m_skipped.Skip("TaskDailyChallenge", "asking whether a challenge deal is replayed");
-        mgr->RestartRandomGame();
+        const TaskDailyChallenge* challenge = TaskDailyChallenge::S();
+        if (challenge != nullptr && challenge->isChallengeGame()) {
+            mgr->RestartChallengeGame();
+        } else {
+            mgr->RestartRandomGame();
+        }
     }
     if (passTutorials) {
         GameMgr::FirstStepGuidePassed(true);
@@ -663,7 +674,18 @@ void GameControlBar::OnClickAutoWin() {
 
 void GameControlBar::OnClickPlay() {
     TAData::Event::Send(TAData::Event::button(TAData::Event::button::type::play));
-    m_skipped.Skip("HomeDialog", "the play menu");
+    const engine::Ref<GameControlBar> self(this);
+    HomeDialog::Show(
+        [] {
+            Vorn::EventSystem::S().Send(GameMessage::StartNewGame, {-1});
+            GameMgr::FirstStepGuidePassed(true);
+            GameMgr::FirstLevelGuidePassed(true);
+        },
+        [self] {
+            if (GameControlBar* bar = self.get()) {
+                bar->Restart(true);
+            }
+        });
 }
 
 void GameControlBar::OnClickSetting() {
@@ -671,7 +693,7 @@ void GameControlBar::OnClickSetting() {
         DataMgr::S().settings().settingNewTag(false);
         SetShown(m_goNewTag.get(), false);
     }
-    m_skipped.Skip("SettingDialog", "the settings dialog");
+    SettingDialog::Show(SettingDialog::SettingType::HOME);
     TAData::Event::Send(TAData::Event::button(TAData::Event::button::type::settings));
 }
 

@@ -13,6 +13,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/signin/task_update_bonus.h"
 #include "shell/game/game_mgr.h"
+#include "shell/game/magic_wand_effect.h"
 #include "shell/ui/ui_mgr.h"
 
 using CardGame::Setting;
@@ -79,16 +80,13 @@ void GameScene::Start() {
     // A never-updated install whose player was never asked gets the experience question first.
     const TaskUpdateBonus* updateBonus = TaskUpdateBonus::S();
     if (updateBonus != nullptr && updateBonus->isCurrentVersionCode() &&
-        DataMgr::S().player().playerAbility() == -1) {
-        if (askPlayerExperience) {
-            askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
-                if (GameScene* live = scene.get()) {
-                    live->GameStart();
-                }
-            });
-            return;
-        }
-        m_skipped.Skip("AbilityEnquiryDialog", "the experience question of a new install");
+        DataMgr::S().player().playerAbility() == -1 && askPlayerExperience) {
+        askPlayerExperience([scene = engine::Ref<GameScene>(this)] {
+            if (GameScene* live = scene.get()) {
+                live->GameStart();
+            }
+        });
+        return;
     }
     GameStart();
 }
@@ -207,10 +205,11 @@ bool GameScene::PlayExternalAnimation(const std::string& tag, CardGame::ActionVo
     if (tag != "Magic") {
         return false;
     }
-    if (!otherInfo.empty()) {
-        m_skipped.Skip("MagicWandEffect", "the magic-wand effect (the wand strikes at once)");
-    }
-    if (finished) {
+    const auto* strike =
+        otherInfo.empty() ? nullptr : std::any_cast<engine::Vector3>(&otherInfo[0]);
+    if (strike != nullptr) {
+        MagicWandEffect::Show(*strike, std::move(finished));
+    } else if (finished) {
         finished();
     }
     return true;

@@ -1,75 +1,34 @@
 #include "shell/home/setting_dialog.h"
 
-#include <optional>
+#include <charconv>
 #include <string>
+#include <system_error>
 #include <utility>
 
-#include "bridge/haptic_mgr.h"
 #include "bridge/tor_jni.h"
-#include "cards/setting.h"
+#include "bridge/vel_facebook.h"
 #include "data/blocks/data_mgr.h"
-#include "data/blocks/s3_config.h"
-#include "data/blocks/settings.h"
-#include "data/language/task_language_setting.h"
+#include "data/blocks/game_info.h"
+#include "data/blocks/player.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/type_info.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "framework/messages.h"
-#include "progression/challenge/task_daily_challenge.h"
+#include "progression/bag/bag_dialog.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
-#include "shell/home/statistics_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
 
-using CardGame::Setting;
-
-void SetActive(engine::GameObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-// The "buttonOn" / "buttonOff" children of a switch show its state.
-void ShowSwitch(engine::Button* button, bool on) {
-    if (button == nullptr) {
-        return;
-    }
-    if (engine::Transform* child = button->transform()->Find("buttonOn")) {
-        child->gameObject()->SetActive(on);
-    }
-    if (engine::Transform* child = button->transform()->Find("buttonOff")) {
-        child->gameObject()->SetActive(!on);
-    }
-}
-
-// The toggles directly below a group object, in their order.
-std::vector<engine::Toggle*> TogglesOf(engine::GameObject* group) {
-    std::vector<engine::Toggle*> toggles;
-    if (group == nullptr) {
-        return toggles;
-    }
-    engine::Transform* parent = group->transform();
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (auto* toggle = parent->GetChild(i)->gameObject()->GetComponent<engine::Toggle>()) {
-            toggles.push_back(toggle);
-        }
-    }
-    return toggles;
-}
-
-void SendSetting(Setting::Type type) {
-    Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshSettings, {static_cast<int>(type)});
-}
-
-Settings& TheSettings() {
-    return DataMgr::S().settings();
-}
+constexpr float kSlideSeconds = 0.25f;
 
 }  // namespace
 
-// ---- opening ----
+// ---- settings dialog ----
 
 void SettingDialog::Show(SettingType type) {
     SFXMgr::S().Basic(BasicSound::OpenDialog);
@@ -79,40 +38,27 @@ void SettingDialog::Show(SettingType type) {
 
 void SettingDialog::Start() {
     TAData::Event::Send(TAData::Event::function("settings", "in"));
-    const auto bind = [this](engine::Button* button, void (SettingDialog::*handler)()) {
-        if (button != nullptr) {
-            button->onClick().AddListener(this, handler);
-        }
-    };
-    bind(m_buttonClose.get(), &SettingDialog::CloseDialog);
-    bind(m_buttonStat.get(), &SettingDialog::OnClickStat);
-    bind(m_buttonRule.get(), &SettingDialog::OnClickRule);
-    bind(m_buttonScoreRule.get(), &SettingDialog::OnClickScoreRule);
-    bind(m_buttonLanguage.get(), &SettingDialog::OnClickLanguage);
-    bind(m_buttonSound.get(), &SettingDialog::OnClickSound);
-    bind(m_buttonHapticFeedback.get(), &SettingDialog::OnClickHapticFeedback);
-    bind(m_buttonHandMode.get(), &SettingDialog::OnClickHandMode);
-    bind(m_buttonHint.get(), &SettingDialog::OnClickHint);
-    if (engine::Button* haptic = m_buttonHapticFeedback.get()) {
-        haptic->gameObject()->SetActive(HapticMgr::S().isSupported());
+    if (engine::Button* close = m_buttonClose.get()) {
+        close->onClick().AddListener(this, &SettingDialog::CloseDialog);
     }
-    Vorn::EventSystem& events = Vorn::EventSystem::S();
-    events.Register(DatasChangedMessage::RefreshSettings,
-                    Vorn::OnEvent(this, &SettingDialog::OnEvent));
-
-    RefreshSound();
-    RefreshHapticFeedback();
-    RefreshLanguages();
-    RefreshNotification();
-    RefreshHandMode();
-    RefreshHint();
-    RefreshGameMode();
+    if (engine::Button* theme = m_buttonTheme.get()) {
+        theme->onClick().AddListener(this, &SettingDialog::OnClickTheme);
+    }
+    if (engine::Button* migration = m_buttonDataMigration.get()) {
+        migration->gameObject()->SetActive(false);
+    }
+    Vorn::EventSystem::S().Register(DatasChangedMessage::RefreshSettings,
+                                    Vorn::OnEvent(this, &SettingDialog::OnEvent));
+    StartRows();
+    RollListOnFirstOpening();
+    RefreshTestLevel();
     if (engine::Text* version = m_abVersiontext.get()) {
         version->SetText(TorJni::GetAppVersion());
     }
 }
 
 void SettingDialog::OnDestroy() {
+    m_roll.Kill();
     Vorn::EventSystem::S().UnRegister(DatasChangedMessage::RefreshSettings,
                                       Vorn::OnEvent(this, &SettingDialog::OnEvent));
 }
@@ -132,190 +78,126 @@ void SettingDialog::CloseDialog() {
     OnDialogClose([name] { UIMgr::S().CloseUIDialog(name); });
 }
 
-// ---- rows ----
-
-void SettingDialog::RefreshSound() {
-    ShowSwitch(m_buttonSound.get(), TheSettings().sound());
-}
-void SettingDialog::RefreshHandMode() {
-    ShowSwitch(m_buttonHandMode.get(), TheSettings().handMode());
-}
-void SettingDialog::RefreshHint() {
-    ShowSwitch(m_buttonHint.get(), TheSettings().autoHint());
-}
-void SettingDialog::RefreshHapticFeedback() {
-    ShowSwitch(m_buttonHapticFeedback.get(), HapticMgr::S().optionEnable());
-}
-
-void SettingDialog::RefreshLanguages() {
-    TaskLanguageSetting* languages = TaskLanguageSetting::S();
-    if (languages == nullptr) {
+// The first opening shows the list's end, then rolls it to the top: everything is in there.
+void SettingDialog::RollListOnFirstOpening() {
+    engine::ScrollRect* list = m_ScrollRect.get();
+    if (list == nullptr) {
         return;
     }
-    if (engine::Text* title = m_textLanguageTitle.get()) {
-        title->SetText(languages->GetTranslationOfSystemLanguage("Language"));
-    }
-    if (engine::Text* name = m_textLanguageName.get()) {
-        const auto current = languages->GetCurrentLanguageInfo();
-        name->SetText(current ? current->languageRealName : std::string());
-    }
-}
-
-void SettingDialog::RefreshNotification() {
-    if (!DataMgr::S().s3Config().GetNotificationSettingIsOpen()) {
-        SetActive(m_goNotification.get(), false);
+    GameInfo& info = DataMgr::S().gameInfo();
+    if (!info.bSettingRoll()) {
+        list->SetVerticalNormalizedPosition(1);
         return;
     }
-    m_skipped.Skip("RyPush", "the reminder switches");
+    info.bSettingRoll(false);
+    list->SetVerticalNormalizedPosition(0);
+    m_roll = engine::TweenVerticalNormalizedPos(list, 1, 0.6f).SetDelay(1);
 }
 
-void SettingDialog::OnClickSound() {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    TheSettings().sound(!TheSettings().sound());
-    RefreshSound();
+void SettingDialog::OnClickTheme() {
+    SFXMgr::S().Basic(BasicSound::OpenDialog);
+    BagDialog::Show(BagDialog::eBagType::HOME);
 }
 
-void SettingDialog::OnClickHapticFeedback() {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    HapticMgr& haptic = HapticMgr::S();
-    haptic.SetOptionEnable(!haptic.optionEnable());
-    TheSettings().hapticFeedback(!TheSettings().hapticFeedback());
-    RefreshHapticFeedback();
-}
-
-void SettingDialog::OnClickHandMode() {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    TheSettings().handMode(!TheSettings().handMode());
-    RefreshHandMode();
-    SendSetting(Setting::Type::Hand);
-}
-
-void SettingDialog::OnClickHint() {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    TheSettings().autoHint(!TheSettings().autoHint());
-    RefreshHint();
-    SendSetting(Setting::Type::Hint);
-}
-
-// ---- card options ----
-
-void SettingDialog::RefreshGameMode() {
-    const TaskDailyChallenge* challenge = TaskDailyChallenge::S();
-    SetActive(m_goCardOption.get(), challenge == nullptr || !challenge->isChallengeGame());
-
-    Settings& settings = TheSettings();
-    if (engine::GameObject* sizes = m_goFontSize.get()) {
-        const bool large = settings.fontSize();
-        for (const auto& [name, isLarge] :
-             {std::pair{"Toggle1", false}, std::pair{"Toggle2", true}}) {
-            engine::Transform* child = sizes->transform()->Find(name);
-            auto* toggle = child ? child->gameObject()->GetComponent<engine::Toggle>() : nullptr;
-            if (toggle == nullptr) {
-                continue;
-            }
-            toggle->SetIsOnWithoutNotify(large == isLarge);
-            toggle->onValueChanged().AddListener([this, value = isLarge](bool on) {
-                if (on) {
-                    OnCardSizeOn(value);
-                }
-            });
-        }
-    }
-    const std::vector<engine::Toggle*> speeds = TogglesOf(m_goAnimationSpeed.get());
-    for (int i = 0; i < static_cast<int>(speeds.size()); ++i) {
-        speeds[i]->SetIsOnWithoutNotify(i == settings.animationSpeed());
-        speeds[i]->onValueChanged().AddListener([this, i](bool on) { OnSpeedChanged(i, on); });
-    }
-    const std::vector<engine::Toggle*> modes = TogglesOf(m_goCardOption.get());
-    for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
-        modes[i]->SetIsOnWithoutNotify(i == settings.suit());
-        modes[i]->onValueChanged().AddListener([this, i](bool on) {
-            if (on) {
-                OnGameModeOn(i);
-            }
-        });
-    }
-}
-
-void SettingDialog::OnCardSizeOn(bool large) {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    if (TheSettings().fontSize() != large) {
-        TheSettings().fontSize(large);
-        SendSetting(Setting::Type::CardSize);
-    }
-}
-
-// Both the toggle turned off and the one turned on announce the speed.
-void SettingDialog::OnSpeedChanged(int speed, bool on) {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    if (on) {
-        TheSettings().animationSpeed(speed);
-    }
-    SendSetting(Setting::Type::AnimationSpeed);
-}
-
-void SettingDialog::OnGameModeOn(int mode) {
-    SFXMgr::S().Basic(BasicSound::Tap);
-    Settings& settings = TheSettings();
-    const auto& suitGuideStep = Settings::hooks().suitGuideStep;
-    if (mode != 0 && suitGuideStep && suitGuideStep() != -1) {
-        settings.settingNewTag(false);
-        m_skipped.Skip("TaskGuideSuit", "finishing the suit guide");
-        Vorn::EventSystem::S().Send(UICommonMessage::RefreshSettingNewTag);
-    }
-    const GameMgr* game = GameMgr::S();
-    if (game == nullptr || game->playingRound() == nullptr || mode == settings.suit()) {
+// The developer's control shows only with the native test switch "addWinCount".
+void SettingDialog::RefreshTestLevel() {
+    engine::Button* button = m_buttonTestLevel.get();
+    if (button == nullptr) {
         return;
     }
-    InGameModeDialog::Show([mode](bool apply) {
-        if (apply) {
-            TheSettings().suit(mode);
-        }
-    });
+    const bool shown = TorJni::IsTestOn("addWinCount");
+    button->gameObject()->SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    button->onClick().AddListener(this, &SettingDialog::OnClickTestLevel);
+    if (engine::Text* text = m_textTestLevel.get()) {
+        text->SetText(std::to_string(DataMgr::S().player().totalWinCount()));
+    }
 }
 
-// ---- entries ----
-
-void SettingDialog::OnClickStat() {
-    SFXMgr::S().Basic(BasicSound::OpenDialog);
-    StatisticsDialog::Show();
-}
-
-void SettingDialog::OnClickRule() {
-    SFXMgr::S().Basic(BasicSound::OpenDialog);
-    UIMgr::S().OpenUIDialog(UIDialogName::GameRuleDialog);
-}
-
-void SettingDialog::OnClickScoreRule() {
-    SFXMgr::S().Basic(BasicSound::OpenDialog);
-    UIMgr::S().OpenUIDialog(UIDialogName::ScoreRuleDialog);
-}
-
-void SettingDialog::OnClickLanguage() {
-    SFXMgr::S().Basic(BasicSound::OpenDialog);
-    UIMgr::S().OpenUIDialog(UIDialogName::LanguagesDialog);
+void SettingDialog::OnClickTestLevel() {
+    const engine::InputField* input = m_inputTestLevel.get();
+    if (input == nullptr) {
+        return;
+    }
+    const std::string& typed = input->text();
+    int added = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), added);
+    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size()) {
+        return;
+    }
+    Player& player = DataMgr::S().player();
+    player.totalWinCount(player.totalWinCount() + added);
+    if (engine::Text* text = m_textTestLevel.get()) {
+        text->SetText(std::to_string(player.totalWinCount()));
+    }
 }
 
 void SettingDialog::Describe(engine::TypeBuilder& type) {
     BaseDialog::Describe(type);
+    DescribeRows<SettingDialog>(type);
     type.Field("m_settingType", &SettingDialog::m_settingType)
-        .Field("m_buttonClose", &SettingDialog::m_buttonClose)
-        .Field("m_buttonStat", &SettingDialog::m_buttonStat)
-        .Field("m_buttonRule", &SettingDialog::m_buttonRule)
-        .Field("m_buttonScoreRule", &SettingDialog::m_buttonScoreRule)
-        .Field("m_buttonLanguage", &SettingDialog::m_buttonLanguage)
-        .Field("m_textLanguageTitle", &SettingDialog::m_textLanguageTitle)
-        .Field("m_textLanguageName", &SettingDialog::m_textLanguageName)
-        .Field("m_goCardOption", &SettingDialog::m_goCardOption)
-        .Field("m_goFontSize", &SettingDialog::m_goFontSize)
-        .Field("m_goAnimationSpeed", &SettingDialog::m_goAnimationSpeed)
-        .Field("m_buttonHandMode", &SettingDialog::m_buttonHandMode)
-        .Field("m_buttonHint", &SettingDialog::m_buttonHint)
-        .Field("m_buttonSound", &SettingDialog::m_buttonSound)
-        .Field("m_buttonHapticFeedback", &SettingDialog::m_buttonHapticFeedback)
-        .Field("m_goNotification", &SettingDialog::m_goNotification)
+        .Field("m_buttonTheme", &SettingDialog::m_buttonTheme)
         .Field("m_abVersiontext", &SettingDialog::m_abVersiontext)
+        .Field("m_buttonTestLevel", &SettingDialog::m_buttonTestLevel)
+        .Field("m_textTestLevel", &SettingDialog::m_textTestLevel)
+        .Field("m_inputTestLevel", &SettingDialog::m_inputTestLevel)
+        .Field("m_ScrollRect", &SettingDialog::m_ScrollRect)
         .Method("CloseDialog", &SettingDialog::CloseDialog);
+}
+
+// ---- in-game settings ----
+
+void InGameSettingDialog::Show() {
+    SFXMgr::S().Basic(BasicSound::OpenDialog);
+    UIMgr::S().OpenUIDialog(UIDialogName::InGameSettingDialog);
+}
+
+void InGameSettingDialog::Start() {
+    if (engine::RectTransform* container = m_rtContainer.get()) {
+        container->SetAnchoredPosition({0, -1.5f * container->rect().height});
+        m_slide = engine::TweenAnchorPos(container, {0, 40}, kSlideSeconds);
+    }
+    for (engine::Button* button : {m_buttonClose.get(), m_buttonCloseMask.get()}) {
+        if (button != nullptr) {
+            button->onClick().AddListener(this, &InGameSettingDialog::CloseDialog);
+        }
+    }
+    if (engine::Button* migration = m_buttonDataMigration.get()) {
+        migration->gameObject()->SetActive(VelFacebook::ISFacebookSupported());
+        migration->onClick().AddListener([] {
+            SFXMgr::S().Basic(BasicSound::OpenDialog);
+            UIMgr::S().OpenUIDialog(UIDialogName::FBRecoverSelectDialog);
+        });
+    }
+    StartRows();
+}
+
+void InGameSettingDialog::OnDestroy() {
+    m_slide.Kill();
+}
+
+// Slides away first; the dialog counts as open until the slide ends.
+void InGameSettingDialog::CloseDialog() {
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
+    SFXMgr::S().Basic(BasicSound::CloseDialog);
+    engine::RectTransform* container = m_rtContainer.get();
+    if (container == nullptr) {
+        UIMgr::S().CloseUIDialog(UIDialogName::InGameSettingDialog);
+        return;
+    }
+    m_slide.Kill();
+    m_slide = engine::TweenAnchorPosY(container, -1.5f * container->rect().height, kSlideSeconds)
+                  .OnComplete([] { UIMgr::S().CloseUIDialog(UIDialogName::InGameSettingDialog); });
+}
+
+void InGameSettingDialog::Describe(engine::TypeBuilder& type) {
+    DescribeRows<InGameSettingDialog>(type);
+    type.Method("CloseDialog", &InGameSettingDialog::CloseDialog);
 }
 
 // ---- the mode dialog ----

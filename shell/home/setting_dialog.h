@@ -2,75 +2,73 @@
 
 #include <vector>
 
+#include <functional>
+
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
 #include "framework/event_system.h"
-#include "shell/game/skipped_steps.h"
+#include "shell/home/setting_rows.h"
 #include "shell/ui/base_dialog.h"
 
-// The one place where the player changes the game's settings: game mode, card size and
-// animation speed, the sound, haptic, hand and hint switches, the language row and the entries
-// to the rules and statistics. Every change is stored at once and announced, so that the table
-// and the dialog itself follow.
-class SettingDialog final : public BaseDialog {
+// The one place where the player changes the game's settings: the shared rows, the bag entry,
+// the version and, with the developer switch, a win-count control.
+class SettingDialog final : public SettingRows<BaseDialog> {
 public:
     enum class SettingType { HOME = 0, GAME = 1 };
 
     SettingType m_settingType = SettingType::HOME;
-    engine::Ref<engine::Button> m_buttonClose;
-    engine::Ref<engine::Button> m_buttonStat;
-    engine::Ref<engine::Button> m_buttonRule;
-    engine::Ref<engine::Button> m_buttonScoreRule;
-    engine::Ref<engine::Button> m_buttonLanguage;
-    engine::Ref<engine::Text> m_textLanguageTitle;
-    engine::Ref<engine::Text> m_textLanguageName;
-    engine::Ref<engine::GameObject> m_goCardOption;
-    engine::Ref<engine::GameObject> m_goFontSize;
-    engine::Ref<engine::GameObject> m_goAnimationSpeed;
-    engine::Ref<engine::Button> m_buttonHandMode;
-    engine::Ref<engine::Button> m_buttonHint;
-    engine::Ref<engine::Button> m_buttonSound;
-    engine::Ref<engine::Button> m_buttonHapticFeedback;
-    engine::Ref<engine::GameObject> m_goNotification;
+    engine::Ref<engine::Button> m_buttonTheme;
     engine::Ref<engine::Text> m_abVersiontext;
+    engine::Ref<engine::Button> m_buttonTestLevel;
+    engine::Ref<engine::Text> m_textTestLevel;
+    engine::Ref<engine::InputField> m_inputTestLevel;
+    engine::Ref<engine::ScrollRect> m_ScrollRect;
 
-    // Opens dialog 46 for HOME; the GAME type belongs to the in-game settings (dialog 61).
+    // Opens dialog 46 for HOME; the GAME type opens the in-game settings (dialog 61).
     static void Show(SettingType type);
 
     void OnBackPressed() override { CloseDialog(); }
     void CloseDialog();
-
-    void OnClickSound();
-    void OnClickHapticFeedback();
-    void OnClickHandMode();
-    void OnClickHint();
-    void OnClickStat();
-    void OnClickRule();
-    void OnClickScoreRule();
-    void OnClickLanguage();
+    void OnClickTheme();
+    // Adds the typed number to the player's wins; text that is no integer changes nothing.
+    void OnClickTestLevel();
 
     static void Describe(engine::TypeBuilder& type);
 
 protected:
+    bool inGame() const override { return false; }
     void Start() override;
     void OnDestroy() override;
 
 private:
     void OnEvent(int key, const Vorn::EventParams& param);
-    void RefreshSound();
-    void RefreshHapticFeedback();
-    void RefreshLanguages();
-    void RefreshNotification();
-    void RefreshHandMode();
-    void RefreshHint();
-    void RefreshGameMode();
-    void OnGameModeOn(int mode);
-    void OnCardSizeOn(bool large);
-    void OnSpeedChanged(int speed, bool on);
+    void RefreshTestLevel();
+    void RollListOnFirstOpening();
 
-    SkippedSteps m_skipped{"SettingDialog"};
+    engine::Tween m_roll;
+};
+
+// The settings as a panel sliding up over the table; a plain component outside the back-key
+// registry. Its close slides it away before it closes.
+class InGameSettingDialog final : public SettingRows<engine::Component> {
+public:
+    static void Show();
+    void CloseDialog();
+
+    static void Describe(engine::TypeBuilder& type);
+
+protected:
+    bool inGame() const override { return true; }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Tween m_slide;
+    bool m_closing = false;
 };
 
 // Asks how a newly chosen game mode applies: a new deal in it now, from the next deal, or not.

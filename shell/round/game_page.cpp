@@ -22,13 +22,18 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/challenge/level_up_dialog.h"
 #include "progression/challenge/task_daily_challenge.h"
+#include "progression/signin/button_daily.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/dialogs/best_score_dialog.h"
+#include "shell/dialogs/result_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/skipped_steps.h"
+#include "shell/home/home_buttons.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/notifications/notification_mgr.h"
@@ -287,7 +292,7 @@ void GamePage::StartToolBarStep() {
 
 void GamePage::ShowToolBar() {
     Vorn::EventSystem::S().Send(UICommonMessage::GameToolBarShow);
-    m_skipped.Skip("ButtonMode", "the collection progress");
+    ShowCollectionProgress();
     NotificationMgr::S().isRunning(true);
 }
 
@@ -321,13 +326,21 @@ void GamePage::OnEvent(int key, const Vorn::EventParams& param) {
             }
             break;
         case static_cast<int>(DatasChangedMessage::RefreshStarBoxProgress):
-            m_skipped.Skip("ButtonMode", "the collection progress");
+            ShowCollectionProgress();
             break;
         case static_cast<int>(UICommonMessage::FlyThemeItem):
             ShowControlBar(true);
             break;
         default:
             break;
+    }
+}
+
+void GamePage::ShowCollectionProgress() {
+    ButtonMode* mode = ButtonMode::S();
+    const SpiderTableCanvas* table = Table();
+    if (mode != nullptr && table != nullptr) {
+        mode->UpdateProgress(table->collectionPlan());
     }
 }
 
@@ -421,7 +434,7 @@ void GamePage::AnimationFinishedCallback(const std::string& tag) {
         TAData::Event::Send(TAData::Event::coin_cost(price, "magic"));
         player.useCoinMagic = 0;
     } else if (tag == "Collection") {
-        m_skipped.Skip("ButtonMode", "the collection progress");
+        ShowCollectionProgress();
     } else if (tag == "Win") {
         DebugUtil::Warning("GamePage.AnimationFinishedCallback.Win.TopBarHide");
         CancelTimer(m_topBarTimer);
@@ -444,7 +457,12 @@ void GamePage::MoveCallback() {
         return;
     }
     if (round->status() == Round::Status::Autocompleting) {
-        m_skipped.Skip("ButtonMode and ButtonDailySign", "the auto-complete lock");
+        if (ButtonMode* mode = ButtonMode::S()) {
+            mode->bDisable = true;
+        }
+        if (ButtonDaily* daily = ButtonDaily::S()) {
+            daily->bDisable = true;
+        }
         ShowControlBar(false);
     } else if (round->status() == Round::Status::Win) {
         OnWin();
@@ -463,13 +481,25 @@ void GamePage::OnWin() {
 
 void GamePage::ShowAddExpAndLevelUpUI() {
     DebugUtil::Log("GamePage.ShowAddExpAndLevelUpUI");
-    m_skipped.Skip("BestScoreDialog", "the best score");
-    const int level = DataMgr::S().player().level();
-    if (level != m_gameStartedLevel) {
+    const engine::Ref<GamePage> self(this);
+    BestScoreDialog::Show(m_gameStartedLevel, [self] {
+        GamePage* page = self.get();
+        if (page == nullptr) {
+            return;
+        }
+        const int level = DataMgr::S().player().level();
+        if (level == page->m_gameStartedLevel) {
+            page->ShowTaskWinFlow();
+            return;
+        }
         VelGamePlugin::OnUserLevel(level);
-        m_skipped.Skip("LevelUpDialog", "the level-up");
-    }
-    ShowTaskWinFlow();
+        LevelUpDialog::Show(page->m_gameStartedLevel, level, [self] {
+            UIMgr::S().CloseUIDialog(UIDialogName::LevelUpDialog);
+            if (GamePage* shown = self.get()) {
+                shown->ShowTaskWinFlow();
+            }
+        });
+    });
 }
 
 void GamePage::ShowTaskWinFlow() {
@@ -482,8 +512,12 @@ void GamePage::ShowTaskWinFlow() {
 }
 
 void GamePage::ShowResult() {
-    m_skipped.Skip("ResultDialog", "the result");
-    BackToHome(false);
+    const engine::Ref<GamePage> self(this);
+    ResultDialog::Show([self](bool /*done*/) {
+        if (GamePage* page = self.get()) {
+            page->BackToHome(false);
+        }
+    });
 }
 
 void GamePage::Update() {

@@ -88,6 +88,8 @@ private:
     void ShowResult();
 
     void ShowControlBar(bool shown);
+    // The mode button's bar follows the deal's collected runs.
+    void ShowCollectionProgress();
     void ShowBlocker(std::function<void()> clickAction = {});
     void HideBlocker();
     void SendFirstMove();

@@ -17,21 +17,34 @@
 #include "framework/adapt/screen_fit.h"
 #include "framework/atlas/dynamic_image.h"
 #include "framework/atlas/dynamic_raw_image.h"
+#include "framework/debug/debug_mgr.h"
+#include "framework/debug/fps_meters.h"
 #include "framework/views/grid_list_view.h"
 #include "framework/views/simple_list_view.h"
 #include "framework/views/table_view.h"
 #include "framework/widgets/widget_types.h"
+#include "progression/bag/bag_types.h"
 #include "progression/challenge/challenge_types.h"
-#include "progression/signin/daily_sign_dialog.h"
+#include "progression/challenge/level_types.h"
+#include "progression/chest/chest_types.h"
+#include "progression/goals/goals_types.h"
+#include "progression/rewards/reward_types.h"
+#include "progression/signin/signin_types.h"
 #include "progression/signin/task_daily_sign.h"
 #include "progression/signin/task_update_bonus.h"
-#include "progression/signin/update_bonus_dialog.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
+#include "services/ads/fix_banner.h"
+#include "services/ads/video_icon.h"
 #include "shell/bars/shell_bar_types.h"
+#include "shell/dialogs/in_game_bag_dialog.h"
+#include "shell/dialogs/result_types.h"
 #include "shell/game/shell_game_types.h"
+#include "shell/home/home_buttons.h"
+#include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
+#include "shell/home/rule_dialogs.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
@@ -84,6 +97,9 @@ void RegisterViewsAndImages() {
     engine::RegisterType<Ostra::DynamicClick>();
     engine::RegisterType<Ostra::DynamicDisable>();
     engine::RegisterType<Ostra::DynamicRawImage>();
+    engine::RegisterType<DebugMgr>();
+    engine::RegisterType<FPSDisplay>();
+    engine::RegisterType<CalculateFPS>();
 }
 
 void RegisterShellScreens() {
@@ -93,9 +109,15 @@ void RegisterShellScreens() {
     engine::RegisterType<ExitAskDialog>();
     engine::RegisterType<PausePanel>();
     engine::RegisterType<PauseDialog>();
+    engine::RegisterType<HomeDialog>();
+    engine::RegisterType<ButtonMode>();
+    engine::RegisterType<ButtonTheme>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
+    engine::RegisterType<InGameSettingDialog>();
     engine::RegisterType<StatisticsDialog>();
+    engine::RegisterType<GameRuleDialog>();
+    engine::RegisterType<ScoreRuleDialog>();
     engine::RegisterType<StatisticCell>();
     engine::RegisterType<PreLoadingScene>();
     engine::RegisterType<LoadingScene>();
@@ -122,11 +144,18 @@ void RegisterGameComponentTypes() {
     RegisterShellBarTypes();
     RegisterShellScreens();
     RegisterDailyChallengeTypes();
+    RegisterLevelTypes();
+    RegisterResultScreenTypes();
+    RegisterStarChestTypes();
+    RegisterDailyGoalsTypes();
+    RegisterBagTypes();
+    engine::RegisterType<InGameBagDialog>();
+    RegisterRewardTypes();
     RegisterReminderTasks();
     RegisterSignInTasks();
-    engine::RegisterType<DailySignDialog>();
-    engine::RegisterType<CardComponent>();
-    engine::RegisterType<UpdateBonusDialog>();
+    RegisterSignInScreens();
+    engine::RegisterType<FixBanner>();
+    engine::RegisterType<VideoIcon>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
 }

@@ -22,6 +22,7 @@
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
 #include "shell/dialogs/magic_wand_dialog.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
 #include "shell/ui/common_alert_dialog.h"
@@ -191,6 +192,14 @@ TEST_F(ControlBarTest, UndoAndHintButtonsDriveTheTable) {
         << "the hint sequence shows its box";
 }
 
+TEST_F(ControlBarTest, TheSettingsButtonOpensTheSettings) {
+    BootToBar();
+    Press(Bar()->m_buttonSetting.get());
+    engine::GameObject* open = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetComponent<SettingDialog>()->m_settingType, SettingDialog::SettingType::HOME);
+}
+
 TEST_F(ControlBarTest, PopupsAnswerOnceBlockTheBarAndCloseOnGameTime) {
     BootToBar();
     PopupLog::opened.clear();
@@ -250,7 +259,9 @@ TEST_F(ControlBarTest, ACoinWandTheTableRefusesIsNotChargedToALaterVideoWand) {
     // A coin wand that plays is charged once.
     player.useCoinMagic = GameOverNotification::kPirce;
     Bar()->CastMagic(CardGame::Spider::EMagicPosition::Banner);
-    ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
+    ASSERT_TRUE(RunUntil([] { return Blockers() > 0; }, 1)) << "the wand plays";
+    // The wand strikes, then the table gathers the run; the price is taken at the end.
+    ASSERT_TRUE(RunUntil([&] { return Blockers() == 0 && player.useCoinMagic == 0; }, 8));
     EXPECT_EQ(player.coins(), 400);
     EXPECT_EQ(player.useCoinMagic, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "app/app_start.h"
 #include "bridge/platform.h"
+#include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/input/input_system.h"
@@ -57,6 +58,12 @@ protected:
     }
 
     void Boot(const std::string& nativeSettings = "{}") {
+        if (m_experienceAsked) {
+            // A player who answered the experience question before; the once-only wipe of old
+            // versions' data is over too, or it would take the answer.
+            PlayerPrefsMgr::SetInt("Player_playerAbility", 0, false);
+            PlayerPrefsMgr::SetInt(LoadingScene::kUpdateFlagKey, 1, false);
+        }
         std::ofstream(dataFolder() / native::StandInSettings::kFileName) << nativeSettings;
         m_desktop = std::make_unique<native::DesktopNative>(
             native::DesktopNative::Config{dataFolder(), nullptr});
@@ -90,6 +97,8 @@ protected:
     }
     static CardGame::Spider::Round* PlayingRound() { return GameMgr::S()->playingRound(); }
 
+    // False boots a player never asked the experience question, who is asked before the deal.
+    bool m_experienceAsked = true;
     engine::render::SoftwareRenderer m_renderer{540, 960};
     std::unique_ptr<engine::InputSystem> m_input;
     std::unique_ptr<native::DesktopNative> m_desktop;

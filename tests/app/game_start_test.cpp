@@ -37,6 +37,7 @@
 #include "shell/startup/loading_transition.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/app/game_start_fixture.h"
+#include "tests/app/win_flow_steps.h"
 #include "tests/framework/engine_fixture.h"
 
 namespace spider_app {
@@ -182,8 +183,12 @@ TEST_F(GameStartTest, AWonRoundGoesOnToTheNextDealInANewPage) {
     const GamePage* firstPage = GamePage::S();
     const int wins = DataMgr::S().player().totalWinCount();
     GameMgr::S()->playingTableUI->TestWinDirectly();
-    ASSERT_TRUE(
-        RunUntil([&] { return GamePage::S() != nullptr && GamePage::S() != firstPage; }, 30));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            TapThroughWinDialogs();
+            return GamePage::S() != nullptr && GamePage::S() != firstPage;
+        },
+        30));
     EXPECT_EQ(DataMgr::S().player().totalWinCount(), wins + 1);
     ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 8));
     ASSERT_NE(PlayingRound(), nullptr);
@@ -200,7 +205,10 @@ TEST_F(GameStartTest, AFreshInstallGetsTheTutorialDealThenTheNewPlayerPoolThenGr
         const GamePage* page = GamePage::S();
         GameMgr::S()->playingTableUI->TestWinDirectly();
         ASSERT_TRUE(RunUntil(
-            [&] { return GamePage::S() != page && GamePage::S() != nullptr && Blockers() == 0; },
+            [&] {
+                TapThroughWinDialogs();
+                return GamePage::S() != page && GamePage::S() != nullptr && Blockers() == 0;
+            },
             30));
     }
     const std::string id = GameMgr::S()->GameID();

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "cards/data/data_mgr.h"
 #include "cards/setting.h"
 #include "data/blocks/data_mgr.h"
+#include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
 #include "data/blocks/settings.h"
+#include "data/language/task_language_setting.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -18,6 +23,7 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "services/push/ry_push.h"
 #include "shell/home/pause_panel.h"
 #include "shell/home/setting_dialog.h"
 #include "tests/app/game_start_fixture.h"
@@ -39,10 +45,17 @@ protected:
     static engine::GameObject* Dialog(UIDialogName name = UIDialogName::SettingDialog) {
         return UIMgr::S().GetOpenedUIDialogByName(name);
     }
+    // A row of the scrolled list, else a part of the panel itself (its close button).
     static engine::GameObject* Part(const std::string& path,
                                     UIDialogName name = UIDialogName::SettingDialog) {
         engine::GameObject* root = Dialog(name);
-        engine::Transform* found = root ? root->transform()->Find("Panel/" + path) : nullptr;
+        if (root == nullptr) {
+            return nullptr;
+        }
+        engine::Transform* found = root->transform()->Find("Panel/List/Content/" + path);
+        if (found == nullptr) {
+            found = root->transform()->Find("Panel/" + path);
+        }
         return found ? found->gameObject() : nullptr;
     }
     static engine::Toggle* Chip(const std::string& path) {
@@ -87,6 +100,9 @@ TEST_F(SettingDialogTest, OpensOnTheStoredValuesAndEveryChangeReachesTheTableAtO
     EXPECT_TRUE(SwitchShowsOn("Sound"));
     EXPECT_FALSE(Part("Haptic")->activeSelf()) << "no haptics on this device";
     EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->text(), "English");
+    EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->font(),
+              TaskLanguageSetting::S()->GetCurrentLanguageInfo()->languageDefaultFontName)
+        << "the language's name in its own font";
 
     Tap("Sizes/Toggle2");
     EXPECT_TRUE(Stored().fontSize());
@@ -178,6 +194,7 @@ TEST_F(SettingDialogTest, TheSoundSwitchOfThePausePanelFlipsTheOpenDialogsRow) {
 
 TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
     OpenSettings();
+    Step(kFrame, 60);  // the first opening rolls the list to its top
     engine::UiSystem ui(engine(), &m_renderer);
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -196,6 +213,246 @@ TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
         // The first suit chip, chosen, sits left of the middle in the top quarter of the panel.
         const auto chip = width < height ? shot.Pixel(200, 315) : shot.Pixel(410, 108);
         EXPECT_GT(chip.g, chip.r + 40) << "the chosen chip is green";
+    }
+}
+
+TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesTheTopOne) {
+    OpenSettings();
+    for (const auto& [entry, name] : {std::pair{"Rules", UIDialogName::GameRuleDialog},
+                                      std::pair{"ScoreRules", UIDialogName::ScoreRuleDialog}}) {
+        SCOPED_TRACE(entry);
+        Tap(entry);
+        engine::GameObject* rules = Dialog(name);
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(UIMgr::S().OpenUIDialog(name), rules) << "no second copy";
+        EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 2);
+
+        engine::UiSystem ui(engine(), &m_renderer);
+        Step(kFrame, 2);
+        const engine::render::Image& shot = m_renderer.screen();
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            shot.SavePng(std::string(folder) + "/" + entry + ".png");
+        }
+        // Dark words on the panel's paper across the body.
+        int ink = 0;
+        for (int y = 290; y < 700; y += 2) {
+            for (int x = 70; x < 460; x += 2) {
+                const auto pixel = shot.Pixel(x, y);
+                ink += pixel.r < 140 && pixel.g < 120 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 400) << "the body text is drawn";
+        EXPECT_GT(shot.Pixel(60, 480).r, 200) << "on the paper";
+
+        host().PressKey(engine::KeyCode::Escape);
+        EXPECT_TRUE(RunUntil([&] { return Dialog(name) == nullptr; }, 2));
+        EXPECT_NE(Dialog(), nullptr) << "the settings stay below";
+    }
+    Tap("Rules");
+    Tap("Close", UIDialogName::GameRuleDialog);
+    EXPECT_EQ(Dialog(UIDialogName::GameRuleDialog), nullptr) << "its own close button";
+}
+
+TEST_F(SettingDialogTest, TheFirstOpeningRollsTheListFromItsEndToTheTop) {
+    OpenSettings();
+    EXPECT_FALSE(Part("TestLevel")->activeSelf()) << "no developer switch";
+    EXPECT_FALSE(Part("Notification")->activeSelf()) << "reminder switches are off remotely";
+    EXPECT_FALSE(Part("Rate")->activeSelf()) << "no rate before 3 rounds";
+    auto* list = Dialog()->GetComponent<SettingDialog>()->m_ScrollRect.get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->normalizedPosition().y, 0) << "the end first";
+    Step(kFrame, 20);
+    EXPECT_FLOAT_EQ(list->normalizedPosition().y, 0) << "for a second";
+    Step(kFrame, 40);
+    EXPECT_FLOAT_EQ(list->normalizedPosition().y, 1) << "then the top";
+    Tap("Close");
+    SettingDialog::Show(SettingDialog::SettingType::HOME);
+    Step(kFrame, 2);
+    EXPECT_FLOAT_EQ(Dialog()->GetComponent<SettingDialog>()->m_ScrollRect->normalizedPosition().y,
+                    1)
+        << "later openings show the top at once";
+}
+
+// With the developer switch and the remote reminder switch on.
+class SettingExtrasTest : public SettingDialogTest {
+protected:
+    void OpenWithSwitches() {
+        std::ofstream(dataFolder() / "remote_settings.json")
+            << R"({"NotificationSettingIsOpen": true, "69_RateHiddenCountries": "[zz]",
+                  "69_RateHiddenCountries_Organic": "[zz]"})";
+        Boot(R"({"testSwitches": {"addWinCount": true}})");
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        SettingDialog::Show(SettingDialog::SettingType::HOME);
+        Step(kFrame, 2);
+        ASSERT_NE(Dialog(), nullptr);
+    }
+    static bool MarkOn(const std::string& row) {
+        return Part("Notification/" + row + "/On")->activeSelf() &&
+               !Part("Notification/" + row + "/Off")->activeSelf();
+    }
+};
+
+TEST_F(SettingExtrasTest, RateShowsAfterThreeRoundsUntilItWasSeenThenContact) {
+    OpenWithSwitches();
+    struct Case {
+        int rounds;
+        int rateShown;
+        bool rate;
+        bool contact;
+    };
+    for (const Case& c :
+         {Case{2, 0, false, false}, Case{3, 0, true, false}, Case{3, 1, false, true}}) {
+        SCOPED_TRACE(c.rounds * 10 + c.rateShown);
+        Tap("Close");
+        DataMgr::S().player().totalPlayCount(c.rounds);
+        DataMgr::S().gameInfo().showRatePanelCount(c.rateShown);
+        SettingDialog::Show(SettingDialog::SettingType::HOME);
+        Step(kFrame, 2);
+        EXPECT_EQ(Part("Rate")->activeSelf(), c.rate);
+        EXPECT_EQ(Part("Contact")->activeSelf(), c.contact);
+    }
+    EXPECT_TRUE(Part("Bag")->activeSelf());
+    Tap("Bag");
+    EXPECT_NE(Dialog(UIDialogName::BagDialog), nullptr) << "the bag over the settings";
+    EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(SettingExtrasTest, TheDeveloperControlAddsOnlyAWholeNumberOfWins) {
+    OpenWithSwitches();
+    DataMgr::S().player().totalWinCount(2);
+    ASSERT_TRUE(Part("TestLevel")->activeSelf());
+    auto* input = Part("TestLevel/Input")->GetComponent<engine::InputField>();
+    for (const auto& [typed, wins] : {std::pair{"5", 7}, std::pair{"x", 7}, std::pair{"3x", 7},
+                                      std::pair{"", 7}, std::pair{"-2", 5}}) {
+        SCOPED_TRACE(typed);
+        input->SetText(typed);
+        Tap("TestLevel");
+        EXPECT_EQ(DataMgr::S().player().totalWinCount(), wins);
+        EXPECT_EQ(Part("TestLevel/Count")->GetComponent<engine::Text>()->text(),
+                  std::to_string(wins));
+    }
+}
+
+TEST_F(SettingExtrasTest, TheReminderRowsExpandWithTheBaseSwitchAndToggleThroughRyPush) {
+    OpenWithSwitches();
+    RyPush& push = RyPush::S();
+    push.basePushIsOpen(true);
+    push.rewardPushIsOpen(false);
+    push.commonPushIsOpen(false);
+    Tap("Close");
+    SettingDialog::Show(SettingDialog::SettingType::HOME);
+    Step(kFrame, 2);
+    ASSERT_TRUE(Part("Notification")->activeSelf());
+    const auto height = [] {
+        return static_cast<engine::RectTransform*>(Part("Notification")->transform())
+            ->sizeDelta()
+            .y;
+    };
+    EXPECT_EQ(height(), 64) << "base on with both others off is collapsed";
+    EXPECT_FALSE(Part("Notification/Reward")->activeSelf());
+    EXPECT_FALSE(MarkOn("Base"));
+
+    Tap("Notification/Base");
+    EXPECT_FALSE(push.basePushIsOpen()) << "switched off, no visible change";
+    EXPECT_EQ(height(), 64);
+    Tap("Notification/Base");
+    EXPECT_TRUE(push.basePushIsOpen() && push.rewardPushIsOpen() && push.commonPushIsOpen());
+    EXPECT_EQ(height(), 192);
+    EXPECT_TRUE(MarkOn("Base") && MarkOn("Reward") && MarkOn("Common"));
+
+    Tap("Notification/Reward");
+    EXPECT_FALSE(push.rewardPushIsOpen());
+    EXPECT_FALSE(MarkOn("Reward"));
+    EXPECT_TRUE(MarkOn("Common"));
+    Tap("Notification/Common");
+    EXPECT_EQ(height(), 64) << "both off collapses the block";
+}
+
+// The in-game settings: a panel sliding up over the table.
+class InGameSettingTest : public SettingDialogTest {
+protected:
+    void OpenInGame() {
+        BootToDealtTable();
+        SettingDialog::Show(SettingDialog::SettingType::GAME);
+        Step(kFrame, 12);
+        ASSERT_NE(Dialog(UIDialogName::InGameSettingDialog), nullptr);
+    }
+    static engine::RectTransform* Container() {
+        return Dialog(UIDialogName::InGameSettingDialog)
+            ->GetComponent<InGameSettingDialog>()
+            ->m_rtContainer.get();
+    }
+};
+
+TEST_F(InGameSettingTest, SlidesInChangesReachTheTableAndItClosesAfterItsSlide) {
+    OpenInGame();
+    EXPECT_FLOAT_EQ(Container()->anchoredPosition().y, 40) << "slid in";
+    EXPECT_FALSE(Part("Cloud", UIDialogName::InGameSettingDialog)->activeSelf())
+        << "no social log-in here";
+    Tap("Sizes/Toggle2", UIDialogName::InGameSettingDialog);
+    EXPECT_EQ(Table().cardSize, Setting::CardSize::Large);
+    Tap("Speeds/Slow", UIDialogName::InGameSettingDialog);
+    EXPECT_EQ(Table().animationSpeed, Setting::AnimationSpeed::Slow);
+    Tap("Modes/Mode2", UIDialogName::InGameSettingDialog);
+    ASSERT_NE(Dialog(UIDialogName::InGameModeDialog), nullptr) << "the mode question as well";
+    Tap("Ok", UIDialogName::InGameModeDialog);
+    EXPECT_EQ(Stored().suit(), 1);
+
+    // Not in the back-key registry: the back key asks to quit.
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_NE(Dialog(UIDialogName::ExitAskDialog), nullptr);
+    UIMgr::S().CloseUIDialog(UIDialogName::ExitAskDialog);
+    Step(kFrame, 2);
+
+    Tap("Close", UIDialogName::InGameSettingDialog);
+    EXPECT_NE(Dialog(UIDialogName::InGameSettingDialog), nullptr) << "still sliding away";
+    EXPECT_LT(Container()->anchoredPosition().y, 40);
+    Step(kFrame, 8);
+    EXPECT_EQ(Dialog(UIDialogName::InGameSettingDialog), nullptr) << "gone after the slide";
+
+    SettingDialog::Show(SettingDialog::SettingType::GAME);
+    Step(kFrame, 12);
+    Dialog(UIDialogName::InGameSettingDialog)
+        ->transform()
+        ->Find("Shade")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->Press();
+    Step(kFrame, 10);
+    EXPECT_EQ(Dialog(UIDialogName::InGameSettingDialog), nullptr) << "a tap beside it closes";
+}
+
+TEST_F(InGameSettingTest, IsDrawnInBothOrientations) {
+    OpenInGame();
+    engine::UiSystem ui(engine(), &m_renderer);
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        m_renderer.Resize(width, height);
+        AdaptMgr::Existing()->CheckOrientation(false);
+        Step(kFrame, 3);
+        const engine::render::Image& shot = m_renderer.screen();
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            shot.SavePng(std::string(folder) + "/ingame_settings_" + std::to_string(width) +
+                         ".png");
+        }
+        const auto corners = Container()->GetWorldCorners();
+        const auto paper = shot.Pixel(static_cast<int>((corners[0].x + corners[2].x) / 2),
+                                      shot.height() - 1 - static_cast<int>(corners[0].y + 30));
+        EXPECT_GT(paper.r, 180) << "the panel's paper near its bottom edge";
+        EXPECT_GT(shot.height() - 1 - static_cast<int>(corners[0].y), shot.height() - 60)
+            << "the panel stands on the bottom edge";
+        const auto chip = [&](const std::string& path) {
+            const auto* rect = static_cast<engine::RectTransform*>(
+                Part(path, UIDialogName::InGameSettingDialog)->transform());
+            const auto c = rect->GetWorldCorners();
+            return shot.Pixel(static_cast<int>(c[0].x + 8),
+                              shot.height() - 1 - static_cast<int>((c[0].y + c[2].y) / 2));
+        };
+        const auto chosen = chip("Modes/Mode1");
+        EXPECT_GT(chosen.g, chosen.r + 40) << "the chosen suit chip is green";
     }
 }
 

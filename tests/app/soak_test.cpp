@@ -337,6 +337,7 @@ TEST(Soak, KilledRunsResumeTheirRoundsIntact) {
         store.SetInt("FirstStepGuidePassed", 1);
         store.SetInt("FirstLevelGuidePassed", 1);
         store.SetInt("Player_playerAbility", 1);
+        store.SetInt("14.0.0UpdateFlag", 1);  // past the once-only wipe that would clear these
         store.Save();
     }
 

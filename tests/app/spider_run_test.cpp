@@ -32,6 +32,12 @@ protected:
                  (std::string("spider_run_") + test->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(m_data);
         fs::create_directories(m_data);
+        // A player who answered the experience question (after the once-only wipe of old
+        // versions' data), so the first start deals at once.
+        engine::PreferenceStore store(m_data);
+        store.SetInt("Player_playerAbility", 0);
+        store.SetInt("14.0.0UpdateFlag", 1);
+        store.Save();
     }
     void TearDown() override { fs::remove_all(m_data); }
 

@@ -116,7 +116,7 @@ TEST_F(StatisticsDialogTest, OpensFromTheSettingsSwitchesPagesResetsAndClosesByI
     engine::GameObject* settings = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog);
     ASSERT_NE(settings, nullptr);
     settings->transform()
-        ->Find("Panel/Statistics")
+        ->Find("Panel/List/Content/Statistics")
         ->gameObject()
         ->GetComponent<engine::Button>()
         ->Press();

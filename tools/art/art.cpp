@@ -4,12 +4,16 @@
 #include <fontconfig/fontconfig.h>
 
 #include "tools/art/ad_pieces.h"
+#include "tools/art/bag_pieces.h"
 #include "tools/art/bar_pieces.h"
 #include "tools/art/card_backs.h"
 #include "tools/art/card_faces.h"
 #include "tools/art/challenge_pieces.h"
+#include "tools/art/chest_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
+#include "tools/art/result_pieces.h"
+#include "tools/art/reward_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
 #include "tools/art/ui_pieces.h"
@@ -20,7 +24,8 @@ namespace art {
 std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
                        WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces}) {
+                       WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
+                       WriteBagPieces, WriteRewardPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

@@ -238,6 +238,66 @@ void IconMoves(cairo_t* cr) {
     }
 }
 
+// The task token: a green disc with a white tick.
+void IconTask(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 64, 0, kTurn);
+    SetColor(cr, kWhite);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 54, 0, kTurn);
+    SetColor(cr, Rgb{0.20, 0.68, 0.32});
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 50, 82);
+    cairo_line_to(cr, 72, 104);
+    cairo_line_to(cr, 112, 60);
+    Stroke(cr, 16);
+}
+
+// The pill behind the coin count: dark, with a gold rim.
+void CoinPill(cairo_t* cr, double size) {
+    RoundedRectPath(cr, 6, 6, size - 12, size - 12, 64);
+    SetColor(cr, kNavy, 0.78);
+    cairo_fill_preserve(cr);
+    SetColor(cr, kGold);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+}
+
+// The top bar's band: opaque, so the table's status strip does not show through, with a gold
+// line along its foot.
+void TopStrip(cairo_t* cr, double size) {
+    RoundedRectPath(cr, 4, 4, size - 8, size - 8, 48);
+    SetColor(cr, kNavy.Lighter(0.08));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 40, size - 10);
+    cairo_line_to(cr, size - 40, size - 10);
+    SetColor(cr, kGold, 0.9);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// The burst at the wand's tip: a gold star in rays of light.
+void WandSparkle(cairo_t* cr) {
+    for (int ray = 0; ray < 8; ++ray) {
+        const double angle = kTurn * ray / 8;
+        const double length = ray % 2 == 0 ? 74 : 50;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 80 + 20 * std::cos(angle), 80 + 20 * std::sin(angle));
+        cairo_line_to(cr, 80 + length * std::cos(angle), 80 + length * std::sin(angle));
+        Stroke(cr, 7, kGold.Lighter(0.5));
+    }
+    StarPath(cr, 80, 80, 40, 17);
+    SetColor(cr, kGold);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 10, 0, kTurn);
+    SetColor(cr, kWhite);
+    cairo_fill(cr);
+}
+
 struct Piece {
     const char* name;
     std::function<void(cairo_t*)> paint;
@@ -259,6 +319,10 @@ std::string WriteBarPieces(const std::filesystem::path& root) {
         {"IconToken", IconToken},
         {"IconClock", IconClock},
         {"IconMoves", IconMoves},
+        {"IconTask", IconTask},
+        {"CoinPill", [](cairo_t* cr) { CoinPill(cr, kIcon); }},
+        {"TopStrip", [](cairo_t* cr) { TopStrip(cr, kIcon); }},
+        {"WandSparkle", WandSparkle},
     };
     BundleWriter bundle(root, kBarBundle);
     for (const Piece& piece : pieces) {
@@ -266,7 +330,9 @@ std::string WriteBarPieces(const std::filesystem::path& root) {
         piece.paint(painting.cr());
         bundle.Picture(piece.name, painting);
     }
-    bundle.Json("SpriteBorders", R"({"BarStrip": [56, 56, 56, 56]})");
+    bundle.Json(
+        "SpriteBorders",
+        R"({"BarStrip": [56, 56, 56, 56], "CoinPill": [70, 70, 70, 70], "TopStrip": [56, 56, 56, 56]})");
     return bundle.ok() ? std::string() : bundle.error();
 }
 

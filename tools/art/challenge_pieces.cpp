@@ -224,6 +224,98 @@ void MonthPicture(cairo_t* cr, int width, int height, int month) {
     }
 }
 
+// A burst of sparks in white, for an image colour to tint.
+void Firework(cairo_t* cr, double size) {
+    const double c = size / 2;
+    constexpr int kRays = 14;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int ray = 0; ray < kRays; ++ray) {
+        const double a = ray * kTurn / kRays;
+        const double inner = size * (ray % 2 == 0 ? 0.12 : 0.2);
+        const double outer = size * (ray % 2 == 0 ? 0.44 : 0.36);
+        cairo_move_to(cr, c + inner * std::cos(a), c + inner * std::sin(a));
+        cairo_line_to(cr, c + outer * std::cos(a), c + outer * std::sin(a));
+        SetColor(cr, kWhite, 0.95);
+        cairo_set_line_width(cr, size * 0.025);
+        cairo_stroke(cr);
+        cairo_arc(cr, c + outer * std::cos(a), c + outer * std::sin(a), size * 0.022, 0, kTurn);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, c, c, size * 0.06, 0, kTurn);
+    cairo_fill(cr);
+}
+
+// Soft gold rays behind a presented trophy.
+void TrophyLight(cairo_t* cr, double size) {
+    const double c = size / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.7, 0.95);
+    cairo_pattern_add_color_stop_rgba(glow, 0.45, kGoldInk.r, kGoldInk.g, kGoldInk.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 1, kGoldInk.r, kGoldInk.g, kGoldInk.b, 0);
+    constexpr int kRays = 16;
+    for (int ray = 0; ray < kRays; ++ray) {
+        const double a = ray * kTurn / kRays;
+        const double half = kTurn / kRays / 4;
+        cairo_move_to(cr, c, c);
+        cairo_line_to(cr, c + c * std::cos(a - half), c + c * std::sin(a - half));
+        cairo_line_to(cr, c + c * std::cos(a + half), c + c * std::sin(a + half));
+        cairo_close_path(cr);
+    }
+    cairo_arc(cr, c, c, size * 0.26, 0, kTurn);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+}
+
+// A gold frame with a soft outer glow; nine-sliced around the calendar.
+void FrameGlow(cairo_t* cr, double size) {
+    for (int ring = 0; ring < 4; ++ring) {
+        const double inset = 4 + ring * 5;
+        RoundedRectPath(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.18);
+        SetColor(cr, kGoldInk.Lighter(0.2), 0.18 + ring * 0.2);
+        cairo_set_line_width(cr, ring == 3 ? 8 : 5);
+        cairo_stroke(cr);
+    }
+}
+
+// A grey padlock on its own.
+void BarePadlock(cairo_t* cr, double size) {
+    const double cx = size / 2;
+    const double s = size * 0.34;
+    cairo_arc(cr, cx, size * 0.42, s * 0.55, M_PI, 2 * M_PI);
+    cairo_line_to(cr, cx + s * 0.55, size * 0.5);
+    cairo_move_to(cr, cx - s * 0.55, size * 0.42);
+    cairo_line_to(cr, cx - s * 0.55, size * 0.5);
+    SetColor(cr, kLockInk.Darker(0.3));
+    cairo_set_line_width(cr, s * 0.25);
+    cairo_stroke(cr);
+    RoundedRectPath(cr, cx - s * 0.85, size * 0.48, s * 1.7, s * 1.3, s * 0.2);
+    SetColor(cr, kLockInk.Darker(0.1));
+    cairo_fill(cr);
+}
+
+// A calendar page with a crown; its header in `header`.
+void CalendarIcon(cairo_t* cr, double size, const Rgb& header) {
+    RoundedRectPath(cr, size * 0.1, size * 0.14, size * 0.8, size * 0.76, size * 0.1);
+    SetColor(cr, {0, 0, 0}, 0.18);
+    cairo_fill(cr);
+    RoundedRectPath(cr, size * 0.1, size * 0.1, size * 0.8, size * 0.76, size * 0.1);
+    SetColor(cr, kCellInk);
+    cairo_fill(cr);
+    RoundedRectPath(cr, size * 0.1, size * 0.1, size * 0.8, size * 0.22, size * 0.1);
+    SetColor(cr, header);
+    cairo_fill(cr);
+    for (const double x : {0.3, 0.7}) {
+        RoundedRectPath(cr, size * (x - 0.04), size * 0.04, size * 0.08, size * 0.16, size * 0.04);
+        SetColor(cr, header.Darker(0.35));
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, size * 0.25, size * 0.36);
+    Crown(cr, size * 0.5, kGoldInk);
+    cairo_restore(cr);
+}
+
 struct Piece {
     std::string name;
     int width;
@@ -249,6 +341,15 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
         {"MonthLeft", 96, 96, [](cairo_t* cr) { Arrow(cr, 96, true); }},
         {"MonthRight", 96, 96, [](cairo_t* cr) { Arrow(cr, 96, false); }},
         {"MedalRoomEntry", 160, 160, [](cairo_t* cr) { Cup(cr, 160, kGoldInk, 1, nullptr); }},
+        {"Firework", 256, 256, [](cairo_t* cr) { Firework(cr, 256); }},
+        {"TrophyLight", 512, 512, [](cairo_t* cr) { TrophyLight(cr, 512); }},
+        {"FrameGlow", 160, 160, [](cairo_t* cr) { FrameGlow(cr, 160); }},
+        {"Padlock", 96, 96, [](cairo_t* cr) { BarePadlock(cr, 96); }},
+        {"ChallengeIconToday", 160, 160, [](cairo_t* cr) { CalendarIcon(cr, 160, kAccent); }},
+        {"ChallengeIconPast", 160, 160,
+         [](cairo_t* cr) {
+             CalendarIcon(cr, 160, {0.30, 0.55, 0.90});
+         }},
     };
     constexpr Rgb kTierMetal[4] = {{0.6, 0.6, 0.6}, kBronzeInk, kSilverInk, kGoldInk};
     for (int tier = 0; tier < 4; ++tier) {
@@ -277,7 +378,7 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
         bundle.Picture(piece.name, painting);
     }
     bundle.Json("SpriteBorders", R"({"MedalBarBg": [20, 0, 20, 0], "MedalBarFill": [20, 0, 20, 0],
- "CalendarCell": [30, 30, 30, 30]})");
+ "CalendarCell": [30, 30, 30, 30], "FrameGlow": [48, 48, 48, 48]})");
     return bundle.ok() ? std::string() : bundle.error();
 }
 

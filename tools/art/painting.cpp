@@ -46,6 +46,18 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double radiusX, double radiu
     cairo_restore(cr);
 }
 
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
+    cairo_new_path(cr);
+    for (int point = 0; point < 10; ++point) {
+        const double angle = kTurn * point / 10 - kTurn / 4;
+        const double r = point % 2 == 0 ? outer : inner;
+        const double x = cx + r * std::cos(angle);
+        const double y = cy + r * std::sin(angle);
+        point == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
 void HexagonGridPath(cairo_t* cr, double width, double height, double radius) {
     const double dx = radius * std::sqrt(3.0);
     int row = 0;

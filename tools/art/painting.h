@@ -55,6 +55,8 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double width, double heigh
 void EllipsePath(cairo_t* cr, double cx, double cy, double radiusX, double radiusY);
 // Outlines of pointy-topped hexagons of this radius, tiling a width x height area.
 void HexagonGridPath(cairo_t* cr, double width, double height, double radius);
+// A five-pointed star, one point up, with its outer and inner radius.
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner);
 
 // Draws `text` in the font centred on (cx, cy) so that its ink fits a box of the given size,
 // as large as the box allows; wide text is narrowed rather than shrunk.

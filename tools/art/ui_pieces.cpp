@@ -395,6 +395,38 @@ void VideoIcon(cairo_t* cr, double size) {
     cairo_fill(cr);
 }
 
+// A gift box with a ribbon: the daily sign-in.
+void DailySignIcon(cairo_t* cr, double size) {
+    const Rgb box{0.90, 0.30, 0.28};
+    const Rgb ribbon{0.98, 0.80, 0.22};
+    RoundedRectPath(cr, size * 0.16, size * 0.42, size * 0.68, size * 0.46, size * 0.06);
+    SetColor(cr, box, 1);
+    cairo_fill(cr);
+    RoundedRectPath(cr, size * 0.1, size * 0.3, size * 0.8, size * 0.16, size * 0.05);
+    SetColor(cr, box.Lighter(0.15), 1);
+    cairo_fill(cr);
+    cairo_rectangle(cr, size * 0.44, size * 0.3, size * 0.12, size * 0.58);
+    SetColor(cr, ribbon, 1);
+    cairo_fill(cr);
+    for (const double dir : {-1.0, 1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, size * (0.5 + dir * 0.13), size * 0.22);
+        cairo_scale(cr, size * 0.14, size * 0.08);
+        cairo_arc(cr, 0, 0, 1, 0, kTurn);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, size * 0.05);
+        cairo_stroke(cr);
+    }
+}
+
+// A white ring, tinted and filled round by the image.
+void ProgressRing(cairo_t* cr, double size) {
+    cairo_arc(cr, size / 2, size / 2, size * 0.42, 0, kTurn);
+    SetColor(cr, {1, 1, 1}, 1);
+    cairo_set_line_width(cr, size * 0.1);
+    cairo_stroke(cr);
+}
+
 struct Piece {
     const char* name;
     int width;
@@ -443,6 +475,8 @@ std::string WriteUiPieces(const std::filesystem::path& root) {
         {"CoinIcon", 96, 96, [](cairo_t* cr) { CoinIcon(cr, 96); }},
         {"CheckMark", 96, 96, [](cairo_t* cr) { CheckMark(cr, 96); }},
         {"VideoIcon", 96, 96, [](cairo_t* cr) { VideoIcon(cr, 96); }},
+        {"DailySignIcon", 128, 128, [](cairo_t* cr) { DailySignIcon(cr, 128); }},
+        {"ProgressRing", 160, 160, [](cairo_t* cr) { ProgressRing(cr, 160); }},
     };
     for (int suit = 0; suit < kSuitCount; ++suit) {
         pieces.push_back(

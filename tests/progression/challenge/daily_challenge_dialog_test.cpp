@@ -14,6 +14,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
 #include "tests/app/game_start_fixture.h"
+#include "tests/app/win_flow_steps.h"
 
 namespace spider_app {
 namespace {
@@ -27,9 +28,6 @@ protected:
     void BootOn(std::chrono::year_month_day today) {
         host().SetUtcOffset(0s);
         host().SetLocalTime(std::chrono::local_days{today} + 12h);
-        // A player who was asked the experience question before.
-        PlayerPrefsMgr::SetInt("Player_playerAbility", 1, false);
-        PlayerPrefsMgr::SetInt("14.0.0UpdateFlag", 1, false);
         BootToDealtTable();
     }
     static engine::GameObject* Dialog() {
@@ -172,8 +170,12 @@ TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
     EXPECT_TRUE(task().isChallengeGame());
 
     GameMgr::S()->playingTableUI->TestWinDirectly();
-    ASSERT_TRUE(
-        RunUntil([] { return PlayingRound() != nullptr && !PlayingRound()->IsChallenge(); }, 30))
+    ASSERT_TRUE(RunUntil(
+        [] {
+            TapThroughWinDialogs();
+            return PlayingRound() != nullptr && !PlayingRound()->IsChallenge();
+        },
+        30))
         << PlayerPrefsMgr::GetInt("Task_6_Medals_2026_3") << " "
         << (PlayingRound() ? static_cast<int>(PlayingRound()->status()) : -1) << " "
         << UIMgr::S().GetOpenedUIDialogCount();

@@ -46,6 +46,9 @@ protected:
         ASSERT_NE(Dialog(), nullptr);
     }
     TaskDailySign& task() { return *TaskDailySign::S(); }
+    static float PanelY() {
+        return Part("Panel")->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    }
     static int Coins() { return DataMgr::S().player().coins(); }
 
     int m_closed = 0;
@@ -56,6 +59,7 @@ TEST_F(DailySignDialogTest, FirstSignWithTheFreeVideoPaysFiveTimesAndIsDrawn) {
     ASSERT_NE(TaskDailySign::S(), nullptr);
     ASSERT_TRUE(task().firstVideo());
     Open(task().GetCurrentSignedDay());
+    EXPECT_EQ(PanelY(), 0) << "not a tall screen";
     EXPECT_FALSE(Active("Panel/Close")) << "no way out before signing";
     EXPECT_FALSE(Active("Panel/CollectNew"));
     host().PressKey(engine::KeyCode::Escape);
@@ -120,7 +124,8 @@ TEST_F(DailySignDialogTest, ReopenedAfterAVideoSignOffersNothingMore) {
 }
 
 TEST_F(DailySignDialogTest, ReopenedAfterAPlainSignWithoutVideoShowsOk) {
-    BootToDealtTable();
+    Boot(R"({"adFill": {"rewardedvideo": false}})");
+    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 16));
     task().SetDailyAwardMultiple(1, 2);
     task().SetTodayIsSigned(2);
     task().firstVideo(false);
@@ -132,6 +137,39 @@ TEST_F(DailySignDialogTest, ReopenedAfterAPlainSignWithoutVideoShowsOk) {
     EXPECT_FALSE(Part("Panel/Cards/Day3/Check")->GetComponent<engine::Image>()->enabled());
     Press("Panel/Finish");
     EXPECT_EQ(Dialog(), nullptr);
+}
+
+TEST_F(DailySignDialogTest, APlainSignMultipliedLaterByAVideoPaysTheFourMissingTimes) {
+    BootToDealtTable();
+    task().SetDailyAwardMultiple(1, 2);
+    task().SetTodayIsSigned(2);
+    task().firstVideo(false);
+    const int before = Coins();
+    Open(2);
+    EXPECT_TRUE(Active("Panel/Close"));
+    ASSERT_TRUE(Active("Panel/Video")) << "a video is ready";
+    EXPECT_TRUE(Active("Panel/Video/Icon")) << "a paid multiple shows the video icon";
+    EXPECT_EQ(TextOf("Panel/Video/Label"), "×5");
+    EXPECT_FALSE(Active("Panel/Finish"));
+
+    Press("Panel/Video");
+    // The stand-in's advert break, then the reward.
+    ASSERT_TRUE(RunUntil([] { return Active("Panel/Collect"); }, 20));
+    EXPECT_FALSE(Active("Panel/Video"));
+    EXPECT_FALSE(Active("Panel/Close")) << "collect first";
+    EXPECT_EQ(TextOf("Panel/Cards/Day2/Reward"), "220");
+    Press("Panel/Collect");
+    ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 4));
+    EXPECT_EQ(Coins(), before + 44 * 4);
+    EXPECT_EQ(task().GetDailyAwardMultiple(2), 5);
+    EXPECT_EQ(m_closed, 1);
+}
+
+TEST_F(DailySignDialogTest, OnATallScreenTheLayoutSitsHigher) {
+    engine::Screen::SetSize(540, 1200);
+    BootToDealtTable();
+    Open(task().GetCurrentSignedDay());
+    EXPECT_EQ(PanelY(), 150);
 }
 
 }  // namespace

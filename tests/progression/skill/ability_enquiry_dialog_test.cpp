@@ -9,7 +9,6 @@
 #include "data/blocks/player.h"
 #include "engine/ui/ui_system.h"
 #include "shell/game/game_mgr.h"
-#include "shell/game/game_scene.h"
 #include "tests/app/game_start_fixture.h"
 
 namespace spider_app {
@@ -19,13 +18,7 @@ class AbilityEnquiryDialogTest : public GameStartTest {
 protected:
     void SetUp() override {
         GameStartTest::SetUp();
-        GameScene::askPlayerExperience = [](std::function<void()> startRound) {
-            AbilityEnquiryDialog::Show(std::move(startRound));
-        };
-    }
-    void TearDown() override {
-        GameScene::askPlayerExperience = nullptr;
-        GameStartTest::TearDown();
+        m_experienceAsked = false;
     }
     static engine::GameObject* Question() {
         return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::AbilityEnquiryDialog);

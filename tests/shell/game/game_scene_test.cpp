@@ -27,6 +27,8 @@
 #include "engine/ui/ui_types.h"
 #include "framework/adapt/adapt_bg.h"
 #include "framework/adapt/orientation_listeners.h"
+#include "framework/debug/debug_mgr.h"
+#include "framework/debug/fps_meters.h"
 #include "framework/event_system.h"
 #include "shell/game/game_scene.h"
 #include "shell/game/shell_game_types.h"
@@ -77,6 +79,10 @@ protected:
         CardGame::CardGameDefines::RegisterTypes();
         RegisterShellWidgetTypes();
         RegisterShellGameTypes();
+        // The scene's debug panel and frame-rate meters.
+        engine::RegisterType<DebugMgr>();
+        engine::RegisterType<FPSDisplay>();
+        engine::RegisterType<CalculateFPS>();
         engine::TweenManager::Clear();
         engine::TweenManager::InstallFrameStage(host().engine());
         GameMgr::FirstStepGuidePassed(true);
@@ -253,9 +259,11 @@ TEST_F(GameSceneTest, OnlyTheMagicAnimationIsPlayedByTheScene) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Logged("MagicWandEffect"));
 
+    // With the strike point the wand effect is asked for; without its types here it cannot
+    // open, and the table goes on at once.
     EXPECT_TRUE(scene()->PlayExternalAnimation("Magic", count, {engine::Vector3{1, 2, 0}}));
     EXPECT_EQ(finished, 2);
-    EXPECT_TRUE(Logged("the magic-wand effect (the wand strikes at once) skipped"));
+    EXPECT_TRUE(Logged("MagicWandEffect: the effect could not open"));
 }
 
 }  // namespace

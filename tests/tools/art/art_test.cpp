@@ -82,57 +82,55 @@ std::vector<Picture> ExpectedPictures() {
             pictures.push_back({"themethumb", Numbered(kind, i), 256, 256});
         }
     }
-    for (const auto& [name, width, height] :
-         std::vector<std::tuple<const char*, int, int>>{{"DialogPanel", 160, 160},
-                                                        {"HeaderRibbon", 320, 150},
-                                                        {"ButtonPrimary", 180, 136},
-                                                        {"ButtonSecondary", 180, 136},
-                                                        {"CloseButton", 112, 112},
-                                                        {"QuitIcon", 192, 192},
-                                                        {"NoticeIcon", 192, 192},
-                                                        {"LoadingBackground", 1080, 1920},
-                                                        {"LoadingLogo", 720, 620},
-                                                        {"LoadingLine", 320, 10},
-                                                        {"SignCard", 180, 220},
-                                                        {"SignCardToday", 180, 220},
-                                                        {"CoinIcon", 96, 96},
-                                                        {"CheckMark", 96, 96},
-                                                        {"VideoIcon", 96, 96},
-                                                        {"SuitSpade", 96, 96},
-                                                        {"SuitHeart", 96, 96},
-                                                        {"SuitClub", 96, 96},
-                                                        {"SuitDiamond", 96, 96}}) {
+    for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
+             {"DialogPanel", 160, 160},   {"HeaderRibbon", 320, 150},
+             {"ButtonPrimary", 180, 136}, {"ButtonSecondary", 180, 136},
+             {"CloseButton", 112, 112},   {"QuitIcon", 192, 192},
+             {"NoticeIcon", 192, 192},    {"LoadingBackground", 1080, 1920},
+             {"LoadingLogo", 720, 620},   {"LoadingLine", 320, 10},
+             {"SignCard", 180, 220},      {"SignCardToday", 180, 220},
+             {"CoinIcon", 96, 96},        {"CheckMark", 96, 96},
+             {"VideoIcon", 96, 96},       {"DailySignIcon", 128, 128},
+             {"ProgressRing", 160, 160},  {"SuitSpade", 96, 96},
+             {"SuitHeart", 96, 96},       {"SuitClub", 96, 96},
+             {"SuitDiamond", 96, 96}}) {
         pictures.push_back({"commonui", name, width, height});
     }
     pictures.push_back({"adui", "AdLoading", 256, 256});
     for (const char* icon :
          {"BarStrip", "IconUndo", "IconHint", "IconMagic", "IconShuffle", "IconPlay",
-          "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves"}) {
+          "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves",
+          "IconTask", "CoinPill", "TopStrip", "WandSparkle"}) {
         pictures.push_back({"barui", icon, 160, 160});
     }
-    for (const auto& [name, width, height] :
-         std::vector<std::tuple<const char*, int, int>>{{"ChipOff", 200, 90},
-                                                        {"ChipOn", 200, 90},
-                                                        {"CoinIcon", 96, 96},
-                                                        {"PauseIcon", 192, 192},
-                                                        {"SoundIcon", 96, 96},
-                                                        {"SwitchOff", 160, 88},
-                                                        {"SwitchOn", 160, 88},
-                                                        {"VideoIcon", 96, 96}}) {
+    for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
+             {"ChipOff", 200, 90},          {"ChipOn", 200, 90},       {"CoinIcon", 96, 96},
+             {"PauseIcon", 192, 192},       {"SoundIcon", 96, 96},     {"SwitchOff", 160, 88},
+             {"SwitchOn", 160, 88},         {"VideoIcon", 96, 96},     {"FeatureDisc", 180, 180},
+             {"ThemeIcon", 120, 120},       {"NewTag", 48, 48},        {"NewDealIcon", 120, 120},
+             {"RestartIcon", 120, 120},     {"ModeBarBg", 200, 28},    {"ModeIconNormal", 72, 72},
+             {"ModeIconChallenge", 72, 72}, {"ModeIconToday", 72, 72}, {"ModeBarNormal", 200, 28},
+             {"ModeBarChallenge", 200, 28}, {"ModeBarToday", 200, 28}}) {
         pictures.push_back({"homeui", name, width, height});
     }
     for (const auto& [name, width, height] :
          std::vector<std::tuple<const char*, int, int>>{{"CalendarCell", 120, 120},
                                                         {"CalendarCellLocked", 120, 120},
                                                         {"CalendarCellSelected", 120, 120},
+                                                        {"ChallengeIconPast", 160, 160},
+                                                        {"ChallengeIconToday", 160, 160},
                                                         {"CrownLater", 96, 96},
                                                         {"CrownToday", 96, 96},
+                                                        {"Firework", 256, 256},
+                                                        {"FrameGlow", 160, 160},
                                                         {"MedalBarBg", 400, 40},
                                                         {"MedalBarFill", 400, 40},
                                                         {"MedalMark", 12, 56},
                                                         {"MedalRoomEntry", 160, 160},
                                                         {"MonthLeft", 96, 96},
-                                                        {"MonthRight", 96, 96}}) {
+                                                        {"MonthRight", 96, 96},
+                                                        {"Padlock", 96, 96},
+                                                        {"TrophyLight", 512, 512}}) {
         pictures.push_back({"challengeui", name, width, height});
     }
     for (int month = 1; month <= 12; ++month) {
@@ -142,6 +140,77 @@ std::vector<Picture> ExpectedPictures() {
     }
     for (int tier = 0; tier < 4; ++tier) {
         pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"VictoryBanner", 640, 200},
+                                                        {"MedalBest", 128, 128},
+                                                        {"LevelBadge", 160, 160},
+                                                        {"ExpBarTrough", 160, 48},
+                                                        {"ExpBarFill", 160, 48},
+                                                        {"Glow", 256, 256},
+                                                        {"Firework", 128, 128},
+                                                        {"RewardChest", 320, 280}}) {
+        pictures.push_back({"resultui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"ItemTile", 200, 200},
+                                                        {"ItemLocked", 200, 200},
+                                                        {"Padlock", 96, 96},
+                                                        {"Selected", 200, 200},
+                                                        {"OwnedFrame", 200, 200},
+                                                        {"NewBadge", 96, 48},
+                                                        {"PriceButton", 240, 88},
+                                                        {"RowPanel", 120, 120},
+                                                        {"RowLocked", 120, 120},
+                                                        {"RowSelected", 120, 120},
+                                                        {"RowOwned", 120, 120},
+                                                        {"DetailButton", 96, 96},
+                                                        {"CardLocked", 216, 334},
+                                                        {"ArrivalGlow", 512, 512}}) {
+        pictures.push_back({"bagui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"Wheel", 640, 640},
+                                                        {"WheelRim", 760, 760},
+                                                        {"WheelBulbs", 760, 760},
+                                                        {"WheelPointer", 120, 170},
+                                                        {"WheelHub", 180, 180},
+                                                        {"SegmentRing", 640, 640},
+                                                        {"CoinLarge", 128, 128},
+                                                        {"CoinSmall", 128, 128},
+                                                        {"SpinLight", 400, 400},
+                                                        {"Sparkles", 400, 400},
+                                                        {"CardBack", 240, 320},
+                                                        {"CardFront", 240, 320},
+                                                        {"CardLight", 400, 480},
+                                                        {"ButtonSpin", 180, 180},
+                                                        {"ButtonFlipCard", 180, 180},
+                                                        {"ButtonGlow", 220, 220}}) {
+        pictures.push_back({"rewardui", name, width, height});
+    }
+    for (int level = 1; level <= 5; ++level) {
+        pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"Star", 96, 96},
+                                                        {"StarChest", 260, 220},
+                                                        {"StarChestOpen", 260, 220},
+                                                        {"RewardSlot", 200, 200},
+                                                        {"Light", 256, 256},
+                                                        {"BarTrough", 400, 40},
+                                                        {"BarFill", 400, 40},
+                                                        {"GoalBoxBase", 160, 160},
+                                                        {"GoalIconPlay", 120, 120},
+                                                        {"GoalIconChallenge", 120, 120},
+                                                        {"GoalIconVideo", 120, 120},
+                                                        {"TaskToken", 96, 96},
+                                                        {"GoalRow", 160, 120}}) {
+        pictures.push_back({"chestui", name, width, height});
+    }
+    for (int level = 1; level <= 3; ++level) {
+        for (const char* state : {"Closed", "Open", "Locked"}) {
+            pictures.push_back({"chestui", "GoalChest" + std::to_string(level) + state, 160, 140});
+        }
     }
     return pictures;
 }
@@ -159,6 +228,9 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     texts.push_back({"commonui", "SpriteBorders"});
     texts.push_back({"barui", "SpriteBorders"});
     texts.push_back({"challengeui", "SpriteBorders"});
+    texts.push_back({"resultui", "SpriteBorders"});
+    texts.push_back({"bagui", "SpriteBorders"});
+    texts.push_back({"chestui", "SpriteBorders"});
     return texts;
 }
 
@@ -178,7 +250,8 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(expected.size(),
+              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);

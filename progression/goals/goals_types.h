@@ -1,0 +1,4 @@
+#pragma once
+
+// The daily goals' component types and their task.
+void RegisterDailyGoalsTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the lucky spin, the flip card and their buttons.
+void RegisterRewardTypes();
