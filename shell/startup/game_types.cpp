@@ -7,6 +7,7 @@
 #include "data/theme/theme_color.h"
 #include "engine/anim/anim_types.h"
 #include "engine/core/type_info.h"
+#include "engine/i18n/localize.h"
 #include "engine/ui/ui_types.h"
 #include "framework/adapt/adapt_bg.h"
 #include "framework/adapt/adapt_mgr.h"
@@ -132,6 +133,7 @@ void RegisterShellScreens() {
 void RegisterGameComponentTypes() {
     engine::RegisterUiTypes();
     engine::RegisterAnimTypes();
+    engine::RegisterType<engine::Localize>();
     RegisterWidgetTypes();
     RegisterScreenAdapters();
     RegisterViewsAndImages();
