@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/screen.h"
 #include "engine/ui/layout.h"
@@ -16,6 +17,16 @@ std::vector<Canvas*>& Registry() {
 }
 
 std::uint64_t g_sortingVersion = 0;
+
+// The component as an enabled group, else null. Every selectable and graphic asks up its
+// parents each frame: the type is final, so an exact type match stands in for a cast.
+const CanvasGroup* EnabledGroup(const std::unique_ptr<Component>& owned) {
+    const Component& component = *owned;
+    if (typeid(component) != typeid(CanvasGroup) || !component.enabled()) {
+        return nullptr;
+    }
+    return static_cast<const CanvasGroup*>(&component);
+}
 
 }  // namespace
 
@@ -144,8 +155,9 @@ void CanvasGroup::SetAlpha(float alpha) {
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
-        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
+        for (const auto& component : at->components()) {
+            const CanvasGroup* group = EnabledGroup(component);
+            if (group == nullptr) {
                 continue;
             }
             if (!group->interactable_) {
@@ -162,8 +174,9 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
 float CanvasGroup::AlphaFor(const GameObject& object) {
     float alpha = 1;
     for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
-        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
+        for (const auto& component : at->components()) {
+            const CanvasGroup* group = EnabledGroup(component);
+            if (group == nullptr) {
                 continue;
             }
             alpha *= group->alpha_;
