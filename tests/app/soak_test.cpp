@@ -1,9 +1,9 @@
 // The soak: rounds of every suit count played through the test host by random taps, drags,
 // stock deals, undos, hints and wand uses. Each run of the game is a child process that the soak
-// kills (SIGKILL) at a random moment; the next run resumes what the last one stored. After every
-// kill the stored round must resume with each card once, undo back to its deal, and keep its
-// stored score and moves; a run that finds a save the game could resume must resume it.
-// SPIDER_SOAK_ROUNDS sets the number of rounds (3 by default), SPIDER_SOAK_SEED the seed.
+// kills (SIGKILL) at a random moment of its processor time; the next run resumes what the last one
+// stored. After every kill the stored round must resume with each card once, undo back to its deal,
+// and keep its stored score and moves; a run that finds a save the game could resume must resume
+// it. SPIDER_SOAK_ROUNDS sets the number of rounds (3 by default), SPIDER_SOAK_SEED the seed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -301,6 +302,37 @@ private:
     std::unique_ptr<native::DesktopNative> m_desktop;
 };
 
+// The processor time a child has used so far.
+std::chrono::milliseconds ProcessorTime(pid_t child) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // Past the command name in brackets, utime and stime are the 12th and 13th fields.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 0; field < 11; ++field) {
+        fields >> skipped;
+    }
+    long userTicks = 0;
+    long systemTicks = 0;
+    fields >> userTicks >> systemTicks;
+    return std::chrono::milliseconds((userTicks + systemTicks) * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+// Lets the child run until it has used `life` of processor time, so that a busy machine does
+// not kill every run before it plays; false while it still runs, true when it ended by itself
+// (its `status` filled in).
+bool LiveFor(pid_t child, std::chrono::milliseconds life, int& status) {
+    const auto giveUp = std::chrono::steady_clock::now() + life * 30;
+    while (ProcessorTime(child) < life && std::chrono::steady_clock::now() < giveUp) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // What the stored round must keep after a kill.
 void CheckStoredRound(const std::string& record, std::set<std::string>& deals, long& moves) {
     const auto saved = SavedRound::Parse(record);
@@ -354,10 +386,11 @@ TEST(Soak, KilledRunsResumeTheirRoundsIntact) {
         }
         const auto life =
             std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 9000)(random));
-        std::this_thread::sleep_for(life);
-        ::kill(child, SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!LiveFor(child, life, status)) {
+            ::kill(child, SIGKILL);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "run " << runs << " (seed " << runSeed << ") ended by itself: "
             << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
