@@ -60,6 +60,17 @@ protected:
     }
     static bool IsSkin(engine::render::Rgba8 p) { return p.r > 200 && p.g > 160 && p.b > 120; }
     static bool IsShade(engine::render::Rgba8 p) { return p.r < 90 && p.g < 90 && p.b < 90; }
+    // Looks at the screen: shaded, with the lifted button above the shade.
+    void ExpectLiftedOverShade(const std::string& shotName) {
+        ASSERT_NE(Lifted(), nullptr);
+        Step(kFrame, 3);
+        const engine::render::Image& shot = Shot(shotName);
+        EXPECT_TRUE(IsShade(shot.Pixel(5, 5))) << "the shade covers the screen";
+        // Its face or frame, wherever its own art is light.
+        const bool light = !IsShade(At(shot, Lifted()->gameObject(), 0.2f, 0.5f)) ||
+                           !IsShade(At(shot, Lifted()->gameObject(), 0.04f, 0.5f));
+        EXPECT_TRUE(light) << Lifted()->guideTag << " shows above it";
+    }
     void OpenThemeGuide(int lastPage) {
         theme().GetAllBackgrounds()[1].status = Status::NewAvailable;
         theme().GetAllEffects()[1].status = Status::NewAvailable;
@@ -121,15 +132,12 @@ TEST_F(GuideTest, AFreeGuideWhoseButtonIsMissingStaysDue) {
 TEST_F(GuideTest, TheThemeGuideLiftsTabItemsAndCloseInTurnAndStoresEachStep) {
     OpenThemeGuide(1);
     ASSERT_TRUE(LiftedTag("BackgroundTab"));
-    Step(kFrame, 3);
-    const engine::render::Image& shot = Shot("guide_theme_tab");
-    engine::GameObject* tab = Lifted()->gameObject();
-    EXPECT_TRUE(IsShade(shot.Pixel(5, 5))) << "the shade covers the screen";
-    EXPECT_FALSE(IsShade(At(shot, tab, 0.2f, 0.5f))) << "the lifted tab shows above it";
+    ExpectLiftedOverShade("guide_theme_tab");
 
     TapLifted();
     EXPECT_EQ(StepOf("ChangeTheme"), 1);
     ASSERT_TRUE(LiftedTag("BackgroundItem"));
+    ExpectLiftedOverShade("guide_theme_background");
     auto* cell = Lifted()->gameObject()->GetComponent<BagBaseCell>();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->themeItem->itemType(), ThemeItem::ItemType::Background);
@@ -137,6 +145,7 @@ TEST_F(GuideTest, TheThemeGuideLiftsTabItemsAndCloseInTurnAndStoresEachStep) {
     TapLifted();
     EXPECT_EQ(StepOf("ChangeTheme"), 2);
     ASSERT_TRUE(LiftedTag("EffectTab"));
+    ExpectLiftedOverShade("guide_theme_effect_tab");
     TapLifted();
     EXPECT_EQ(StepOf("ChangeTheme"), 3);
     EXPECT_FALSE(Part(UIDialogName::InGameBagDialog, "Container/Tabs/Tab0")
@@ -144,11 +153,13 @@ TEST_F(GuideTest, TheThemeGuideLiftsTabItemsAndCloseInTurnAndStoresEachStep) {
                      ->isOn())
         << "the lifted tab still switches the page";
     ASSERT_TRUE(LiftedTag("EffectItem"));
+    ExpectLiftedOverShade("guide_theme_effect");
     EXPECT_EQ(Lifted()->gameObject()->GetComponent<BagBaseCell>()->themeItem->itemType(),
               ThemeItem::ItemType::Effect);
     TapLifted();
     EXPECT_EQ(StepOf("ChangeTheme"), -1);
     ASSERT_TRUE(LiftedTag("CloseTheme"));
+    ExpectLiftedOverShade("guide_theme_close");
     TapLifted();
     EXPECT_EQ(Modal(), nullptr);
     ASSERT_TRUE(RunUntil([] { return Dialog(UIDialogName::InGameBagDialog) == nullptr; }, 3))
