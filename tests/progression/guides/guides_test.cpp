@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/blocks/player.h"
+#include "engine/anim/animation_state.h"
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/core/rect_transform.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/image.h"
@@ -120,6 +122,53 @@ TEST_F(GuideTest, TheWandGuidePutsAFingerOnTheFreeUseUntilItIsTapped) {
     Step(kFrame, 2);
     EXPECT_EQ(StepOf("Magic"), -1);
     EXPECT_EQ(Dialog(UIDialogName::MagicWandDialog), nullptr) << "the free wand is used";
+}
+
+TEST_F(GuideTest, AOnceFingerWaitsItsDelayThenFlicksEverySixSecondsAndPunchesItsNode) {
+    engine::GameObject* object = engine::GameObject::Create("Probe");
+    object->AddComponent<engine::RectTransform>();
+    object->AddComponent<engine::Button>();
+    engine::GameObject* node = engine::GameObject::Create("Node");
+    node->AddComponent<engine::RectTransform>();
+    node->transform()->SetParent(object->transform(), false);
+    auto* guide = object->AddComponent<GuideButton>();
+    guide->guideTag = "Probe";
+    guide->delay = 0.5f;
+    guide->m_type = GuideButton::AniType::ONCE;
+    guide->m_trAniNode = node->transform();
+    object->transform()->SetParent(UIMgr::S().uiCanvas->transform(), false);
+    Step(kFrame, 1);
+    int clicked = 0;
+    guide->ShowFreeGuide([&clicked] { ++clicked; });
+    const auto flick = [&] {
+        engine::Transform* effect = guide->guideEffect();
+        auto* skeleton =
+            effect != nullptr
+                ? effect->GetChild(0)->gameObject()->GetComponent<engine::SkeletonGraphic>()
+                : nullptr;
+        const engine::TrackEntry* entry =
+            skeleton != nullptr ? skeleton->animationState()->GetCurrent(0) : nullptr;
+        return entry != nullptr && entry->animation().name == GuideButton::kFingerOut
+                   ? entry->trackTime()
+                   : -1.0f;
+    };
+    Step(kFrame, 12);  // 0.4 s
+    EXPECT_EQ(guide->guideEffect(), nullptr) << "not before its delay";
+    Step(kFrame, 6);  // 0.6 s
+    ASSERT_NE(guide->guideEffect(), nullptr);
+    EXPECT_GE(flick(), 0) << "the first flick at once";
+    Step(kFrame, 60);  // 2.6 s
+    EXPECT_NE(node->transform()->localScale().y, 1.0f) << "the node punches 2 s after the flick";
+    Step(kFrame, 45);  // 4.1 s
+    EXPECT_EQ(node->transform()->localScale().y, 1.0f) << "and settles after its second";
+    const float first = flick();
+    Step(kFrame, 75);  // 6.6 s
+    EXPECT_LT(flick(), first) << "the next flick 6 s after the first";
+
+    object->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(guide->guideEffect(), nullptr);
+    engine::Object::Destroy(object);
 }
 
 TEST_F(GuideTest, AFreeGuideWhoseButtonIsMissingStaysDue) {
