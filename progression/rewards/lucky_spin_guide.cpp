@@ -1,23 +1,24 @@
 #include "progression/rewards/lucky_spin_guide.h"
 
-#include "framework/log.h"
+#include "progression/guides/task_guide.h"
 
 namespace LuckySpinGuide {
 
 bool IsWorking() {
-    Vorn::Log::i("LuckySpinGuide: TaskGuide is not built yet; the guide {0} is not working",
-                 kGuideName);
-    return false;
+    const TaskGuide* task = TaskGuide::S();
+    return task != nullptr && task->IsSingleTimeGuideWorking(kGuideName, 0);
 }
 
 void CheckAndShow() {
-    Vorn::Log::i("LuckySpinGuide: TaskGuide is not built yet; skipped showing the guide {0}",
-                 kGuideName);
+    if (const TaskGuide* task = TaskGuide::S()) {
+        task->CheckAndShowSingleTimeGuide(kGuideName, 0, false);
+    }
 }
 
 void ForceFinish() {
-    Vorn::Log::i("LuckySpinGuide: TaskGuide is not built yet; skipped finishing the guide {0}",
-                 kGuideName);
+    if (const TaskGuide* task = TaskGuide::S()) {
+        task->ForceFinishSingleTimeGuide(kGuideName);
+    }
 }
 
 }  // namespace LuckySpinGuide

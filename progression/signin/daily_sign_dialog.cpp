@@ -17,6 +17,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/utils.h"
+#include "progression/guides/task_guide.h"
 #include "progression/signin/button_daily_sign.h"
 #include "progression/signin/task_daily_sign.h"
 #include "services/ads/ad_mgr.h"
@@ -248,6 +249,9 @@ engine::Routine DailySignDialog::WaitToShowBonusButton() {
     co_await engine::WaitForSeconds{0.0667f};
     if (m_bHasVideo || m_bAdGuide) {
         SetShown(videoButtonNew, true);
+        if (const TaskGuide* guide = TaskGuide::S(); guide != nullptr && m_bAdGuide) {
+            guide->CheckAndShowSingleTimeGuide(kGuideTag, 0, false);
+        }
     }
 }
 

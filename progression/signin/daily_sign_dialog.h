@@ -44,6 +44,8 @@ public:
     using Action = std::function<void()>;
     static constexpr std::array<int, 7> kRewards = {40, 44, 48, 52, 56, 60, 72};
     static constexpr std::array<int, 7> kVideoMultiples = {5, 5, 5, 5, 5, 5, 5};
+    // The single-time guide at the free first multiplication.
+    static constexpr const char* kGuideTag = "DailySign";
 
     static inline bool isShowing = false;
 

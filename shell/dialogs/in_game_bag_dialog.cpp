@@ -10,6 +10,7 @@
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "progression/guides/task_guide.h"
 #include "shell/bars/top_bar.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -67,7 +68,9 @@ void InGameBagDialog::Start() {
     RefreshData(true);
     ReloadNewTags();
     m_pages.BindDeveloperButtons(m_testButton.get(), m_skipButton.get(), m_uGridListView);
-    m_skipped.Skip("TaskGuide", "the change-theme guide");
+    if (const TaskGuide* guide = TaskGuide::S()) {
+        guide->CheckAndShowThemeGuide();
+    }
 }
 
 void InGameBagDialog::OnEnable() {

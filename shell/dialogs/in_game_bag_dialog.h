@@ -9,7 +9,6 @@
 #include "framework/views/grid_list_view.h"
 #include "progression/bag/bag_pages.h"
 #include "progression/bag/card_face_table_view.h"
-#include "shell/game/skipped_steps.h"
 
 // The bag over the table: slides up with its coin display sliding down, opens on the page
 // shown last and marks every page that has something new or affordable. Not a back-key
@@ -57,6 +56,5 @@ private:
     void SlideIn();
 
     BagPages m_pages{"InGameBagDialog"};
-    SkippedSteps m_skipped{"InGameBagDialog"};
     bool m_closing = false;
 };

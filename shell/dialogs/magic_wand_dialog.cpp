@@ -12,6 +12,7 @@
 #include "engine/core/type_info.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "progression/guides/task_guide.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
@@ -76,7 +77,9 @@ void MagicWandDialog::Setup(bool isFailed, CloseCallback closeCallback) {
     if (engine::Text* title = m_textTitle.get()) {
         title->SetText(Loc::Get(isFailed ? "Magicwand_title" : "Magic Wand"));
     }
-    engine::Log::Info("MagicWandDialog: the guide to the wand is not built yet");
+    if (const TaskGuide* guide = TaskGuide::S()) {
+        guide->CheckAndShowSingleTimeGuide(kGuideTag, 0, false);
+    }
 }
 
 void MagicWandDialog::OnClickClose() {

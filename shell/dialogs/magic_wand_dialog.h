@@ -16,6 +16,8 @@ public:
 
     static constexpr int kPirce = 100;
     static constexpr int kVideoPlacement = 35;
+    // The single-time guide at the wand's first offer.
+    static constexpr const char* kGuideTag = "Magic";
 
     engine::Ref<engine::Button> m_buttonVideo;
     engine::Ref<engine::Button> m_buttonCoin;

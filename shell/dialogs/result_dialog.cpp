@@ -20,6 +20,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "progression/guides/task_guide.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -33,6 +34,14 @@ constexpr float kInterstitialLoading = 0.3f;
 constexpr float kOpaque = 0.001f;
 constexpr float kCountDelay = 0.2f;
 constexpr float kCountDuration = 1.083f;
+constexpr float kGuideVideoHideDelay = 0.2f;
+constexpr float kGuideMultipleX = 30;
+
+bool GuideVideoWorking() {
+    const TaskGuide* guide = TaskGuide::S();
+    return guide != nullptr &&
+           guide->IsSingleTimeGuideWorking(ResultDialog::kGuideTag, ResultDialog::kGuideLevel);
+}
 
 int WinCoins() {
     const GameDefines* defines = GameDefines::S();
@@ -177,8 +186,22 @@ void ResultDialog::LoadButtons() {
     SetShown(m_shareButton.get(), DataMgr::S().s3Config().GetShareIsOpen() &&
                                       DataMgr::S().player().totalWinCount() >= ShareLevel());
 
-    engine::Log::Info("ResultDialog: the x5 video guide skipped, TaskGuide is not built yet");
     int multiple = 0;
+    if (GuideVideoWorking()) {
+        m_videoButtonType = VideoButtonType::GuideVideo;
+        multiple = 5;
+        for (const auto& icon : m_goFreeIcon) {
+            if (engine::GameObject* shown = icon.get()) {
+                shown->SetActive(false);
+            }
+        }
+        if (engine::Text* label = m_textFreeMultiple.get()) {
+            const engine::Vector3 at = label->transform()->localPosition();
+            label->transform()->SetLocalPosition({kGuideMultipleX, at.y, 0});
+        }
+        SetText(m_textFreeMultiple.get(), "×" + std::to_string(multiple));
+        return;
+    }
     TAData::Event::Send(TAData::Event::ad_should_show(kHighPlacement, "rewardedvideo"));
     if (ADMgr::S().AskForAVideo(kHighPlacement, false)) {
         m_videoButtonType = VideoButtonType::High;
@@ -230,12 +253,18 @@ void ResultDialog::PlayReveals() {
                                 logo->PlayScoreRefresh();
                             }
                         }))
-        .InsertCallback(1.15f, step([](ResultDialog& d) {
-                            SetShown(d.m_doneButtonObj.get(), true);
-                            SetShown(d.m_freeBUttonObj.get(),
-                                     d.m_videoButtonType != VideoButtonType::None);
-                            d.RelayOutButtons();
-                        }))
+        .InsertCallback(
+            1.15f, step([](ResultDialog& d) {
+                SetShown(d.m_doneButtonObj.get(), true);
+                SetShown(d.m_freeBUttonObj.get(), d.m_videoButtonType != VideoButtonType::None);
+                d.RelayOutButtons();
+                if (d.m_videoButtonType == VideoButtonType::GuideVideo) {
+                    // A finger on the free x5 until it is tapped.
+                    if (const TaskGuide* guide = TaskGuide::S()) {
+                        guide->CheckAndShowSingleTimeGuide(kGuideTag, kGuideLevel, false);
+                    }
+                }
+            }))
         .InsertCallback(m_unblockTime, step([](ResultDialog& d) {
                             DebugUtil::Log("===== UnblockButtonAnim =====");
                             d.Unblock();
@@ -263,6 +292,11 @@ void ResultDialog::OnClickFreeCoin() {
         return;
     }
     SFXMgr::S().Basic(BasicSound::Tap);
+    if (m_videoButtonType == VideoButtonType::GuideVideo) {
+        videoDismiss(true, AdKinds::AdType::RewardedVideo);
+        SendCoinEarn(WinCoins(), "levelwin");
+        return;
+    }
     if (m_videoButtonType != VideoButtonType::High &&
         m_videoButtonType != VideoButtonType::Normal) {
         return;
@@ -290,17 +324,31 @@ void ResultDialog::videoDismiss(bool result, AdKinds::AdType adType) {
     if (!result || m_multipleVideoIsWatched) {
         return;
     }
+    const bool guided = m_videoButtonType == VideoButtonType::GuideVideo;
     const int extra = m_videoButtonType == VideoButtonType::High ? 6 : 4;
     const int coins = WinCoins();
-    SendCoinEarn(extra * coins, "levelwinvideo");
+    SendCoinEarn(extra * coins, guided ? "levelwin" : "levelwinvideo");
     Player& player = DataMgr::S().player();
     player.coins(player.coins() + extra * coins);
     player.undisplayedCoins(player.undisplayedCoins() + extra * coins);
     if (engine::Button* free = m_buttonFree.get()) {
         free->SetInteractable(false);
     }
-    SetShown(m_freeBUttonObj.get(), false);
-    RelayOutButtons();
+    if (guided) {
+        // The tapped button stays a moment before Done takes the middle.
+        const engine::Ref<ResultDialog> self(this);
+        Vorn::Timer::S()->Post2Scale(
+            [self](int) {
+                if (ResultDialog* dialog = self.get()) {
+                    SetShown(dialog->m_freeBUttonObj.get(), false);
+                    dialog->RelayOutButtons();
+                }
+            },
+            kGuideVideoHideDelay);
+    } else {
+        SetShown(m_freeBUttonObj.get(), false);
+        RelayOutButtons();
+    }
     auto shown = std::make_shared<float>(static_cast<float>(coins));
     const engine::Ref<engine::Text> reward = m_textReward;
     engine::Tween::To([shown] { return *shown; },

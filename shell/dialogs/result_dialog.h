@@ -30,6 +30,9 @@ public:
     static constexpr int kHighPlacement = 42;
     static constexpr int kProgressId = 10;
     static constexpr float kUnblockTime = 1.5f;
+    // The single-time guide of the free x5, due at this level.
+    static constexpr const char* kGuideTag = "x5Video";
+    static constexpr int kGuideLevel = 3;
 
     engine::Ref<engine::CanvasGroup> m_canvas;
     engine::Ref<engine::Text> m_textScore;

@@ -18,6 +18,7 @@
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "progression/challenge/task_daily_challenge.h"
+#include "progression/guides/task_guide_suit.h"
 #include "services/push/ry_push.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/setting_dialog.h"
@@ -409,10 +410,9 @@ template <class Base>
 void SettingRows<Base>::OnGameModeOn(int mode) {
     ChipTap();
     Settings& settings = TheSettings();
-    const auto& suitGuideStep = Settings::hooks().suitGuideStep;
-    if (!inGame() && mode != 0 && suitGuideStep && suitGuideStep() != -1) {
+    if (!inGame() && mode != 0 && TaskGuideSuit::step() != TaskGuideSuit::kOver) {
         settings.settingNewTag(false);
-        m_skipped.Skip("TaskGuideSuit", "finishing the suit guide");
+        TaskGuideSuit::step(TaskGuideSuit::kOver);
         Vorn::EventSystem::S().Send(UICommonMessage::RefreshSettingNewTag);
     }
     const GameMgr* game = GameMgr::S();

@@ -29,6 +29,7 @@
 #include "progression/challenge/level_types.h"
 #include "progression/chest/chest_types.h"
 #include "progression/goals/goals_types.h"
+#include "progression/guides/guide_types.h"
 #include "progression/rewards/reward_types.h"
 #include "progression/signin/signin_types.h"
 #include "progression/signin/task_daily_sign.h"
@@ -160,4 +161,6 @@ void RegisterGameComponentTypes() {
     engine::RegisterType<VideoIcon>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
+    RegisterGuideTypes();
+    RegisterGuideTasks();
 }

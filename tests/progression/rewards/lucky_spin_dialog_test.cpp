@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "progression/rewards/lucky_spin_guide.h"
 #include "progression/rewards/lucky_spin_prizes.h"
 #include "tests/progression/rewards/reward_screen_fixture.h"
 
@@ -78,6 +79,8 @@ protected:
     }
     void ExpectUnclaimedSpin(const std::function<void()>& leave) {
         PlayerPrefsMgr::SetInt(LuckySpinPrizes::kClaimCountKey, 2, true);
+        // Past the guided free claim: claiming needs a video.
+        LuckySpinGuide::ForceFinish();
         int closed = 0;
         LuckySpinDialog::Show(40, [&closed] { ++closed; });
         ASSERT_NE(Spin(), nullptr);

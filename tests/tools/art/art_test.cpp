@@ -212,6 +212,14 @@ std::vector<Picture> ExpectedPictures() {
             pictures.push_back({"chestui", "GoalChest" + std::to_string(level) + state, 160, 140});
         }
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"GuideHand", 200, 240},
+                                                        {"GuideShade", 16, 16},
+                                                        {"SuitGuideChallenge", 560, 300},
+                                                        {"SuitGuideContinue", 560, 300},
+                                                        {"SuitGuideAnyTime", 560, 300}}) {
+        pictures.push_back({"guideui", name, width, height});
+    }
     return pictures;
 }
 
@@ -251,7 +259,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
     EXPECT_EQ(expected.size(),
-              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
