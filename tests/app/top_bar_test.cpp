@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/data/data_mgr.h"
+#include "cards/spider/view/spider_table_canvas.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "engine/core/screen.h"
@@ -216,6 +217,23 @@ TEST_F(TopBarTest, TheTopAndStatusBarsAreDrawnInBothOrientationsAndHands) {
                 const auto clock =
                     bars.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
                 EXPECT_GT(clock.r + clock.g + clock.b, 600) << "the status bar's white clock";
+                // On the screen, and clear of the columns' tops.
+                const auto strip = status->m_rtContainerP->GetWorldCorners();
+                EXPECT_GE(strip[0].x, 0);
+                EXPECT_GE(strip[0].y, 0);
+                EXPECT_LE(strip[2].x, static_cast<float>(width));
+                EXPECT_LE(strip[2].y, static_cast<float>(height) + 1);
+                for (int pile = 0; pile < 10; ++pile) {
+                    const engine::Vector3 top =
+                        GameMgr::S()
+                            ->playingTableUI
+                            ->GetPileUI(CardGame::Spider::SpiderRegion::Type::Tableau, pile)
+                            ->transform()
+                            ->position();
+                    EXPECT_FALSE(top.x > strip[0].x && top.x < strip[2].x && top.y > strip[0].y &&
+                                 top.y < strip[2].y)
+                        << "column " << pile;
+                }
             }
             Bar()->TopBarShow(nullptr);
             ASSERT_TRUE(RunUntil([] { return Container()->anchoredPosition().y == 0; }, 1));
