@@ -1,5 +1,6 @@
 #include "framework/adapt/adapt_mgr.h"
 
+#include "engine/ui/canvas.h"
 #include "framework/adapt/adapt_native.h"
 
 using engine::DeviceOrientation;
@@ -53,6 +54,14 @@ void AdaptMgr::Awake() {
     lastScreenHeight = Screen::height();
     CheckDeviceAutoUserRotation();
     CheckOrientation(false);
+}
+
+void AdaptMgr::Update() {
+    if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight) {
+        // The listeners lay out against canvases that already have the new size.
+        engine::Canvas::ForceUpdateCanvases();
+        CheckOrientation(false);
+    }
 }
 
 void AdaptMgr::OnDestroy() {

@@ -31,6 +31,8 @@ public:
 
 protected:
     void Awake() override;
+    // A window can change shape at any time: the check runs again when the screen size changes.
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 

@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "data/theme/theme_item.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "framework/event_system.h"
 #include "progression/chest/task_star_chest.h"
 #include "services/analytics/ta_events.h"
+#include "shell/home/home_buttons.h"
 #include "shell/ui/ui_mgr.h"
+#include "shell/widgets/notification_bg_effect.h"
 
 namespace {
 
@@ -72,13 +75,23 @@ engine::Routine StarChestClaimingDialog::ClaimSlot(int index) {
     engine::Transform* shown = slot->transform();
     engine::TweenScale(shown, 1.08F, kPopSeconds)
         .SetDelay(coins ? delay : kItemPause)
-        .OnComplete([this, shown, coins] {
-            engine::TweenScale(shown, 0.F, kShrinkSeconds).OnComplete([this, coins] {
+        .OnComplete([shown, coins, reward] {
+            engine::TweenScale(shown, 0.F, kShrinkSeconds).OnComplete([shown, coins, reward] {
                 if (!coins) {
-                    m_skipped.Skip("NotificationBgEffect", "the theme item's flight");
+                    FlyItem(shown, reward.item);
                 }
             });
         });
+}
+
+void StarChestClaimingDialog::FlyItem(engine::Transform* slot, const ThemeItem* item) {
+    const ButtonTheme* themes = ButtonTheme::S();
+    if (themes == nullptr || slot->childCount() < 2) {
+        return;
+    }
+    engine::Transform* picture = slot->GetChild(1);
+    const bool cardBack = item != nullptr && item->itemType() == ThemeItem::ItemType::CardBack;
+    NotificationBgEffect::Show(picture, !cardBack, picture->position(), themes->worldPos(), {});
 }
 
 engine::Routine StarChestClaimingDialog::CloseLater() {

@@ -7,7 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "shell/game/skipped_steps.h"
+#include "engine/core/transform.h"
+
+class ThemeItem;
 
 // Takes the chest's three reward slots over, flies the coins to the coin bar and the theme items
 // to the themes button, then announces the end of the chest (StarChestClose) and closes. Not
@@ -29,7 +31,8 @@ private:
     void StartDoAnimation();
     engine::Routine ClaimSlot(int index);
     engine::Routine CloseLater();
+    // The slot's picture flies to the themes button, when both exist.
+    static void FlyItem(engine::Transform* slot, const ThemeItem* item);
 
     std::vector<CardGame::Picture> m_pictures;
-    SkippedSteps m_skipped{"StarChestClaimingDialog"};
 };

@@ -20,6 +20,7 @@
 #include "progression/chest/task_star_chest.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "shell/bars/control_bar_clips.h"
 #include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/home_dialog.h"
@@ -73,11 +74,13 @@ constexpr int kMessages[] = {
     static_cast<int>(UICommonMessage::GameToolBarShow),
     static_cast<int>(UICommonMessage::GameToolBarHide),
     static_cast<int>(UICommonMessage::AutoOrFailNotifationOpen),
+    static_cast<int>(UICommonMessage::StartFlyThemeItem),
 };
 
 }  // namespace
 
 void GameControlBar::Start() {
+    InstallAnimations();
     Subscribe();
     WireButtons();
     SetShown(m_buttonTestWin.get(), TorJni::IsTestOn("TestWin"));
@@ -95,6 +98,19 @@ void GameControlBar::Start() {
     OnHintStopCallback();
     m_orientation.Subscribe([this](bool isPortrait) { FitOrientation(isPortrait); });
     FitOrientation(AdaptMgr::isPortrait());
+}
+
+void GameControlBar::InstallAnimations() {
+    if (engine::Animator* hint = m_animatorHint.get();
+        hint != nullptr && hint->runtimeAnimatorController() == nullptr) {
+        hint->SetRuntimeAnimatorController(ControlBarClips::Hint());
+    }
+    if (engine::Animator* themes = m_themeCollectAni.get()) {
+        if (themes->runtimeAnimatorController() == nullptr) {
+            themes->SetRuntimeAnimatorController(ControlBarClips::Themes());
+        }
+        themes->SetEnabled(false);
+    }
 }
 
 void GameControlBar::FitOrientation(bool isPortrait) {
@@ -594,6 +610,9 @@ void GameControlBar::OnEvent(int key, const Vorn::EventParams& param) {
         case static_cast<int>(UICommonMessage::GameToolBarHide):
             OnMoveHide();
             break;
+        case static_cast<int>(UICommonMessage::StartFlyThemeItem):
+            StartFlyThemeItem();
+            break;
         case static_cast<int>(UICommonMessage::AutoOrFailNotifationOpen):
             if (param.size() == 1 && param[0].type() == typeid(bool)) {
                 SetShown(m_notificationBlock.get(), std::any_cast<bool>(param[0]));
@@ -601,6 +620,36 @@ void GameControlBar::OnEvent(int key, const Vorn::EventParams& param) {
             break;
         default:
             break;
+    }
+}
+
+void GameControlBar::StartFlyThemeItem() {
+    Vorn::Timer* timer = Vorn::Timer::S();
+    if (timer == nullptr) {
+        return;
+    }
+    CancelTimer(m_themeTimer);
+    CancelTimer(m_themeEndTimer);
+    m_themeTimer = timer->Post2Scale(
+        [this](int) {
+            m_themeTimer = -1;
+            PlayThemeCollectionAni();
+        },
+        kThemeArrivalDelay);
+    m_themeEndTimer = timer->Post2Scale(
+        [this](int) {
+            m_themeEndTimer = -1;
+            if (engine::Animator* done = m_themeCollectAni.get()) {
+                done->SetEnabled(false);
+            }
+        },
+        kThemeArrivalDelay + kThemeAnimationSeconds);
+}
+
+void GameControlBar::PlayThemeCollectionAni() {
+    if (engine::Animator* animator = m_themeCollectAni.get()) {
+        animator->SetEnabled(true);
+        animator->Play("Themes", 0, 0);
     }
 }
 
@@ -705,6 +754,7 @@ void GameControlBar::OnDisable() {
 
 void GameControlBar::OnDestroy() {
     CancelHint();
+    CancelTimer(m_themeTimer);
     CancelGuideHint();
     m_tweener.Kill();
     m_slide.Kill();
@@ -722,6 +772,7 @@ void GameControlBar::Describe(engine::TypeBuilder& type) {
         .Field("m_buttonPlay", &GameControlBar::m_buttonPlay)
         .Field("m_buttonUndo", &GameControlBar::m_buttonUndo)
         .Field("m_animatorHint", &GameControlBar::m_animatorHint)
+        .Field("m_themeCollectAni", &GameControlBar::m_themeCollectAni)
         .Field("m_objUndoDisable", &GameControlBar::m_objUndoDisable)
         .Field("m_buttonAutoWin", &GameControlBar::m_buttonAutoWin)
         .Field("m_buttonTestWin", &GameControlBar::m_buttonTestWin)

@@ -27,8 +27,11 @@ public:
     static constexpr float kFirstAutoHintDelay = 20;
     static constexpr float kAutoHintPeriod = 12;
     static constexpr float kGuideHintDelay = 5;
+    // A theme item's flight reaches the play menu this long after it starts.
+    static constexpr float kThemeArrivalDelay = 0.733f;
+    static constexpr float kThemeAnimationSeconds = 0.35f;
     static constexpr float kLandscapeWidth = 1080;
-    static constexpr float kLandscapeScale = 0.5f;
+    static constexpr float kLandscapeScale = 0.8f;
 
     engine::Ref<engine::RectTransform> m_rtContainerP;
     engine::Ref<engine::GameObject> m_goMagic;
@@ -47,6 +50,7 @@ public:
     engine::Ref<engine::Text> m_textHint;
     engine::Ref<engine::Text> m_gameID;
     engine::Ref<engine::GameObject> m_notificationBlock;
+    engine::Ref<engine::Animator> m_themeCollectAni;
     engine::Ref<engine::GameObject> m_guideHintStep;
     engine::Ref<engine::Text> m_guideHintText;
 
@@ -101,6 +105,10 @@ private:
     void OnEvent(int key, const Vorn::EventParams& param);
     void OnMoveShow();
     void OnMoveHide();
+    // A theme item flies to the play menu: its button bounces as the item arrives.
+    void StartFlyThemeItem();
+    void PlayThemeCollectionAni();
+    void InstallAnimations();
     void OnRefreshSettings(const Vorn::EventParams& param);
 
     void OnClickUndo();
@@ -115,6 +123,8 @@ private:
     int m_timerId = -1;
     int m_timerId1 = -1;
     int m_timerId2 = -1;
+    int m_themeTimer = -1;
+    int m_themeEndTimer = -1;
     int m_autoWinStatus = 0;
     engine::Tween m_tweener;
     engine::Tween m_slide;

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
 #include "shell/game/game_mgr.h"
 
@@ -39,8 +40,46 @@ void GameStatusBar::Start() {
             parent->gameObject()->SetActive(false);
         }
     }
+    if (auto* root = dynamic_cast<engine::RectTransform*>(transform())) {
+        m_portraitAnchorMin = root->anchorMin();
+        m_portraitAnchorMax = root->anchorMax();
+        m_portraitPivot = root->pivot();
+        m_portraitSize = root->sizeDelta();
+    }
+    FitOrientation(AdaptMgr::isPortrait());
+    m_orientation.Subscribe([this](bool isPortrait) { FitOrientation(isPortrait); });
     if (engine::RectTransform* container = m_rtContainerP.get()) {
-        container->SetAnchoredPosition({0, kHiddenY});
+        container->SetAnchoredPosition({0, HiddenY()});
+    }
+}
+
+void GameStatusBar::FitOrientation(bool isPortrait) {
+    auto* root = dynamic_cast<engine::RectTransform*>(transform());
+    if (root == nullptr) {
+        return;
+    }
+    const bool wasPortrait = m_isPortrait;
+    m_isPortrait = isPortrait;
+    if (isPortrait) {
+        root->SetAnchorMin(m_portraitAnchorMin);
+        root->SetAnchorMax(m_portraitAnchorMax);
+        root->SetPivot(m_portraitPivot);
+        root->SetSizeDelta(m_portraitSize);
+        root->SetAnchoredPosition({0, 0});
+        root->SetLocalScale({1, 1, 1});
+    } else {
+        root->SetAnchorMin({0, 0});
+        root->SetAnchorMax({0, 0});
+        root->SetPivot({0, 0});
+        root->SetSizeDelta({kLandscapeWidth, m_portraitSize.y});
+        root->SetAnchoredPosition({kLandscapeMargin, kLandscapeMargin});
+        root->SetLocalScale({kLandscapeScale, kLandscapeScale, 1});
+    }
+    // A hidden bar waits beyond the edge it now slides from.
+    engine::RectTransform* container = m_rtContainerP.get();
+    if (container != nullptr && wasPortrait != isPortrait && container->anchoredPosition().y != 0) {
+        m_slide.Kill();
+        container->SetAnchoredPosition({0, HiddenY()});
     }
 }
 
@@ -80,7 +119,7 @@ void GameStatusBar::OnEvent(int key, const Vorn::EventParams& /*param*/) {
     if (key == static_cast<int>(UICommonMessage::GameToolBarShow)) {
         m_slide = engine::TweenAnchorPos(container, {0, 0}, kSlideSeconds);
     } else if (key == static_cast<int>(UICommonMessage::GameToolBarHide)) {
-        m_slide = engine::TweenAnchorPosY(container, kHiddenY, kSlideSeconds);
+        m_slide = engine::TweenAnchorPosY(container, HiddenY(), kSlideSeconds);
     }
 }
 

@@ -1,38 +1,57 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
-#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-// A short notification over a picture: a copy of the picture with a text on it, placed where
-// the picture is and played in or out by the effect's animator (states "In" and "Out"); the
-// effect closes itself when the clip reports its end.
+// A number badge that copies a target picture: "in" flies the copy from the target to the
+// middle of the screen, where the number shows and both fade; "out" grows the copy in the
+// middle, shows the number and flies it into the target. The effect stays in place when done
+// (invisible); its sequence dies with it.
 class NotificationEffect : public engine::Component {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr const char* kInState = "In";
-    static constexpr const char* kOutState = "Out";
+    static constexpr float kOffsetY = 120;
+    static constexpr int kPathPoints = 10;
 
-    engine::Ref<engine::Image> m_image;
-    engine::Ref<engine::Text> m_text;
-    engine::Ref<engine::Animator> m_animator;
+    engine::Ref<engine::Text> m_textNum;
+    engine::Ref<engine::Image> m_imageTarget;
 
-    // Opens the effect through the UI manager and sets it up; nothing when it does not open.
+    // Opens a new effect through the UI manager and sets it up; nothing (no callback) when the
+    // effect cannot open.
     static void Show(bool isIn, const std::string& num, const engine::Image* targetImage,
                      float scaleW, Callback callBack);
 
     void Setup(bool isIn, const std::string& num, const engine::Image* targetImage, float scaleW,
                Callback callBack);
-    // The animation event at the end of the clip: runs the callback and closes the effect.
-    void OnAnimationFinished();
+
+    // The badge's whole-number scale: how many badge widths fit in the given width.
+    float scale() const { return m_scale; }
+    bool isPlaying() const { return m_seq.IsPlaying(); }
 
     static void Describe(engine::TypeBuilder& type);
 
+protected:
+    void OnDestroy() override;
+
 private:
+    void PlayIn();
+    void PlayOut();
+    void Finish();
+
+    bool m_isIn = false;
+    std::string m_Num;
+    engine::Ref<const engine::Image> m_target;
     Callback m_callBack;
+    std::array<engine::Vector3, kPathPoints> m_pathPos{};
+    float m_scale = 1;
+    float m_scaleW = 0;
+    engine::Sequence m_seq;
 };

@@ -310,5 +310,33 @@ TEST_F(ControlBarTest, TheWandButtonOffersAFreeWandThenOneForCoinsOrAVideo) {
     EXPECT_EQ(player.coins(), 400) << "charged once when the wand has played";
 }
 
+TEST_F(ControlBarTest, TheIdleHintPulseAndTheThemeArrivalPlayOnGameTime) {
+    BootToBar();
+    engine::Transform* bulb = Bar()->m_buttonHint->transform()->Find("Icon");
+    engine::Transform* play = Bar()->m_buttonPlay->transform()->Find("Icon");
+    const auto pulses = [&](engine::Transform* icon, double seconds) {
+        return RunUntil([&] { return icon->localScale().x > 1.05f; }, seconds);
+    };
+    // Past the tutorial, the idle pulse waits while the game's time stands still, then comes
+    // once it runs.
+    GameMgr::FirstStepGuidePassed(true);
+    GameMgr::FirstLevelGuidePassed(true);
+    Vorn::EventSystem::S().Send(UICommonMessage::GameToolBarShow);
+    engine::Time::SetTimeScale(0);
+    EXPECT_FALSE(pulses(bulb, GameControlBar::kHintIconPeriod + 1)) << "no pulse at time scale 0";
+    engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(pulses(bulb, GameControlBar::kHintIconPeriod + 1)) << "the idle hint pulse";
+    Press(Bar()->m_buttonHint.get());
+    EXPECT_TRUE(RunUntil([&] { return bulb->localScale().x == 1; }, 1)) << "a hint rests it";
+
+    // A theme item's flight bounces the play menu's button as it arrives, then it rests.
+    Vorn::EventSystem::S().Send(UICommonMessage::StartFlyThemeItem);
+    Step(kFrame, 18);
+    EXPECT_EQ(play->localScale().x, 1) << "not before the item arrives";
+    EXPECT_TRUE(pulses(play, 0.5));
+    EXPECT_TRUE(RunUntil([&] { return !Bar()->m_themeCollectAni->enabled(); }, 0.5));
+    EXPECT_FLOAT_EQ(play->localScale().x, 1);
+}
+
 }  // namespace
 }  // namespace spider_app

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cards/data/data_mgr.h"
+#include "cards/spider/view/spider_table_canvas.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "engine/core/screen.h"
@@ -11,6 +14,7 @@
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "shell/bars/coin_bar.h"
+#include "shell/bars/game_status_bar.h"
 #include "shell/bars/tokens_fly_effect.h"
 #include "shell/bars/top_bar.h"
 #include "tests/app/game_start_fixture.h"
@@ -183,6 +187,78 @@ TEST_F(TopBarTest, AClosedOrUnknownFlightFreesTheBackKeyWithoutCallingBack) {
     EXPECT_FALSE(UIMgr::S().isflyEffectDisplay());
     Step(2.0, 2);
     EXPECT_EQ(arrived + finished, 0) << "neither callback runs";
+}
+
+TEST_F(TopBarTest, TheTopAndStatusBarsAreDrawnInBothOrientationsAndHands) {
+    BootToBar();
+    ThePlayer().coins(1234);
+    Coins()->ShowCoin(1234);
+    GameStatusBar* status = GamePage::S()->m_gameStatusBar.get();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return status->m_rtContainerP->anchoredPosition().y == 0; }, 8))
+        << "the status bar slides in after the deal";
+    engine::UiSystem ui(engine(), &m_renderer);
+    for (const bool left : {false, true}) {
+        CardGame::DataMgr::S().settings().hand =
+            left ? CardGame::Setting::Hand::Left : CardGame::Setting::Hand::Right;
+        Vorn::EventSystem::S().Send(DatasChangedMessage::RefreshSettings,
+                                    {static_cast<int>(CardGame::Setting::Type::Hand)});
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+            const std::string name =
+                std::to_string(width) + "x" + std::to_string(height) + (left ? "_left" : "_right");
+            SCOPED_TRACE(name);
+            engine::Screen::SetSize(width, height);
+            m_renderer.Resize(width, height);
+            Step(kFrame, 3);
+            {
+                const engine::render::Image& bars = m_renderer.screen();
+                const engine::Vector3 p =
+                    status->m_textTime->transform()->parent()->Find("Icon")->position();
+                const auto clock =
+                    bars.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+                EXPECT_GT(clock.r + clock.g + clock.b, 600) << "the status bar's white clock";
+                // On the screen, and clear of the columns' tops.
+                const auto strip = status->m_rtContainerP->GetWorldCorners();
+                EXPECT_GE(strip[0].x, 0);
+                EXPECT_GE(strip[0].y, 0);
+                EXPECT_LE(strip[2].x, static_cast<float>(width));
+                EXPECT_LE(strip[2].y, static_cast<float>(height) + 1);
+                for (int pile = 0; pile < 10; ++pile) {
+                    const engine::Vector3 top =
+                        GameMgr::S()
+                            ->playingTableUI
+                            ->GetPileUI(CardGame::Spider::SpiderRegion::Type::Tableau, pile)
+                            ->transform()
+                            ->position();
+                    EXPECT_FALSE(top.x > strip[0].x && top.x < strip[2].x && top.y > strip[0].y &&
+                                 top.y < strip[2].y)
+                        << "column " << pile;
+                }
+            }
+            Bar()->TopBarShow(nullptr);
+            ASSERT_TRUE(RunUntil([] { return Container()->anchoredPosition().y == 0; }, 1));
+            Step(kFrame, 2);
+            const engine::render::Image& shot = m_renderer.screen();
+            if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+                shot.SavePng(std::string(folder) + "/top_bar_" + name + ".png");
+            }
+            const auto corners = Container()->GetWorldCorners();
+            EXPECT_GE(corners[0].x, 0) << "the top bar is on the screen";
+            EXPECT_LE(corners[2].x, static_cast<float>(width));
+            EXPECT_LE(corners[2].y, static_cast<float>(height) + 1);
+            const auto at = [&](engine::Transform* part) {
+                const engine::Vector3 p = part->position();
+                return shot.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+            };
+            const auto coin = at(Coins()->m_imageCoin->transform());
+            EXPECT_GT(coin.r, 200) << "the gold coin";
+            EXPECT_LT(coin.b + 50, coin.r);
+            EXPECT_EQ(Shown(), "1234");
+            Bar()->TopBarHide(nullptr);
+            ASSERT_TRUE(
+                RunUntil([] { return Container()->anchoredPosition().y == TopBar::kHiddenY; }, 1));
+        }
+    }
 }
 
 }  // namespace

@@ -298,6 +298,25 @@ void WandSparkle(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// The round plate behind a flying badge: a dark disc in a gold ring with a soft halo.
+void NotifyBadge(cairo_t* cr) {
+    cairo_pattern_t* halo = cairo_pattern_create_radial(80, 80, 50, 80, 80, 80);
+    cairo_pattern_add_color_stop_rgba(halo, 0, kGold.r, kGold.g, kGold.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(halo, 1, kGold.r, kGold.g, kGold.b, 0);
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 80, 0, kTurn);
+    cairo_set_source(cr, halo);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    cairo_new_path(cr);
+    cairo_arc(cr, 80, 80, 56, 0, kTurn);
+    SetColor(cr, kNavy.Lighter(0.1));
+    cairo_fill_preserve(cr);
+    SetColor(cr, kGold);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+}
+
 struct Piece {
     const char* name;
     std::function<void(cairo_t*)> paint;
@@ -323,6 +342,7 @@ std::string WriteBarPieces(const std::filesystem::path& root) {
         {"CoinPill", [](cairo_t* cr) { CoinPill(cr, kIcon); }},
         {"TopStrip", [](cairo_t* cr) { TopStrip(cr, kIcon); }},
         {"WandSparkle", WandSparkle},
+        {"NotifyBadge", NotifyBadge},
     };
     BundleWriter bundle(root, kBarBundle);
     for (const Piece& piece : pieces) {

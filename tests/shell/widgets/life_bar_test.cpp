@@ -19,8 +19,8 @@ constexpr const char* kNotification = R"({
   "name": "NotificationEffect",
   "components": [
     {"type": "RectTransform"},
-    {"type": "NotificationEffect", "fields": {"m_image": {"ref": "NotificationEffect/Picture"},
-                                              "m_text": {"ref": "NotificationEffect/Num"}}}
+    {"type": "NotificationEffect", "fields": {"m_imageTarget": {"ref": "NotificationEffect/Picture"},
+                                              "m_textNum": {"ref": "NotificationEffect/Num"}}}
   ],
   "children": [
     {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
@@ -85,13 +85,14 @@ TEST_F(LifeBarTest, ThePopShowsMinusOneOverTheIconThatWent) {
     bar->DisplayLife(2);
     ASSERT_EQ(Pops().size(), 1u);
     const NotificationEffect* pop = Pops().front();
-    EXPECT_EQ(pop->m_text->text(), "-1");
-    EXPECT_EQ(pop->transform()->position(), bar->m_goLifes[2]->transform()->position());
-    const engine::Image* picture = pop->m_image.get();
+    EXPECT_EQ(pop->m_textNum->text(), "-1");
+    const engine::Image* picture = pop->m_imageTarget.get();
+    EXPECT_EQ(picture->transform()->position(), bar->m_goLifes[2]->transform()->position());
     EXPECT_EQ(picture->sprite(), sprites[2].get());
     EXPECT_EQ(picture->color(), (engine::Color{1, 0.2f, 0.2f, 1}));
     // 160 units hold four copies of the 40-pixel picture.
     EXPECT_EQ(picture->rectTransform()->rect().width, 40);
+    Run(0.45);
     EXPECT_EQ(picture->transform()->localScale().x, 4);
 }
 

@@ -100,7 +100,7 @@ std::vector<Picture> ExpectedPictures() {
     for (const char* icon :
          {"BarStrip", "IconUndo", "IconHint", "IconMagic", "IconShuffle", "IconPlay",
           "IconSettings", "IconAutoWin", "IconCoin", "IconToken", "IconClock", "IconMoves",
-          "IconTask", "CoinPill", "TopStrip", "WandSparkle"}) {
+          "IconTask", "CoinPill", "TopStrip", "WandSparkle", "NotifyBadge"}) {
         pictures.push_back({"barui", icon, 160, 160});
     }
     for (const auto& [name, width, height] : std::vector<std::tuple<const char*, int, int>>{
