@@ -56,7 +56,7 @@ protected:
 private:
     void SlideIn();
 
-    BagPages m_pages{"InGameBagDialog"};
+    BagPages m_pages;
     SkippedSteps m_skipped{"InGameBagDialog"};
     bool m_closing = false;
 };
