@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "data/theme/theme.h"
 #include "engine/core/screen.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "native/ad_break_screen.h"
+#include "progression/bag/bag_dialog.h"
 #include "services/shop/coin_shop_dialog.h"
 #include "services/shop/coin_shop_no_iap_dialog.h"
 #include "shell/bars/coin_bar.h"
@@ -86,13 +88,39 @@ TEST_F(CoinShopTest, EveryEntryOpensTheVideoShopWhichPaysOnceAfterTheBreak) {
              open->GetComponent<GameOverNotification>()->OnClickCoin();
          },
          [] { UIMgr::S().CloseUINotification(UINotificationName::GameOverNotification); }},
+        {"bag",
+         [this] {
+             Theme& theme = DataMgr::S().theme();
+             int firstLocked = -1;
+             for (const auto& item : theme.GetAllWinAnimations()) {
+                 if (item.status == ThemeItem::ItemStatus::Locked) {
+                     firstLocked = item.index;
+                     break;
+                 }
+             }
+             ASSERT_GE(firstLocked, 0);
+             ASSERT_GT(theme.GetAllWinAnimations()[static_cast<std::size_t>(firstLocked)].price,
+                       40);
+             theme.lastThemePageIndex(BagPages::kWinAnimationPage);
+             BagDialog::Show(BagDialog::eBagType::HOME);
+             Step(kFrame, 2);
+             BagDialog* bag = Opened<BagDialog>(UIDialogName::BagDialog);
+             bag->m_topToggles[BagPages::kWinAnimationPage]->SetIsOn(true);
+             Step(kFrame, 2);
+             ASSERT_EQ(bag->m_nShowPageIndex, BagPages::kWinAnimationPage);
+             bag->OnClickedItem(firstLocked, ThemeItem::ItemType::WinAnimation, true);
+         },
+         [this] {
+             Opened<BagDialog>(UIDialogName::BagDialog)->CloseDialog();
+             ASSERT_TRUE(
+                 RunUntil([] { return Opened<BagDialog>(UIDialogName::BagDialog) == nullptr; }, 2));
+         }},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.entry);
         SetCoins(40);
         e.open();
-        Step(kFrame, 2);
-        ASSERT_NE(VideoShop(), nullptr);
+        ASSERT_TRUE(RunUntil([] { return VideoShop() != nullptr; }, 1));
         EXPECT_EQ(PurchaseShop(), nullptr);
         EXPECT_EQ(TextAt(VideoShop(), "Panel/Row/Reward"), "+100");
         EXPECT_FALSE(VideoShop()->m_buttonTest->gameObject()->activeSelf()) << "no TestCoins";
@@ -112,6 +140,8 @@ TEST_F(CoinShopTest, EveryEntryOpensTheVideoShopWhichPaysOnceAfterTheBreak) {
     CoinShopDialog::Show();
     Step(kFrame, 2);
     ASSERT_NE(VideoShop(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return !UIMgr::S().isflyEffectDisplay(); }, 3))
+        << "the back key waits for the coins' flight";
     Back();
     EXPECT_TRUE(RunUntil([] { return VideoShop() == nullptr; }, 1));
     EXPECT_EQ(Coins(), 140);
