@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/serialize/prefab.h"
 #include "framework/utils.h"
+#include "services/iap/iap_catalogue.h"
 
 namespace {
 
@@ -137,6 +138,8 @@ void GameDefines::Describe(engine::TypeBuilder& type) {
     engine::RegisterType<ThemeItemCardFaceInfo>();
     engine::RegisterType<ThemeItemCardBackInfo>();
     engine::RegisterType<CardGame::DefaultResources>();
+    engine::RegisterType<IAPDataNormalGroup>();
+    engine::RegisterType<IAPNoADBundleGroup>();
     engine::Component::Describe(type);
     type.Field("kWatchAdReward", &GameDefines::kWatchAdReward)
         .Field("kDailyGoalBaseReward", &GameDefines::kDailyGoalBaseReward)

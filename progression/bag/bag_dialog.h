@@ -58,7 +58,7 @@ private:
     // Clears the page's new items when its mark shows.
     void ClearShownNew(int page);
 
-    BagPages m_pages{"BagDialog"};
+    BagPages m_pages;
     // Where the template places the grid and the showcase.
     engine::Vector3 m_gridPlace;
     engine::Vector3 m_showcasePlace;

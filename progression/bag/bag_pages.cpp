@@ -8,6 +8,7 @@
 #include "data/sound/sfx_mgr.h"
 #include "data/theme/theme.h"
 #include "engine/core/component.h"
+#include "services/shop/coin_shop_dialog.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ void BagPages::ClickItem(int page, int index, bool isBuy) {
             }
             auto* animation = static_cast<ThemeItemWinAnimation*>(item);
             if (!theme.SetSelectedWinAnimation(animation) && isBuy) {
-                m_skipped.Skip("CoinShopDialog", "the coin shop for a win animation");
+                CoinShopDialog::Show();
             }
             return;
         }

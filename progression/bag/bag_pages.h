@@ -14,7 +14,6 @@
 #include "engine/ui/toggle.h"
 #include "framework/views/grid_list_view.h"
 #include "progression/bag/bag_cells.h"
-#include "shell/game/skipped_steps.h"
 
 // The pages of both bags (backgrounds, effects, card faces, card backs, win animations) and the
 // rules their grid cells follow: the lists, the cell refresh, what a tap does and the "new"
@@ -29,8 +28,6 @@ public:
 
     using Toggles = std::vector<engine::Ref<engine::Toggle>>;
     using Marks = std::vector<engine::Ref<engine::GameObject>>;
-
-    explicit BagPages(const char* owner) : m_skipped(owner) {}
 
     static ThemeItem::ItemType KindOf(int page);
     // The position of the first toggle that is on, -1 when none is.
@@ -93,7 +90,6 @@ private:
     ThemeItem* ItemAt(int page, int index) const;
     int FirstLockedWinAnimation() const;
 
-    SkippedSteps m_skipped;
     bool m_skip = false;
     std::vector<std::pair<engine::Ref<engine::Toggle>, int>> m_toggleBindings;
 };

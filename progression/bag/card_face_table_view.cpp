@@ -14,6 +14,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/timer.h"
 #include "progression/bag/bag_card_face_dialog.h"
+#include "services/shop/coin_shop_dialog.h"
 
 namespace {
 
@@ -345,7 +346,7 @@ void CardFaceTableView::OnClickedItem(int row, bool isBuy) {
         return;
     }
     if (!theme.UnlockCardFace(face)) {
-        m_skipped.Skip("CoinShopDialog", "the coin shop for a card face");
+        CoinShopDialog::Show();
         table->ReloadData();
         return;
     }

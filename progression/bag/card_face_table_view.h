@@ -16,7 +16,6 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "framework/views/table_view.h"
-#include "shell/game/skipped_steps.h"
 
 // One row of the card-face showcase: four sample cards of an owned face, a lock on the faces
 // still for sale, and the price of the one face that can be bought next.
@@ -113,5 +112,4 @@ private:
     bool m_isBuyAni = false;
     bool m_skipBuyAni = false;
     std::vector<ThemeItemCardFace>* m_themeItemCardFace = nullptr;
-    SkippedSteps m_skipped{"CardFaceTableView"};
 };

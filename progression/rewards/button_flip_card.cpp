@@ -7,10 +7,10 @@
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
-#include "framework/log.h"
 #include "progression/rewards/ui_flip_card_dialog.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
+#include "services/iap/iap_mgr.h"
 
 void ButtonFlipCard::Awake() {
     const bool home = position == Position::Home;
@@ -25,7 +25,7 @@ void ButtonFlipCard::Start() {
                 button->OnAdFillChanged(type);
             }
         });
-    Vorn::Log::i("ButtonFlipCard: IAPMgr is not built yet; no hiding after a no-ads purchase");
+    IAPMgr::S().eventPurchaseSuccessed.Add(this, &ButtonFlipCard::OnIapPurchaseSuccessed);
     if (engine::Button* content = m_buttonContent.get()) {
         content->onClick().RemoveAllListeners();
         content->onClick().AddListener(this, &ButtonFlipCard::OnClickButton);
@@ -38,6 +38,9 @@ void ButtonFlipCard::Start() {
 void ButtonFlipCard::OnDestroy() {
     if (m_started && ADMgr::Exists()) {
         ADMgr::S().RemoveAdFillChangedListener(m_adFillCallbackId);
+    }
+    if (m_started && IAPMgr::Exists()) {
+        IAPMgr::S().eventPurchaseSuccessed.Remove(this, &ButtonFlipCard::OnIapPurchaseSuccessed);
     }
     CancelInvoke();
 }
@@ -105,6 +108,15 @@ void ButtonFlipCard::OnAdFillChanged(AdKinds::AdType type) {
     } else {
         HideFlipCardButton(true);
     }
+}
+
+void ButtonFlipCard::OnIapPurchaseSuccessed(const IAPData& data) {
+    if (dynamic_cast<const IAPNoADBundle*>(&data) == nullptr) {
+        return;
+    }
+    IAPMgr::S().eventPurchaseSuccessed.Remove(this, &ButtonFlipCard::OnIapPurchaseSuccessed);
+    m_isActive = false;
+    Disappear(true);
 }
 
 void ButtonFlipCard::OnClickButton() {

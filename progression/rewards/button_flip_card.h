@@ -3,6 +3,8 @@
 #include "progression/rewards/reward_entry_button.h"
 #include "services/ads/ad_kinds.h"
 
+class IAPData;
+
 // The flip-card entry of the home screen (placement 43) and of the game screen (44): it shows
 // while an interstitial can serve (or no-ads is owned), the player has reached the placement's
 // level and today's claims are below the daily limit.
@@ -20,6 +22,8 @@ public:
     void Freeze(bool animated);
     void OnAdFillChanged(AdKinds::AdType type);
     void OnClickButton();
+    // A bought no-ads product takes the button away for good.
+    void OnIapPurchaseSuccessed(const IAPData& data);
 
     static void Describe(engine::TypeBuilder& type);
 

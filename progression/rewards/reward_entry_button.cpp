@@ -180,7 +180,7 @@ void RewardEntryButton::StopAnimation() {
         engine::TweenManager::KillTarget(animator->transform());
         animator->SetActive(false);
     }
-    Invoke("PlayAnimation", 6);
+    Invoke("PlayAnimation", AttentionPauseSeconds());
 }
 
 void RewardEntryButton::Describe(engine::TypeBuilder& type) {

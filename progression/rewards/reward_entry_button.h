@@ -46,6 +46,8 @@ protected:
     // Whether the spin button's own pending calls stop with its appear and disappear.
     virtual bool CancelsCallsOnResize() const { return false; }
     virtual bool PlaysAttention() const { return true; }
+    // How long the attention animation rests before it plays again.
+    virtual float AttentionPauseSeconds() const { return 6; }
     void SetShown(bool shown);
     void SetTakesLayout(bool takes);
 

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr float kButtonScaleTime = 0.3f;
+constexpr float kRemoveAdsDelay = 1.1f;
 
 void SetShown(engine::Component* part, bool shown) {
     if (part != nullptr) {
@@ -284,7 +285,7 @@ void UIFlipCardDialog::OnClickedCard(UIAdRewardCard* card) {
         }
     });
     if (!TorJni::IsIAPNoAD() && DataMgr::S().s3Config().GetRemoveAdsButtonIsActive()) {
-        Vorn::Log::i("UIFlipCardDialog: ButtonRemoveAds is not built yet; no remove-ads offer");
+        PopIn(m_buttonRemoveAds.get(), kRemoveAdsDelay);
     }
     if (engine::Image* light = m_imageClaimLight.get()) {
         SetShown(light, true);
@@ -366,5 +367,6 @@ void UIFlipCardDialog::Describe(engine::TypeBuilder& type) {
         .Field("m_imageClaimMask", &UIFlipCardDialog::m_imageClaimMask)
         .Field("m_imageClaimLight", &UIFlipCardDialog::m_imageClaimLight)
         .Field("m_textClickHint", &UIFlipCardDialog::m_textClickHint)
-        .Field("m_layout", &UIFlipCardDialog::m_layout);
+        .Field("m_layout", &UIFlipCardDialog::m_layout)
+        .Field("m_buttonRemoveAds", &UIFlipCardDialog::m_buttonRemoveAds);
 }

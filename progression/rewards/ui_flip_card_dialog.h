@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "progression/rewards/flip_card_deal.h"
 #include "services/rewards/ui_ad_reward_card.h"
+#include "services/shop/bundle_offers.h"
 #include "shell/ui/base_dialog.h"
 
 // The flip card: five cards are dealt face up, gathered face down, shuffled and spread again;
@@ -43,6 +44,8 @@ public:
     engine::Ref<engine::Image> m_imageClaimLight;
     engine::Ref<engine::Text> m_textClickHint;
     engine::Ref<engine::RectTransform> m_layout;
+    // Shown only while purchases are on and the no-ads entitlement is not owned.
+    engine::Ref<ButtonRemoveAds> m_buttonRemoveAds;
     int interstitialADID = 0;
 
     // Opens the dialog for the interstitial placement (the caller plays the open sound).

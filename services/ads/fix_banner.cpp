@@ -5,8 +5,8 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/type_info.h"
 #include "framework/adapt/adapt_mgr.h"
-#include "framework/log.h"
 #include "services/ads/ad_mgr.h"
+#include "services/iap/iap_mgr.h"
 
 namespace {
 
@@ -24,7 +24,15 @@ void FixBanner::Start() {
     Fix();
 }
 
+void FixBanner::LetGoOfPurchases() {
+    if (m_purchaseSubscribed && IAPMgr::Exists()) {
+        IAPMgr::S().eventPurchaseSuccessed.Remove(this, &FixBanner::OnIapProductBought);
+    }
+    m_purchaseSubscribed = false;
+}
+
 void FixBanner::OnDestroy() {
+    LetGoOfPurchases();
     if (m_followsSafeArea) {
         if (AdaptMgr* manager = AdaptMgr::Existing()) {
             manager->onIphoneXOrientationChanged.Remove(this, &FixBanner::OnResolutionRatioChanged);
@@ -62,7 +70,7 @@ void FixBanner::Fix() {
     }
     if (!m_purchaseSubscribed) {
         m_purchaseSubscribed = true;
-        Vorn::Log::i("FixBanner: IAPMgr is not built yet; no purchase takes the move back");
+        IAPMgr::S().eventPurchaseSuccessed.Add(this, &FixBanner::OnIapProductBought);
     }
 }
 
@@ -95,11 +103,15 @@ void FixBanner::OnResolutionRatioChanged(bool resolutionRatio) {
     Invoke("Fix", kRefixDelay);
 }
 
+void FixBanner::OnIapProductBought(const IAPData& data) {
+    OnIapPurchaseSuccessed(dynamic_cast<const IAPNoADBundle*>(&data) != nullptr);
+}
+
 void FixBanner::OnIapPurchaseSuccessed(bool isNoAdBundle) {
     if (!isNoAdBundle) {
         return;
     }
-    m_purchaseSubscribed = false;
+    LetGoOfPurchases();
     Reset();
     if (m_followsSafeArea) {
         m_followsSafeArea = false;

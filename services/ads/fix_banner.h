@@ -2,6 +2,8 @@
 
 #include "engine/core/component.h"
 
+class IAPData;
+
 // Moves a piece of the screen out of the banner's way by the banner's height: the lower (or,
 // for a top banner, the upper) edge of an element stretched over its parent's height, else the
 // anchored position of a bottom element. Applied once at start, again 0.1 s after each change of
@@ -17,7 +19,7 @@ public:
     void Reset();
     void OnResolutionRatioChanged(bool resolutionRatio);
     // A bought product; a no-ads bundle takes the move back. The purchase manager's success
-    // event is to call it.
+    // event calls it.
     void OnIapPurchaseSuccessed(bool isNoAdBundle);
 
     FixedType fixedType() const { return m_fixedType; }
@@ -33,4 +35,7 @@ private:
     float m_fiexedYValue = 0;
     bool m_followsSafeArea = false;
     bool m_purchaseSubscribed = false;
+
+    void OnIapProductBought(const IAPData& data);
+    void LetGoOfPurchases();
 };

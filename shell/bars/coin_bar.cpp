@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/tween.h"
+#include "services/shop/coin_shop_dialog.h"
 #include "shell/bars/tokens_fly_effect.h"
 
 void CoinBar::Start() {
@@ -26,7 +27,7 @@ void CoinBar::OnEnable() {
 }
 
 void CoinBar::OnClickCoin() {
-    engine::Log::Info("CoinBar: CoinShopDialog is not built yet; the coin button opens nothing");
+    CoinShopDialog::Show();
 }
 
 void CoinBar::ShowCoin(int coins) {

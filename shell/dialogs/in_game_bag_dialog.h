@@ -55,6 +55,6 @@ protected:
 private:
     void SlideIn();
 
-    BagPages m_pages{"InGameBagDialog"};
+    BagPages m_pages;
     bool m_closing = false;
 };

@@ -17,6 +17,7 @@
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "services/shop/coin_shop_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -130,7 +131,7 @@ void MagicWandDialog::OnClickCoin() {
     SFXMgr::S().Basic(BasicSound::Tap);
     Player& player = DataMgr::S().player();
     if (player.coins() < kPirce) {
-        engine::Log::Info("MagicWandDialog: the coin shop is not built yet; the offer stays");
+        CoinShopDialog::Show();
         return;
     }
     // Taken when the wand's animation ends, and only if the wand is played.

@@ -11,6 +11,7 @@
 #include "engine/core/type_info.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
+#include "services/shop/coin_shop_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -91,7 +92,7 @@ void ShuffleDialog::OnVideoDismiss(bool result) {
 void ShuffleDialog::OnClickCoin() {
     Player& player = DataMgr::S().player();
     if (player.coins() < kPirce) {
-        engine::Log::Info("ShuffleDialog: the coin shop is not built yet; the offer stays");
+        CoinShopDialog::Show();
         return;
     }
     player.coins(player.coins() - kPirce);

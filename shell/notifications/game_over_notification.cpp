@@ -13,6 +13,7 @@
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "services/shop/coin_shop_dialog.h"
 #include "shell/game/game_mgr.h"
 
 namespace {
@@ -156,7 +157,7 @@ void GameOverNotification::OnClickCoin() {
     SFXMgr::S().Basic(BasicSound::Tap);
     Player& player = DataMgr::S().player();
     if (player.coins() < kPirce) {
-        engine::Log::Info("GameOverNotification: the coin shop is not built yet; the offer stays");
+        CoinShopDialog::Show();
         return;
     }
     // Taken when the wand's animation ends, and only if the wand is played.

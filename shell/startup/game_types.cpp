@@ -38,6 +38,7 @@
 #include "progression/tasks/reminder_tasks.h"
 #include "services/ads/fix_banner.h"
 #include "services/ads/video_icon.h"
+#include "services/shop/shop_types.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/dialogs/result_types.h"
@@ -163,4 +164,5 @@ void RegisterGameComponentTypes() {
     RegisterUpdateBonusTask();
     RegisterGuideTypes();
     RegisterGuideTasks();
+    RegisterShopTypes();
 }

@@ -34,6 +34,7 @@
 #include "services/analytics/ta_data.h"
 #include "services/analytics/ta_events.h"
 #include "services/appservice/ry_init.h"
+#include "services/iap/iap_mgr.h"
 #include "shell/game/game_mgr.h"
 #include "shell/startup/ab_version_buttons.h"
 
@@ -118,6 +119,8 @@ engine::Routine LoadingScene::DoGameInit() {
     }
     MigrateOldData();
     CreateGameDefines();
+    // Billing answers that arrive from now on (also late ones) find the purchase manager.
+    IAPMgr::S();
     GameMgr::S()->ResetGame();
     AskConsent();
     DebugUtil::Log("===== LoadingScene.DoGameInit ===== isGreenBg = " +

@@ -5,6 +5,7 @@
 #include "bridge/vel_sta.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
+#include "data/blocks/s3_config.h"
 #include "data/language/languages_dialog.h"
 #include "data/res/localization_mgr.h"
 #include "data/theme/theme.h"
@@ -20,6 +21,7 @@
 #include "progression/tasks/tasks_mgr.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
+#include "services/iap/iap_mgr.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/game_scene.h"
 #include "shell/home/pause_panel.h"
@@ -45,6 +47,7 @@ void InstallShellSeams() {
     };
     UIMgr::S().onExitAsk = [] { ExitAskDialog::Show(); };
     ADMgr::onWatchVideo = [] { TasksMgr::S().OnWatchVideo(); };
+    S3Config::isIapSupported = [] { return IAPMgr::isIapSupported(); };
     UIMgr::S().onPausePanelBack = [] { PausePanel::SliderBackClose(); };
     GameScene::askPlayerExperience = [](std::function<void()> startRound) {
         AbilityEnquiryDialog::Show(std::move(startRound));

@@ -302,6 +302,9 @@ TEST_F(ControlBarTest, TheWandButtonOffersAFreeWandThenOneForCoinsOrAVideo) {
     dialog()->OnClickCoin();
     EXPECT_NE(dialog(), nullptr) << "too few coins: the offer stays";
     EXPECT_EQ(player.useCoinMagic, 0);
+    ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CoinShopDialogNoIAP), nullptr)
+        << "and the coin shop opens over it";
+    UIMgr::S().CloseUIDialog(UIDialogName::CoinShopDialogNoIAP);
     player.coins(500);
     dialog()->OnClickCoin();
     Step(kFrame, 2);

@@ -15,6 +15,7 @@
 #include "tools/art/home_pieces.h"
 #include "tools/art/result_pieces.h"
 #include "tools/art/reward_pieces.h"
+#include "tools/art/shop_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
 #include "tools/art/ui_pieces.h"
@@ -26,7 +27,7 @@ std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
                        WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
                        WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
-                       WriteBagPieces, WriteRewardPieces, WriteGuidePieces}) {
+                       WriteBagPieces, WriteRewardPieces, WriteGuidePieces, WriteShopPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

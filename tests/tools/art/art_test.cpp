@@ -192,6 +192,20 @@ std::vector<Picture> ExpectedPictures() {
         pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
     }
     for (const auto& [name, width, height] :
+         std::vector<std::tuple<std::string, int, int>>{{"ShopRow", 840, 150},
+                                                        {"CoinPack1", 160, 160},
+                                                        {"CoinPack2", 160, 160},
+                                                        {"CoinPack3", 160, 160},
+                                                        {"NoAds", 160, 160},
+                                                        {"SaleBundle", 220, 220},
+                                                        {"Owned", 96, 96},
+                                                        {"VideoCoins", 160, 160},
+                                                        {"ButtonWatchVideo", 180, 180},
+                                                        {"ButtonWatchVideoOff", 180, 180},
+                                                        {"RedDot", 48, 48}}) {
+        pictures.push_back({"shopui", name, width, height});
+    }
+    for (const auto& [name, width, height] :
          std::vector<std::tuple<std::string, int, int>>{{"Star", 96, 96},
                                                         {"StarChest", 260, 220},
                                                         {"StarChestOpen", 260, 220},
