@@ -272,8 +272,8 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    EXPECT_EQ(expected.size(),
-              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+    const std::size_t uiBundles = 12;  // one bundle of pieces for each family of screens
+    EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + uiBundles);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
