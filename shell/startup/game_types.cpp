@@ -35,6 +35,7 @@
 #include "progression/signin/task_update_bonus.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
+#include "services/account/account_types.h"
 #include "services/ads/fix_banner.h"
 #include "services/ads/video_icon.h"
 #include "shell/bars/shell_bar_types.h"
@@ -160,4 +161,5 @@ void RegisterGameComponentTypes() {
     engine::RegisterType<VideoIcon>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
+    RegisterAccountTypes();
 }

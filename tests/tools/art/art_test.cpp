@@ -191,6 +191,10 @@ std::vector<Picture> ExpectedPictures() {
     for (int level = 1; level <= 5; ++level) {
         pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
     }
+    for (const auto& [name, width, height] : std::vector<std::tuple<std::string, int, int>>{
+             {"CloudIcon", 260, 200}, {"LevelIcon", 96, 96}, {"ShareIcon", 220, 220}}) {
+        pictures.push_back({"accountui", name, width, height});
+    }
     for (const auto& [name, width, height] :
          std::vector<std::tuple<std::string, int, int>>{{"Star", 96, 96},
                                                         {"StarChest", 260, 220},
