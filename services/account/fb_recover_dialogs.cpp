@@ -86,8 +86,7 @@ void FBRecoverSelectDialog::OnClickLogin() {
             return;
         }
         dialog->ShowLoggedIn(true);
-        // The log-in reply is still being handled: the download starts on the next frame.
-        dialog->StartCoroutine(dialog->PrefetchNextFrame());
+        dialog->Prefetch();
     });
 }
 
@@ -119,11 +118,6 @@ void FBRecoverSelectDialog::WaitForData(int clickIndex) {
 void FBRecoverSelectDialog::OnClickClose() {
     SFXMgr::S().Basic(BasicSound::CloseDialog);
     UIMgr::S().CloseUIDialog(UIDialogName::FBRecoverSelectDialog);
-}
-
-engine::Routine FBRecoverSelectDialog::PrefetchNextFrame() {
-    co_await engine::NextFrame{};
-    Prefetch();
 }
 
 void FBRecoverSelectDialog::Prefetch() {

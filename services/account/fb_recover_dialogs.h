@@ -40,7 +40,6 @@ private:
     // Upload (0) and download (1) wait for the running or a new fetch.
     void WaitForData(int clickIndex);
     void Prefetch();
-    engine::Routine PrefetchNextFrame();
     void GoToUpload();
     void GoToDownload();
     void ShowLoggedIn(bool loggedIn);

@@ -11,6 +11,7 @@
 #include "framework/stored_prefs.h"
 #include "services/account/fb_recover_dialogs.h"
 #include "services/cloud/task_backup.h"
+#include "shell/startup/pre_loading_scene.h"
 #include "tests/services/account/account_fixture.h"
 
 namespace spider_app {
@@ -38,11 +39,12 @@ protected:
     }
 };
 
-TEST_F(CloudBackupTest, DISABLED_ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
+TEST_F(CloudBackupTest, ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
     BootLoggedOut();
     ASSERT_NE(TaskBackup::S(), nullptr) << "the task manager holds the backup task";
     ThePlayer().coins(777);
     ThePlayer().totalExp(ThePlayer().GetLevelNeededTotalExp(4));
+    ThePlayer().playerAbility(0);  // answered in play, so the backup holds it
     OpenAndLogIn();
 
     Press(kSelect, "Upload");
@@ -60,8 +62,16 @@ TEST_F(CloudBackupTest, DISABLED_ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
     ASSERT_TRUE(std::filesystem::exists(CloudFile()));
     CloseAlert();
 
+    // The data is lost and the game starts anew, as after a reinstall whose player has
+    // answered the experience question again.
     Vorn::StoredPrefs::Store().DeleteAll();
-    ASSERT_NE(ThePlayer().coins(), 777);
+    PlayerPrefsMgr::SetInt("Player_playerAbility", 0, false);
+    PlayerPrefsMgr::SetInt(LoadingScene::kUpdateFlagKey, 1, false);
+    engine::SceneManager::LoadScene(PreLoadingScene::kSceneName);
+    ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2));
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
+    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+    ASSERT_EQ(ThePlayer().coins(), 0);
 
     FBRecoverSelectDialog::Show();
     Step(kFrame, 1);
@@ -72,12 +82,14 @@ TEST_F(CloudBackupTest, DISABLED_ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
     EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
     EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
     Press(kConfirm, "Confirm");
-    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10)) << "the game starts again";
+    ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
+    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
     EXPECT_EQ(ThePlayer().coins(), 777);
     EXPECT_EQ(ThePlayer().level(), 4);
 }
 
-TEST_F(CloudBackupTest, DISABLED_ADamagedOrNewerBackupIsRefusedAndNothingIsLost) {
+TEST_F(CloudBackupTest, ADamagedOrNewerBackupIsRefusedAndNothingIsLost) {
     struct Case {
         const char* what;
         std::string envelope;
@@ -139,7 +151,7 @@ TEST_F(CloudBackupTest, ALogInRefusedShowsTheErrorAndKeepsTheLogInButton) {
     EXPECT_FALSE(std::filesystem::exists(CloudFile())) << "nothing was sent";
 }
 
-TEST_F(CloudBackupTest, DISABLED_ClosingTheConfirmOfADownloadLeavesEverythingAsItWas) {
+TEST_F(CloudBackupTest, ClosingTheConfirmOfADownloadLeavesEverythingAsItWas) {
     BootLoggedOut();
     std::filesystem::create_directories(CloudFile().parent_path());
     std::ofstream(CloudFile())
