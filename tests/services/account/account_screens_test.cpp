@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/time.h"
 #include "engine/render/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_system.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "framework/json_helper.h"
+#include "native/scripted_native.h"
 #include "services/account/change_name_dialog.h"
 #include "services/account/device_recover_dialogs.h"
 #include "services/account/fb_recover_dialogs.h"
@@ -47,9 +54,20 @@ protected:
         }
         return false;
     }
+    // The object's rectangle in screen pixels: left, bottom, right, top.
+    static std::array<float, 4> ScreenRect(engine::GameObject* object) {
+        const auto corners = object->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+    }
+    static void ExpectOnScreen(engine::GameObject* object, int width, int height) {
+        const auto [left, bottom, right, top] = ScreenRect(object);
+        EXPECT_TRUE(left >= 0 && bottom >= 0 && right <= width && top <= height)
+            << object->name() << " at " << left << "," << bottom << " - " << right << "," << top;
+    }
     // Renders the screen in both orientations and checks the panel's paper in the middle and a
-    // mark of the dialog in the upper half.
-    void ExpectDrawn(const std::string& shotName, const std::function<bool(Pixel)>& mark) {
+    // mark of the dialog in the upper half; `check` runs in each orientation too.
+    void ExpectDrawn(const std::string& shotName, const std::function<bool(Pixel)>& mark,
+                     const std::function<void(int width, int height)>& check = {}) {
         engine::UiSystem ui(engine(), &m_renderer);
         for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
             SCOPED_TRACE(shotName + " " + std::to_string(width) + "x" + std::to_string(height));
@@ -66,6 +84,9 @@ protected:
             EXPECT_GT(paper.r, 180);
             EXPECT_GT(paper.g, 150);
             EXPECT_TRUE(AnyPixel(shot, width / 4, height / 8, width * 3 / 4, height / 2, mark));
+            if (check) {
+                check(width, height);
+            }
         }
     }
 };
@@ -231,7 +252,89 @@ TEST_F(AccountDialogsTest, EveryDialogIsDrawnInBothOrientations) {
     ASSERT_NE(Dialog(UIDialogName::MoreGameDialog), nullptr);
     EXPECT_EQ(Part(UIDialogName::MoreGameDialog, "List/Content")->transform()->childCount(), 1)
         << "the desktop promotes no games: only the row template";
-    ExpectDrawn("more_games", [](Pixel p) { return p.r < 120 && p.g < 100; });
+    ExpectDrawn(
+        "more_games", [](Pixel p) { return p.r < 120 && p.g < 100; },
+        [](int width, int height) {
+            ExpectOnScreen(Part(UIDialogName::MoreGameDialog, "Close"), width, height);
+            ExpectOnScreen(Part(UIDialogName::MoreGameDialog, "Header"), width, height);
+        });
+    Press(UIDialogName::MoreGameDialog, "Close");
+    EXPECT_EQ(Dialog(UIDialogName::MoreGameDialog), nullptr);
+}
+
+TEST_F(AccountDialogsTest, TheMoreGamesListPutsTwoGamesARowWithTheirIconsAndReportsATap) {
+    BootLoggedOut();
+    const std::filesystem::path icon = dataFolder() / "icon.png";
+    ASSERT_TRUE(engine::render::Image(8, 8, {200, 40, 40, 255}).SavePng(icon));
+    JsonHelper::Json list = JsonHelper::Json::array();
+    for (int i = 0; i < 5; ++i) {
+        // The second game's icon file is missing.
+        const std::filesystem::path file = i == 1 ? dataFolder() / "missing.png" : icon;
+        list.push_back({{"package", "com.game" + std::to_string(i)},
+                        {"name", "Game " + std::to_string(i)},
+                        {"c_native_img_url", file.string()}});
+    }
+    native::ScriptedNative promotion(VelCB_Android::kClassName);
+    promotion.Define("hasMore", [](bool) { return true; });
+    promotion.Define("getMoreGames", [text = list.dump()] { return text; });
+    promotion.Define("cacheMore", [] {});
+    promotion.Define("cacheBanner", [] {});
+    promotion.Define("onMoreItemDidClick", [](const engine::NativeText&) {});
+
+    MoreGamePage::Show();
+    Step(kFrame, 1);
+    engine::Transform* content = Part(UIDialogName::MoreGameDialog, "List/Content")->transform();
+    ASSERT_EQ(content->childCount(), 4) << "the row template and three rows";
+    const float rowHeight =
+        content->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta().y;
+    EXPECT_GE(content->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta().y,
+              3 * rowHeight);
+    std::vector<MoreGameCell*> cells;
+    for (int row = 1; row < 4; ++row) {
+        engine::Transform* cellsOfRow = content->GetChild(row);
+        ASSERT_EQ(cellsOfRow->childCount(), row < 3 ? 2 : 1) << "row " << row;
+        for (int i = 0; i < cellsOfRow->childCount(); ++i) {
+            engine::Transform* cell = cellsOfRow->GetChild(i);
+            EXPECT_EQ(cell->localPosition().x,
+                      i == 0 ? -MoreGamePage::kCellX : MoreGamePage::kCellX);
+            cells.push_back(cell->gameObject()->GetComponent<MoreGameCell>());
+        }
+    }
+    ASSERT_EQ(cells.size(), 5u);
+
+    // Each cell grows in 0.2 s after the one before: the fifth only after a second.
+    Step(kFrame, 27);
+    EXPECT_GT(cells[0]->transform()->localScale().x, 0.5f);
+    EXPECT_EQ(cells[4]->transform()->localScale().x, 0);
+    Step(kFrame, 30);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(cells[i]->transform()->localScale().x, 1);
+        EXPECT_EQ(cells[i]->m_textName->text(), "Game " + std::to_string(i));
+        EXPECT_TRUE(cells[i]->m_buttonFree->gameObject()->activeSelf());
+        EXPECT_EQ(cells[i]->m_imageIcon->gameObject()->activeSelf(), i != 1)
+            << "a missing icon leaves its cell without one, the others load theirs";
+    }
+    EXPECT_NE(cells[0]->m_imageIcon->sprite(), nullptr);
+    // The first row starts at the top of the list's view, and the page fits the screen.
+    ExpectDrawn(
+        "more_games_list", [](Pixel p) { return p.r > 180 && p.g < 80 && p.b < 80; },
+        [&](int width, int height) {
+            ExpectOnScreen(Part(UIDialogName::MoreGameDialog, "Close"), width, height);
+            const float listTop = ScreenRect(Part(UIDialogName::MoreGameDialog, "List"))[3];
+            for (MoreGameCell* cell : {cells[0], cells[1]}) {
+                const float top = ScreenRect(cell->gameObject())[3];
+                EXPECT_LE(top, listTop + 1);
+                EXPECT_GT(top, listTop - 40);
+            }
+        });
+
+    cells[3]->m_buttonFree->Press();
+    const auto taps = promotion.CallsOf("onMoreItemDidClick");
+    ASSERT_EQ(taps.size(), 1u);
+    const auto* item = std::get_if<engine::NativeText>(&taps[0].arguments.at(0));
+    ASSERT_TRUE(item != nullptr && item->has_value());
+    EXPECT_EQ(JsonHelper::ToObject(**item).value_or(nullptr).value("package", ""), "com.game3");
     Press(UIDialogName::MoreGameDialog, "Close");
     EXPECT_EQ(Dialog(UIDialogName::MoreGameDialog), nullptr);
 }
