@@ -255,7 +255,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
     EXPECT_EQ(expected.size(),
-              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
