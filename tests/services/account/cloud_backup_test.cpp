@@ -11,6 +11,7 @@
 #include "framework/stored_prefs.h"
 #include "services/account/fb_recover_dialogs.h"
 #include "services/cloud/task_backup.h"
+#include "shell/home/setting_dialog.h"
 #include "shell/startup/pre_loading_scene.h"
 #include "tests/services/account/account_fixture.h"
 
@@ -25,10 +26,12 @@ protected:
     std::filesystem::path CloudFile() const { return dataFolder() / "cloud" / "save.json"; }
     static Player& ThePlayer() { return DataMgr::S().player(); }
 
-    // Opens the cloud save dialog and logs in through its button.
+    // Opens the cloud save dialog from the in-game settings and logs in through its button.
     void OpenAndLogIn() {
-        FBRecoverSelectDialog::Show();
-        Step(kFrame, 2);
+        SettingDialog::Show(SettingDialog::SettingType::GAME);
+        Step(kFrame, 12);
+        ASSERT_TRUE(Shown(UIDialogName::InGameSettingDialog, "List/Content/Cloud"));
+        Press(UIDialogName::InGameSettingDialog, "List/Content/Cloud");
         ASSERT_NE(Dialog(kSelect), nullptr);
         ASSERT_TRUE(Shown(kSelect, "Login"));
         EXPECT_FALSE(Shown(kSelect, "Upload"));
