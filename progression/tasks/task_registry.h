@@ -21,6 +21,7 @@ enum class TaskBuildPosition : int {
     Guide = 11,
     DailyChallenge = 12,
     GuideSuit = 13,
+    Backup = 14,
 };
 
 // The built-in task classes that exist in this program. Each class registers itself from its own

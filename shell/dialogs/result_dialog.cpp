@@ -21,6 +21,7 @@
 #include "framework/messages.h"
 #include "framework/timer.h"
 #include "progression/guides/task_guide.h"
+#include "services/account/messenger_invite.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -472,9 +473,10 @@ void ResultDialog::OnClickHome() {
 
 void ResultDialog::OnClickShare() {
     SFXMgr::S().Basic(BasicSound::Tap);
-    engine::Log::Info(
-        "ResultDialog: the share sheet skipped, UIFBMessengerInviteDialog is not "
-        "built yet");
+    const engine::Button* share = m_shareButton.get();
+    UIFBMessengerInviteDialog::Show(
+        share != nullptr ? share->gameObject()->GetComponent<engine::RectTransform>() : nullptr,
+        true);
 }
 
 void ResultDialog::OnClickRecord() {

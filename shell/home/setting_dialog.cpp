@@ -18,6 +18,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/messages.h"
 #include "progression/bag/bag_dialog.h"
+#include "services/account/change_name_dialog.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
 #include "shell/ui/ui_mgr.h"
@@ -47,8 +48,14 @@ void SettingDialog::Start() {
     if (engine::Button* migration = m_buttonDataMigration.get()) {
         migration->gameObject()->SetActive(false);
     }
+    if (engine::Button* name = m_buttonName.get()) {
+        name->onClick().AddListener(this, &SettingDialog::OnClickName);
+    }
     Vorn::EventSystem::S().Register(DatasChangedMessage::RefreshSettings,
                                     Vorn::OnEvent(this, &SettingDialog::OnEvent));
+    Vorn::EventSystem::S().Register(DatasChangedMessage::RefreshName,
+                                    Vorn::OnEvent(this, &SettingDialog::OnEvent));
+    RefreshName();
     StartRows();
     RollListOnFirstOpening();
     RefreshTestLevel();
@@ -61,12 +68,27 @@ void SettingDialog::OnDestroy() {
     m_roll.Kill();
     Vorn::EventSystem::S().UnRegister(DatasChangedMessage::RefreshSettings,
                                       Vorn::OnEvent(this, &SettingDialog::OnEvent));
+    Vorn::EventSystem::S().UnRegister(DatasChangedMessage::RefreshName,
+                                      Vorn::OnEvent(this, &SettingDialog::OnEvent));
 }
 
 void SettingDialog::OnEvent(int key, const Vorn::EventParams& /*param*/) {
     if (key == static_cast<int>(DatasChangedMessage::RefreshSettings)) {
         RefreshSound();
+    } else if (key == static_cast<int>(DatasChangedMessage::RefreshName)) {
+        RefreshName();
     }
+}
+
+void SettingDialog::RefreshName() {
+    if (engine::Text* name = m_textName.get()) {
+        name->SetText(DataMgr::S().player().name());
+    }
+}
+
+void SettingDialog::OnClickName() {
+    SFXMgr::S().Basic(BasicSound::OpenDialog);
+    ChangeNameDialog::Show();
 }
 
 void SettingDialog::CloseDialog() {
@@ -144,6 +166,8 @@ void SettingDialog::Describe(engine::TypeBuilder& type) {
         .Field("m_textTestLevel", &SettingDialog::m_textTestLevel)
         .Field("m_inputTestLevel", &SettingDialog::m_inputTestLevel)
         .Field("m_ScrollRect", &SettingDialog::m_ScrollRect)
+        .Field("m_buttonName", &SettingDialog::m_buttonName)
+        .Field("m_textName", &SettingDialog::m_textName)
         .Method("CloseDialog", &SettingDialog::CloseDialog);
 }
 

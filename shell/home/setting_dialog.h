@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::Text> m_textTestLevel;
     engine::Ref<engine::InputField> m_inputTestLevel;
     engine::Ref<engine::ScrollRect> m_ScrollRect;
+    engine::Ref<engine::Button> m_buttonName;
+    engine::Ref<engine::Text> m_textName;
 
     // Opens dialog 46 for HOME; the GAME type opens the in-game settings (dialog 61).
     static void Show(SettingType type);
@@ -34,6 +36,7 @@ public:
     void OnBackPressed() override { CloseDialog(); }
     void CloseDialog();
     void OnClickTheme();
+    void OnClickName();
     // Adds the typed number to the player's wins; text that is no integer changes nothing.
     void OnClickTestLevel();
 
@@ -47,6 +50,7 @@ protected:
 private:
     void OnEvent(int key, const Vorn::EventParams& param);
     void RefreshTestLevel();
+    void RefreshName();
     void RollListOnFirstOpening();
 
     engine::Tween m_roll;

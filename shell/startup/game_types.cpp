@@ -36,6 +36,7 @@
 #include "progression/signin/task_update_bonus.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "progression/tasks/reminder_tasks.h"
+#include "services/account/account_types.h"
 #include "services/ads/fix_banner.h"
 #include "services/ads/video_icon.h"
 #include "services/shop/shop_types.h"
@@ -165,4 +166,5 @@ void RegisterGameComponentTypes() {
     RegisterGuideTypes();
     RegisterGuideTasks();
     RegisterShopTypes();
+    RegisterAccountTypes();
 }

@@ -149,8 +149,10 @@ void LoadingScene::StartServicesOnce() {
         const std::string extra = StatisticsExtra(DataMgr::S().player().totalWinCount());
         VelSta::Start(RyInit::kStatisticsAppKey, TorJni::GetDeviceId(),
                       DataMgr::S().gameInfo().abVersion(), "", extra);
-        VelCloud::Start(RyInit::kStatisticsAppKey);
     }
+    // The app's own start has usually begun statistics already; cloud save starts either way,
+    // or its replies would find no parser.
+    VelCloud::Start(RyInit::kStatisticsAppKey);
     RyAdjust::Launch();
     if (TorJni::IsTestOn("DebuggerLog")) {
         Vorn::DebugLogger::S()->InitDebuggerLog("", true, true);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include "tools/art/account_pieces.h"
 #include "tools/art/ad_pieces.h"
 #include "tools/art/bag_pieces.h"
 #include "tools/art/bar_pieces.h"
@@ -24,10 +25,11 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
-                       WriteBagPieces, WriteRewardPieces, WriteGuidePieces, WriteShopPieces}) {
+    for (auto write :
+         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+          WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces, WriteHomePieces,
+          WriteChallengePieces, WriteResultPieces, WriteChestPieces, WriteBagPieces,
+          WriteRewardPieces, WriteGuidePieces, WriteShopPieces, WriteAccountPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

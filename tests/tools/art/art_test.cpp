@@ -191,6 +191,10 @@ std::vector<Picture> ExpectedPictures() {
     for (int level = 1; level <= 5; ++level) {
         pictures.push_back({"rewardui", "RewardCoins" + std::to_string(level), 120, 120});
     }
+    for (const auto& [name, width, height] : std::vector<std::tuple<std::string, int, int>>{
+             {"CloudIcon", 260, 200}, {"LevelIcon", 96, 96}, {"ShareIcon", 220, 220}}) {
+        pictures.push_back({"accountui", name, width, height});
+    }
     for (const auto& [name, width, height] :
          std::vector<std::tuple<std::string, int, int>>{{"ShopRow", 840, 150},
                                                         {"CoinPack1", 160, 160},
@@ -272,7 +276,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    const std::size_t uiBundles = 12;  // one bundle of pieces for each family of screens
+    const std::size_t uiBundles = 13;  // one bundle of pieces for each family of screens
     EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + uiBundles);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
