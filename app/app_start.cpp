@@ -1,5 +1,7 @@
 #include "app/app_start.h"
 
+#include <malloc.h>
+
 #include "bridge/att.h"
 #include "bridge/crash_reporter.h"
 #include "engine/core/game_object.h"
@@ -27,6 +29,11 @@ engine::GameObject* StartApp() {
     app->AddComponent<RyInit>();
     app->AddComponent<ATT>();
     return app;
+}
+
+void MapLargeBlocksApart() {
+    // A fixed threshold: glibc would otherwise raise it past the largest block freed so far.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 void StartGame() {

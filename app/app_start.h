@@ -12,6 +12,10 @@ namespace spider_app {
 // native classes must answer already. A second call finds the object and starts nothing.
 engine::GameObject* StartApp();
 
+// Maps large blocks (decoded pictures, file buffers) apart from the heap, so that they go back to
+// the system when freed and what start-up reads and drops does not stay resident. Call it first.
+void MapLargeBlocksApart();
+
 // What the game starts after the app: every component type its files name, the shell's hooks
 // and the scenes, then the first scene.
 void StartGame();

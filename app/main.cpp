@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr engine::Color kTableGreen = engine::Color::FromBytes(0x0B, 0x4D, 0x2C);
+
 std::optional<std::string> GetEnvironment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -69,12 +71,15 @@ int RunGame(const spider_app::AppOptions& options) {
             return 1;
         }
         platform.Attach(window->window());
+        // The window shows the table's colour at once, while the game starts behind it.
+        window->BeginFrame({kTableGreen.r, kTableGreen.g, kTableGreen.b, kTableGreen.a});
+        window->Present();
         renderer = std::move(window);
     }
     Ostra::DynamicAtlasMgr::S().SetRenderer(renderer.get());
     engine::InputSystem input(host.engine());
     engine::UiSystem ui(host.engine(), renderer.get());
-    ui.SetClearColor(engine::Color::FromBytes(0x0B, 0x4D, 0x2C));
+    ui.SetClearColor(kTableGreen);
     ui.SetKeepLastFrame(!options.screenshot.empty());
     // A window shows only frames that changed, so an idle table costs next to nothing.
     ui.SetPresentOnlyChanges(!options.headless);
@@ -101,6 +106,7 @@ int RunGame(const spider_app::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    spider_app::MapLargeBlocksApart();
     using spider_app::CommandLine;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const spider_app::ParseResult parsed = CommandLine::Parse(args, GetEnvironment);

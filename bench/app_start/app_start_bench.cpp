@@ -70,6 +70,7 @@ class BootedGame {
 public:
     // `draw`: the UI draws every frame into the software screen.
     BootedGame(const std::filesystem::path& data, bool draw) : renderer_(kWidth, kHeight) {
+        spider_app::MapLargeBlocksApart();
         Vorn::Singletons::ResetAll();
         Ostra::DynamicAtlasMgr::S().SetRenderer(&renderer_);
         engine::TestHostSettings settings;

@@ -1,7 +1,7 @@
 // The real game in a window (under a virtual X server when there is no display), in real time
 // through its main loop: the time to the window and to the first frame that shows a dealt table,
-// peak memory then (with the share of the OpenGL driver's libraries), and the cost of the window
-// over 10 s on that table.
+// peak memory then with the OpenGL driver's share apart (its libraries, the heap its context
+// took, and its copies of the textures), and the cost of the window over 10 s on that table.
 //   Arg 0: a first launch (fresh data, times from the process's start), as a session shows it:
 //   the table's theme effect moves.
 //   Arg 1: the second launch (the round saved by the first resumes), with the theme effect taken
@@ -9,10 +9,12 @@
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,12 @@ Memory ReadMemory() {
     return memory;
 }
 
+// Bytes the heap hands out now, mapped blocks included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
@@ -136,17 +144,25 @@ void BM_WindowedSession(benchmark::State& state) {
         double windowShown = 0;
         double startup = 0;
         Memory memory;
+        std::size_t glContextHeap = 0;
+        std::size_t glTextureBytes = 0;
         double idleCpu = 0;
         double idleMainCpu = 0;
         double idleWall = 0;
         long long idleFrames = 0;
         {
+            spider_app::MapLargeBlocksApart();
             spider_app::SdlPlatform platform;
+            const std::size_t heapBeforeWindow = HeapInUse();
             auto window = engine::render::SdlRenderer::Create({"Spider", kWidth, kHeight, true});
+            glContextHeap = HeapInUse() - std::min(HeapInUse(), heapBeforeWindow);
             if (window == nullptr) {
                 state.SkipWithError("no display (run it under xvfb-run)");
                 break;
             }
+            // As the game does: the table's colour at once, while it starts behind it.
+            window->BeginFrame({0.04f, 0.3f, 0.17f, 1});
+            window->Present();
             windowShown = SecondsSinceProcessStart() - sessionStart;
             Ostra::DynamicAtlasMgr::S().SetRenderer(window.get());
             engine::EngineSettings settings;
@@ -185,6 +201,7 @@ void BM_WindowedSession(benchmark::State& state) {
             }
             startup = SecondsSinceProcessStart() - sessionStart;
             memory = ReadMemory();
+            glTextureBytes = window->textureBytes();
             if (second) {
                 TakeOffTableEffect();
             }
@@ -219,6 +236,12 @@ void BM_WindowedSession(benchmark::State& state) {
         state.counters["dealt_table_s"] = startup;
         state.counters["peak_rss_KiB"] = static_cast<double>(memory.peakKiB);
         state.counters["gl_libraries_KiB"] = static_cast<double>(memory.glLibrariesKiB);
+        // The driver's heap: what its context took, and its copies of the textures.
+        const double glHeapKiB = static_cast<double>(glContextHeap + glTextureBytes) / 1024;
+        state.counters["gl_heap_KiB"] = glHeapKiB;
+        // Target: at most half of Aisleriot's 106 MB.
+        state.counters["without_gl_KiB"] =
+            static_cast<double>(memory.peakKiB - memory.glLibrariesKiB) - glHeapKiB;
         if (idleWall > 0) {
             state.counters["cpu_percent"] = 100 * idleCpu / idleWall;
             state.counters["main_thread_cpu_percent"] = 100 * idleMainCpu / idleWall;

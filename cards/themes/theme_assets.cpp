@@ -25,17 +25,40 @@ std::optional<std::string> LoadJsonText(const std::string& abName, const std::st
 ThemeAssetResolver::ThemeAssetResolver()
     : m_resolver([](const std::string& abName) { return ResMgr::S().GetBundle(abName); }) {}
 
-Picture LoadThemePicture(const std::string& abName, const std::string& assetName) {
-    const auto picture = ResMgr::S().LoadAsset<PictureAsset>(abName, assetName);
-    if (!picture) {
+std::shared_ptr<engine::render::Texture> ThemeTextures::Find(const std::string& name) {
+    const auto found = m_textures.find(name);
+    if (found == m_textures.end()) {
         return nullptr;
     }
-    const std::string name = abName + "/" + assetName;
-    auto texture = engine::render::Texture::FromPng(
-        std::span(reinterpret_cast<const std::uint8_t*>(picture->png.data()), picture->png.size()),
-        name);
+    auto texture = found->second.lock();
     if (!texture) {
-        return nullptr;
+        m_textures.erase(found);
+    }
+    return texture;
+}
+
+void ThemeTextures::Keep(const std::string& name,
+                         const std::shared_ptr<engine::render::Texture>& texture) {
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second.expired(); });
+    m_textures[name] = texture;
+}
+
+Picture LoadThemePicture(const std::string& abName, const std::string& assetName) {
+    const std::string name = abName + "/" + assetName;
+    auto texture = ThemeTextures::S().Find(name);
+    if (!texture) {
+        const auto picture = ResMgr::S().LoadAsset<PictureAsset>(abName, assetName);
+        if (!picture) {
+            return nullptr;
+        }
+        texture = engine::render::Texture::FromPng(
+            std::span(reinterpret_cast<const std::uint8_t*>(picture->png.data()),
+                      picture->png.size()),
+            name);
+        if (!texture) {
+            return nullptr;
+        }
+        ThemeTextures::S().Keep(name, texture);
     }
     return engine::Sprite::Create(std::move(texture), {}, {0.5f, 0.5f}, {}, name);
 }

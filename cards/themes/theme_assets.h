@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/assets/bundle_asset_resolver.h"
+#include "engine/render/texture.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/sprite.h"
 #include "framework/singleton.h"
@@ -15,8 +17,19 @@ namespace CardGame {
 using Picture = std::shared_ptr<engine::Sprite>;
 
 // The picture `assetName` of the bundle `abName`, read through CardGame::ResMgr; its texture is
-// named "<abName>/<assetName>". Null when the bundle or the picture is missing.
+// named "<abName>/<assetName>". Null when the bundle or the picture is missing. Every call makes
+// a new picture, but while a view still holds one of the same name they share its texture.
 Picture LoadThemePicture(const std::string& abName, const std::string& assetName);
+
+// The textures of theme pictures that some picture still holds, by name.
+class ThemeTextures : public Vorn::TSingleton<ThemeTextures> {
+public:
+    std::shared_ptr<engine::render::Texture> Find(const std::string& name);
+    void Keep(const std::string& name, const std::shared_ptr<engine::render::Texture>& texture);
+
+private:
+    std::map<std::string, std::weak_ptr<engine::render::Texture>> m_textures;
+};
 // The assets that theme prefabs and clips name (pictures, particle settings, clips), read from
 // the card game's bundles and kept for the process.
 class ThemeAssetResolver : public Vorn::TSingleton<ThemeAssetResolver> {

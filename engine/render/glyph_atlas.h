@@ -12,7 +12,7 @@ namespace engine::render {
 // Packs glyph bitmaps into shared texture pages, row by row.
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
     struct Placement {
         const Texture* texture = nullptr;

@@ -79,18 +79,25 @@ std::optional<Image> Image::DecodePng(std::span<const std::uint8_t> bytes, const
         Log::Error(std::string("Cannot read PNG ") + what + ": " + IMG_GetError());
         return std::nullopt;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        // Pixel conversion needs the palette that only a surface conversion reads.
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!loaded) {
+            Log::Error(std::string("Cannot convert PNG ") + what + ": " + SDL_GetError());
+            return std::nullopt;
+        }
+    }
+    // Converted straight into the picture: one copy of the pixels besides the decoded ones.
+    Image image(loaded->w, loaded->h);
+    SDL_LockSurface(loaded.get());
+    const int converted =
+        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                          loaded->pitch, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch());
+    SDL_UnlockSurface(loaded.get());
+    if (converted != 0) {
         Log::Error(std::string("Cannot convert PNG ") + what + ": " + SDL_GetError());
         return std::nullopt;
     }
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + image.pitch(), image.data() + y * image.pitch());
-    }
-    SDL_UnlockSurface(rgba.get());
     return image;
 }
 

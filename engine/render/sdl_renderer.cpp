@@ -99,6 +99,20 @@ Image SdlRenderer::Read(SDL_Texture* target, int width, int height) {
     return image;
 }
 
+std::size_t SdlRenderer::textureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, copy] : copies_) {
+        for (SDL_Texture* texture : {copy.normal, copy.grey}) {
+            int width = 0;
+            int height = 0;
+            if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0) {
+                bytes += static_cast<std::size_t>(width) * height * 4;
+            }
+        }
+    }
+    return bytes;
+}
+
 SdlRenderer::Copy& SdlRenderer::CopyOf(const Texture& texture) {
     Copy& copy = copies_[texture.id()];
     if (copy.owner.expired()) {
@@ -107,17 +121,34 @@ SdlRenderer::Copy& SdlRenderer::CopyOf(const Texture& texture) {
     return copy;
 }
 
-SDL_Texture* SdlRenderer::Upload(const Image& pixels, bool target) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                          target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                          pixels.width(), pixels.height());
+SDL_Texture* SdlRenderer::NewTexture(int width, int height, bool target) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_RGBA32,
+        target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Log::Error(std::string("Cannot create an SDL texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), pixels.pitch());
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::Upload(const Image& pixels, bool target) {
+    SDL_Texture* texture = NewTexture(pixels.width(), pixels.height(), target);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), pixels.pitch());
+    }
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::ClearTarget(int width, int height) {
+    SDL_Texture* texture = NewTexture(width, height, true);
+    if (texture) {
+        SDL_SetRenderTarget(renderer_, texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
     return texture;
 }
 
@@ -128,11 +159,17 @@ SDL_Texture* SdlRenderer::NormalCopy(const Texture& texture) {
     }
     if (copy.normal) {
         SDL_UpdateTexture(copy.normal, nullptr, texture.pixels().data(), texture.pixels().pitch());
+    } else if (texture.isTarget() && !texture.pixelsInMemory()) {
+        // Nothing drawn into it in memory: the copy starts transparent, as the pixels would.
+        copy.normal = ClearTarget(texture.width(), texture.height());
     } else {
         copy.normal = Upload(texture.pixels(), texture.isTarget());
     }
     copy.normalVersion = texture.pixelsVersion();
     copy.normalFailed = !copy.normal;
+    if (copy.normal) {
+        texture.DropDecodedPixels();
+    }
     return copy.normal;
 }
 
@@ -153,6 +190,7 @@ SDL_Texture* SdlRenderer::GreyCopy(const Texture& texture) {
         copy.grey = Upload(grey, false);
     }
     copy.greyVersion = texture.contentVersion();
+    texture.DropDecodedPixels();
     return copy.grey;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +24,8 @@ struct WindowOptions {
 };
 
 // Draws into a resizable SDL window with SDL_RenderGeometry; the window's drawable size is the
-// screen size. Textures are uploaded when first drawn and again after their pixels change;
-// render targets are SDL target textures.
+// screen size. Textures are uploaded when first drawn and again after their pixels change, and
+// then keep no decoded pixels in memory; render targets are SDL target textures.
 class SdlRenderer final : public Renderer {
 public:
     // Opens the window; logs an error and returns null when there is no display.
@@ -39,6 +40,8 @@ public:
     Image ReadPixels(const Texture* target = nullptr) override;
 
     SDL_Window* window() const { return window_; }
+    // Bytes of the pixels that the driver keeps for this back end's textures.
+    std::size_t textureBytes() const;
 
 protected:
     void Submit(Texture* target, const Texture* texture, bool grey,
@@ -59,7 +62,10 @@ private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer);
 
     Copy& CopyOf(const Texture& texture);
+    SDL_Texture* NewTexture(int width, int height, bool target);
     SDL_Texture* Upload(const Image& pixels, bool target);
+    // A render target of the size, cleared to transparent black.
+    SDL_Texture* ClearTarget(int width, int height);
     SDL_Texture* NormalCopy(const Texture& texture);
     SDL_Texture* GreyCopy(const Texture& texture);
     bool Use(Texture* target);

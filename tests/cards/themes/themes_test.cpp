@@ -117,9 +117,16 @@ TEST_F(CardThemeTest, TableBackgroundLoadsOnEveryCallOrFallsBackToTheDefaults) {
     WriteBundle("tablebg/bg01", {"Portrait", "area_hand"});
     auto* table = Make<CardGame::TableTheme>("bg02");
     table->tableBg.abName = "tablebg/bg02";
-    const Picture first = table->tableBg.bgResource();
+    Picture first = table->tableBg.bgResource();
     EXPECT_EQ(NameOf(first), "tablebg/bg02/Portrait");
-    EXPECT_NE(table->tableBg.bgResource(), first);
+    Picture second = table->tableBg.bgResource();
+    EXPECT_NE(second, first);
+    // Shown twice at once, the picture is decoded and uploaded once.
+    EXPECT_EQ(second->texture(), first->texture());
+    const std::uint64_t shared = first->texture()->id();
+    first.reset();
+    second.reset();
+    EXPECT_NE(table->tableBg.bgResource()->texture()->id(), shared);
     EXPECT_EQ(NameOf(table->tableBg.areaBgResource()), "tablebg/bg02/area_bg");
     EXPECT_EQ(NameOf(table->tableBg.areaIconFoundationResource()), "tablebg/bg02/area_foundation");
     EXPECT_EQ(NameOf(table->tableBg.areaIconHandResource()), "tablebg/bg02/area_hand");

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -58,6 +66,18 @@ inline int CountPixels(const Image& image, Rgba8 color) {
         }
     }
     return count;
+}
+
+// The picture as the bytes of a PNG file.
+inline std::vector<std::uint8_t> PngBytesOf(const Image& image) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("render_test_" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(image.SavePng(path));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 }  // namespace engine::render::testing

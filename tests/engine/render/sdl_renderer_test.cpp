@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "engine/render/software_renderer.h"
@@ -16,6 +17,8 @@
 
 namespace engine::render {
 namespace {
+
+using testing::PngBytesOf;
 
 // The GL driver keeps allocations until the process ends; they are not ours to report.
 class DriverAllocationsIgnored {
@@ -115,6 +118,41 @@ TEST(SdlRendererTest, DrawsWhatTheSoftwareBackEndDraws) {
     SDL_PumpEvents();
     EXPECT_EQ(sdl->width(), 300);
     EXPECT_EQ(sdl->height(), 150);
+}
+
+TEST(SdlRendererTest, UploadedPicturesKeepNoDecodedPixelsAndTargetsNoneAtAll) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("LP_NUM_THREADS", "0", 0);
+    [[maybe_unused]] DriverAllocationsIgnored ignored;
+    auto sdl = SdlRenderer::Create({"test", 64, 64, false});
+    if (!sdl) {
+        GTEST_SKIP() << "no SDL video driver here";
+    }
+    Image picture(8, 8, {200, 40, 40, 255});
+    picture.SetPixel(0, 0, {10, 220, 30, 255});
+    const auto texture = Texture::FromPng(PngBytesOf(picture), "picture");
+    const auto page = Texture::CreateTarget(8, 8);
+    const auto draw = [&](Renderer& renderer) {
+        renderer.BeginFrame({0, 0, 1, 1});
+        renderer.DrawQuad(texture.get(), {CornersOf({0, 0, 32, 32})});
+        renderer.DrawQuad(texture.get(), {CornersOf({32, 0, 32, 32})}, Material::Grey);
+        renderer.DrawQuad(page.get(), {CornersOf({0, 32, 32, 32})});
+    };
+    draw(*sdl);
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_FALSE(page->pixelsInMemory());
+    // The picture, its grey copy and the page.
+    EXPECT_EQ(sdl->textureBytes(), std::size_t{3 * 8 * 8 * 4});
+    const Image first = sdl->ReadPixels();
+    // Drawn again from the copies alone, then by a back end that needs the pixels again.
+    draw(*sdl);
+    EXPECT_EQ(LargestDifference(sdl->ReadPixels(), first), 0);
+    EXPECT_EQ(LargestDifference(sdl->ReadPixels(page.get()), Image(8, 8)), 0);
+    SoftwareRenderer software(64, 64);
+    draw(software);
+    EXPECT_LE(LargestDifference(software.ReadPixels(), first), 8);
+    EXPECT_EQ(first.Pixel(48, 16), (Rgba8{88, 88, 88, 255}));
+    EXPECT_EQ(first.Pixel(16, 48), (Rgba8{0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "tests/engine/render/render_test_support.h"
@@ -15,16 +12,7 @@ namespace {
 using testing::kBlue;
 using testing::kRed;
 using testing::LogCatcher;
-
-std::vector<std::uint8_t> PngBytesOf(const Image& image) {
-    const auto path = std::filesystem::temp_directory_path() / "texture_test.png";
-    EXPECT_TRUE(image.SavePng(path));
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
-}
+using testing::PngBytesOf;
 
 TEST(TextureTest, LoadsPngBytesWithTheirSizeAndPixels) {
     Image image(3, 2, kRed);
@@ -45,7 +33,50 @@ TEST(TextureTest, UnreadablePngsAreLoggedAndGiveNoTexture) {
     EXPECT_EQ(Texture::FromPng(garbage, "broken"), nullptr);
     EXPECT_EQ(Texture::FromPng({}, "empty"), nullptr);
     EXPECT_EQ(Texture::LoadPngFile("/nonexistent/card.png"), nullptr);
-    EXPECT_EQ(log.Count(LogType::Error), 3);
+    // A header asking for a picture too large to make is refused before anything is decoded.
+    std::vector<std::uint8_t> huge = PngBytesOf(Image(1, 1));
+    huge[16] = 0x7F;
+    EXPECT_EQ(Texture::FromPng(huge, "huge"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 4);
+}
+
+TEST(TextureTest, PngPixelsAreDecodedWhenAskedForAndAgainAfterADrop) {
+    Image image(3, 2, kRed);
+    image.SetPixel(1, 1, kBlue);
+    const auto texture = Texture::FromPng(PngBytesOf(image), "picture");
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->pixels().Pixel(1, 1), kBlue);
+    EXPECT_EQ(texture->greyPixels().Pixel(0, 0), (Rgba8{76, 76, 76, 255}));
+    EXPECT_TRUE(texture->pixelsInMemory());
+
+    const auto version = texture->pixelsVersion();
+    texture->DropDecodedPixels();
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->pixelsVersion(), version);
+    EXPECT_EQ(texture->greyPixels().Pixel(1, 1), (Rgba8{29, 29, 29, 255}));
+    EXPECT_EQ(texture->pixels().Pixel(2, 0), kRed);
+
+    // Changed pixels are not the PNG's any more: they stay.
+    texture->UpdateRegion(0, 0, Image(1, 1, kBlue));
+    texture->DropDecodedPixels();
+    EXPECT_TRUE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->pixels().Pixel(0, 0), kBlue);
+}
+
+TEST(TextureTest, PngThatBreaksWhileDecodingGivesATransparentPictureOfItsSize) {
+    std::vector<std::uint8_t> bytes = PngBytesOf(Image(4, 3, kRed));
+    bytes.resize(40);
+    LogCatcher log;
+    const auto texture = Texture::FromPng(bytes, "cut");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(texture->pixels().width(), 4);
+    EXPECT_EQ(texture->pixels().height(), 3);
+    EXPECT_EQ(texture->pixels().Pixel(2, 1), (Rgba8{0, 0, 0, 0}));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
 TEST(TextureTest, RegionUpdatesAreCutAtTheEdgesAndChangeTheVersion) {
@@ -74,6 +105,7 @@ TEST(TextureTest, IdsAreNeverShared) {
     const auto b = Texture::CreateTarget(1, 1);
     EXPECT_NE(a->id(), b->id());
     EXPECT_TRUE(b->isTarget());
+    EXPECT_FALSE(b->pixelsInMemory());
     EXPECT_EQ(b->pixels().Pixel(0, 0), (Rgba8{0, 0, 0, 0}));
 }
 
