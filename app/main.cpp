@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/orientation_follower.h"
 #include "app/sdl_platform.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/host/host.h"
@@ -69,6 +70,12 @@ int RunGame(const spider_app::AppOptions& options) {
             return 1;
         }
         platform.Attach(window->window());
+        engine::Application::SetURLOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) {
+                engine::Log::Warning(std::string("spider: cannot open an address: ") +
+                                     SDL_GetError());
+            }
+        });
         renderer = std::move(window);
     }
     Ostra::DynamicAtlasMgr::S().SetRenderer(renderer.get());
