@@ -37,6 +37,7 @@
 #include "progression/tasks/reminder_tasks.h"
 #include "services/ads/fix_banner.h"
 #include "services/ads/video_icon.h"
+#include "services/rate/rate_types.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/dialogs/result_types.h"
@@ -160,4 +161,5 @@ void RegisterGameComponentTypes() {
     engine::RegisterType<VideoIcon>();
     engine::RegisterType<AbilityEnquiryDialog>();
     RegisterUpdateBonusTask();
+    RegisterRateTypes();
 }

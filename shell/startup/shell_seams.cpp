@@ -8,7 +8,6 @@
 #include "data/language/languages_dialog.h"
 #include "data/res/localization_mgr.h"
 #include "data/theme/theme.h"
-#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
 #include "framework/debug/debug_mgr.h"
@@ -20,6 +19,7 @@
 #include "progression/tasks/tasks_mgr.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
+#include "services/rate/rate_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/game_scene.h"
 #include "shell/home/pause_panel.h"
@@ -32,7 +32,7 @@ void InstallShellSeams() {
         .appVersion = [] { return TorJni::GetAppVersion(); },
         .appVersionCode = [] { return TorJni::GetAppVersionCode(); },
         .testA = [] { PausePanel::Show(PausePanel::PanelType::Pause); },
-        .testB = [] { engine::Log::Info("DebugMgr: RateDialog is not built yet"); },
+        .testB = [] { RateDialog::Show(nullptr); },
         .testC = [] { DataMgr::S().theme().DoAppUpgrade(); },
     };
     CalculateFPS::reportAverageFps() = [](long long fps) {

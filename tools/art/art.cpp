@@ -12,6 +12,7 @@
 #include "tools/art/chest_pieces.h"
 #include "tools/art/effects.h"
 #include "tools/art/home_pieces.h"
+#include "tools/art/rate_pieces.h"
 #include "tools/art/result_pieces.h"
 #include "tools/art/reward_pieces.h"
 #include "tools/art/tables.h"
@@ -25,7 +26,7 @@ std::string WriteAll(const std::filesystem::path& root) {
     for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
                        WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
                        WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
-                       WriteBagPieces, WriteRewardPieces}) {
+                       WriteBagPieces, WriteRewardPieces, WriteRatePieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

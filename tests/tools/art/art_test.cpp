@@ -212,6 +212,13 @@ std::vector<Picture> ExpectedPictures() {
             pictures.push_back({"chestui", "GoalChest" + std::to_string(level) + state, 160, 140});
         }
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"StarEmpty", 128, 128},
+                                                        {"StarFull", 128, 128},
+                                                        {"RateBadge", 200, 200},
+                                                        {"UpdateGift", 240, 240}}) {
+        pictures.push_back({"rateui", name, width, height});
+    }
     return pictures;
 }
 
@@ -251,7 +258,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
     EXPECT_EQ(expected.size(),
-              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
+              6u + 2u + 8u + 8u + 4u + 6u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
         bundles.insert(bundle);
