@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/orientation_follower.h"
 #include "app/sdl_platform.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/host/host.h"
@@ -74,6 +75,12 @@ int RunGame(const spider_app::AppOptions& options) {
         // The window shows the table's colour at once, while the game starts behind it.
         window->BeginFrame({kTableGreen.r, kTableGreen.g, kTableGreen.b, kTableGreen.a});
         window->Present();
+        engine::Application::SetURLOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) {
+                engine::Log::Warning(std::string("spider: cannot open an address: ") +
+                                     SDL_GetError());
+            }
+        });
         renderer = std::move(window);
     }
     Ostra::DynamicAtlasMgr::S().SetRenderer(renderer.get());

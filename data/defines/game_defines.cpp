@@ -148,6 +148,8 @@ void GameDefines::Describe(engine::TypeBuilder& type) {
         .Field("kMessengerShareReward", &GameDefines::kMessengerShareReward)
         .Field("kMaxLevel", &GameDefines::kMaxLevel)
         .Field("kShareLevelInResult", &GameDefines::kShareLevelInResult)
+        .Field("kSocialPageLink", &GameDefines::kSocialPageLink)
+        .Field("kFeedbackMailAddress", &GameDefines::kFeedbackMailAddress)
         .Field("kMonthMaxDays", &GameDefines::kMonthMaxDays)
         .Field("kMonthMinDays", &GameDefines::kMonthMinDays)
         .Field("defaultCardSize", &GameDefines::defaultCardSize)

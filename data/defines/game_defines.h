@@ -78,6 +78,9 @@ public:
     int kShareLevelInResult = 4;
     int kMonthMaxDays = 31;
     int kMonthMinDays = 28;
+    // The game's social page, shared with the game; the address of the feedback mail.
+    std::string kSocialPageLink = "https://pelago.example/spider";
+    std::string kFeedbackMailAddress = "spider-support@pelago.example";
 
     engine::Vector2 defaultCardSize{108, 167};
     engine::Vector2 defaultPileBgSize{112, 163};

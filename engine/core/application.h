@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,11 @@ public:
     // Asks the host to stop after the current frame (OnApplicationQuit is sent then).
     static void Quit();
     static bool quitRequested();
+    // Hands the address ("https:", "mailto:" ...) to the opener the window host set; without
+    // one (headless) it is logged and dropped.
+    static void OpenURL(const std::string& url);
+    // Empty: none.
+    static void SetURLOpener(std::function<void(const std::string&)> opener);
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // The static faces of the engine context: Time, Random, Screen and Application.
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -21,6 +23,12 @@ Engine::ScreenState& ScreenOf() {
 
 Engine::ApplicationState& AppOf() {
     return Engine::Current().application();
+}
+
+// The system's way to open addresses, one for the process like the window it belongs to.
+std::function<void(const std::string&)>& UrlOpener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
 }
 
 }  // namespace
@@ -246,6 +254,18 @@ void Application::Quit() {
 
 bool Application::quitRequested() {
     return AppOf().quitRequested;
+}
+
+void Application::OpenURL(const std::string& url) {
+    if (!UrlOpener()) {
+        Log::Warning("Application.OpenURL: nothing opens addresses here");
+        return;
+    }
+    UrlOpener()(url);
+}
+
+void Application::SetURLOpener(std::function<void(const std::string&)> opener) {
+    UrlOpener() = std::move(opener);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "services/ads/ad_mgr.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "bridge/vel_cb.h"
@@ -12,12 +13,26 @@
 #include "framework/log.h"
 #include "framework/timer.h"
 #include "framework/utils.h"
+#include "services/stats/ry_sta_record.h"
 
 namespace {
 
-void SkipStatisticsRecord(const char* step) {
-    engine::Log::Info(std::string("ADMgr: RyStaRecord is not built yet; skipped RyStaRecord.") +
-                      step);
+// The statistics kind of a shown advert; none for the kinds statistics does not count.
+std::optional<VelSta::AdType> StatisticsKind(VelAd::AdType type) {
+    switch (type) {
+        case VelAd::AdType::Banner:
+            return VelSta::AdType::Banner;
+        case VelAd::AdType::Bbanner:
+            return VelSta::AdType::Bbanner;
+        case VelAd::AdType::Interstitial:
+            return VelSta::AdType::Interstitial;
+        case VelAd::AdType::RewardedVideo:
+            return VelSta::AdType::Rewardedvideo;
+        case VelAd::AdType::Native:
+            return VelSta::AdType::Native;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -344,7 +359,9 @@ void ADMgr::OnCrossPromotionDismiss(const std::string& /*token*/) {
 
 void ADMgr::AdPresentCallback(VelAd::AdType type, const engine::NativeText& /*token*/,
                               const engine::NativeText& /*platform*/) {
-    SkipStatisticsRecord("OnEventAdPresent");
+    if (const std::optional<VelSta::AdType> kind = StatisticsKind(type)) {
+        RyStaRecord::OnEventAdPresent(*kind);
+    }
     if (type == VelAd::AdType::Banner && bannerDisplayCallback) {
         std::function<void()> callback = std::move(bannerDisplayCallback);
         bannerDisplayCallback = nullptr;
@@ -371,11 +388,11 @@ void ADMgr::AdLoadCallback(VelAd::AdType type, const engine::NativeText& /*token
 void ADMgr::AdClickCallback(VelAd::AdType type, const engine::NativeText& /*token*/,
                             const engine::NativeText& /*platform*/) {
     if (type == VelAd::AdType::Interstitial) {
-        SkipStatisticsRecord("OnEventAdClick");
+        RyStaRecord::OnEventAdClick(VelSta::AdType::Interstitial);
     }
 }
 
 void ADMgr::AdRewardedCallback(VelAd::AdType /*type*/, const engine::NativeText& /*token*/,
                                const engine::NativeText& /*platform*/) {
-    SkipStatisticsRecord("OnEventAdRewarded");
+    RyStaRecord::OnEventAdRewarded(VelSta::AdType::Rewardedvideo);
 }

@@ -1,10 +1,9 @@
 #include "bridge/tor_jni.h"
 #include "services/ads/ad_mgr.h"
+#include "services/stats/ry_sta_record.h"
 
 namespace {
 
-// The statistics banner tracker the manager passes: Banner.
-constexpr int kBannerTracker = 0;
 // Pauses beyond this many are not counted.
 constexpr int kMaxPauses = 4;
 
@@ -23,11 +22,11 @@ bool ADMgr::AskForABanner(int nADID, bool /*recordNoFill*/) {
 }
 
 void ADMgr::ShowBanner(int nADID) {
-    TorJni::ShowAD(true, false, TokenOf(nADID), kBannerTracker);
+    RyStaRecord::ShowAD(true, false, TokenOf(nADID), RyStaBannerTracker::Banner);
 }
 
 void ADMgr::HideBanner() {
-    TorJni::ShowAD(false, false, engine::NativeText(), kBannerTracker);
+    RyStaRecord::ShowAD(false, false, engine::NativeText(), RyStaBannerTracker::Banner);
 }
 
 bool ADMgr::IsBannerDisplay() {
@@ -44,7 +43,8 @@ void ADMgr::PauseBanner() {
     }
     m_bannerData = TorJni::banner;
     if (m_bannerData.visible) {
-        TorJni::ShowAD(false, m_bannerData.top, m_bannerData.token, m_bannerData.tracker);
+        RyStaRecord::ShowAD(false, m_bannerData.top, m_bannerData.token,
+                            static_cast<RyStaBannerTracker>(m_bannerData.tracker));
     }
 }
 
@@ -53,7 +53,8 @@ void ADMgr::ResumeBanner() {
         return;
     }
     if (--m_bannerPausingCount == 0 && m_bannerData.visible) {
-        TorJni::ShowAD(true, m_bannerData.top, m_bannerData.token, m_bannerData.tracker);
+        RyStaRecord::ShowAD(true, m_bannerData.top, m_bannerData.token,
+                            static_cast<RyStaBannerTracker>(m_bannerData.tracker));
     }
 }
 

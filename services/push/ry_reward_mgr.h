@@ -19,8 +19,9 @@ struct RyReward {
     std::vector<int> rewardDetailWeights;
 };
 
-// Claims a server reward and reports the outcome; holds the pending reward, which nothing in
-// this build fills (the server address is empty), so it stays the empty record.
+// Claims a server reward and reports the outcome: granted only for a reply object without an
+// error; anything else is logged and reported as failed. Holds the pending reward, which nothing
+// in this build fills (the server address is empty), so it stays the empty record.
 class RyRewardMgr {
 public:
     using Json = JsonHelper::Json;

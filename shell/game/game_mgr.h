@@ -9,7 +9,6 @@
 #include "cards/spider/view/spider_table_canvas.h"
 #include "engine/core/object.h"
 #include "framework/mono_singleton.h"
-#include "shell/game/skipped_steps.h"
 
 // The round controller: the one owner of the Spider round in play. It chooses and starts deals,
 // resumes the saved round, saves it under "GameMgr_Save", books it when it is won or given up,
@@ -137,7 +136,6 @@ private:
     double m_lastPausedSecs = 0;
     bool m_isResumedRound = false;
     std::string m_gameID;
-    SkippedSteps m_skipped{"GameMgr"};
     static int m_firstStepGuidePassed;
     static int m_firstLevelGuidePassed;
 };

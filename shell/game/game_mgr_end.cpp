@@ -23,6 +23,7 @@
 #include "progression/tasks/tasks_mgr.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
+#include "services/stats/ry_sta_record.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/pause_panel.h"
 #include "shell/notifications/notification_mgr.h"
@@ -105,7 +106,7 @@ void GameMgr::ReportLevelEnd(Round& round, int stage, bool passed, int winCount)
     extra["remain_life"] = round.timePassed();
     VelSta::OnLevelEnd(stage, passed, 0, engine::json::Write(extra));
     VelGamePlugin::OnLevelEnd(stage, passed, winCount, std::string());
-    m_skipped.Skip("RyStaRecord", "RyStaRecord.OnEventLevelEnd");
+    RyStaRecord::OnEventLevelEnd();
 }
 
 void GameMgr::BookPassedRound(Round& round) {
@@ -149,7 +150,7 @@ void GameMgr::Win() {
 
     FirstLevelGuidePassed(true);
     ReportLevelEnd(round, stage, true, stage - 1);
-    m_skipped.Skip("RyStaRecord", "RyStaRecord.OnEventLevelPassed");
+    RyStaRecord::OnEventLevelPassed(stage);
 
     player.totalPlayCount(player.totalPlayCount() + 1);
     player.totalWinCount(player.totalWinCount() + 1);
@@ -241,7 +242,7 @@ void GameMgr::OnApplicationPause(bool paused) {
         m_lastPausedSecs = NowSeconds();
         SaveGame(false);
     } else {
-        m_skipped.Skip("RyStaRecord", "RyStaRecord.OnEventAppOpen");
+        RyStaRecord::OnEventAppOpen();
         if (m_lastPausedSecs > 0) {
             if (TorJni::sIsPausedByApp) {
                 TorJni::sIsPausedByApp = false;

@@ -20,6 +20,7 @@
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/guides/task_guide_suit.h"
 #include "services/push/ry_push.h"
+#include "services/share/ry_share.h"
 #include "shell/game/game_mgr.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/home/statistics_dialog.h"
@@ -455,14 +456,17 @@ void SettingRows<Base>::OnClickLanguage() {
 template <class Base>
 void SettingRows<Base>::OnClickRate() {
     SFXMgr::S().Basic(BasicSound::OpenDialog);
-    m_skipped.Skip("RateDialog", "the rate dialog");
+    UIMgr::S().OpenUIDialog(UIDialogName::RateDialog, [this](engine::GameObject*) {
+        SetActive(m_buttonShowRate, false);
+        SetActive(m_buttonShowContact, true);
+    });
 }
 
 template <class Base>
 void SettingRows<Base>::OnClickContact() {
     SFXMgr::S().Basic(BasicSound::Tap);
     TorJni::sIsPausedByApp = true;
-    m_skipped.Skip("RyShare", "the feedback mail");
+    RyShare::Feedback2Mail();
 }
 
 template <class Base>

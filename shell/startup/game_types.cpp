@@ -39,6 +39,7 @@
 #include "services/account/account_types.h"
 #include "services/ads/fix_banner.h"
 #include "services/ads/video_icon.h"
+#include "services/rate/rate_types.h"
 #include "services/shop/shop_types.h"
 #include "shell/bars/shell_bar_types.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
@@ -167,4 +168,5 @@ void RegisterGameComponentTypes() {
     RegisterGuideTasks();
     RegisterShopTypes();
     RegisterAccountTypes();
+    RegisterRateTypes();
 }

@@ -9,7 +9,6 @@
 #include "data/language/languages_dialog.h"
 #include "data/res/localization_mgr.h"
 #include "data/theme/theme.h"
-#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
 #include "framework/debug/debug_mgr.h"
@@ -22,6 +21,7 @@
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_data.h"
 #include "services/iap/iap_mgr.h"
+#include "services/rate/rate_dialog.h"
 #include "shell/game/game_mgr.h"
 #include "shell/game/game_scene.h"
 #include "shell/home/pause_panel.h"
@@ -34,7 +34,7 @@ void InstallShellSeams() {
         .appVersion = [] { return TorJni::GetAppVersion(); },
         .appVersionCode = [] { return TorJni::GetAppVersionCode(); },
         .testA = [] { PausePanel::Show(PausePanel::PanelType::Pause); },
-        .testB = [] { engine::Log::Info("DebugMgr: RateDialog is not built yet"); },
+        .testB = [] { RateDialog::Show(nullptr); },
         .testC = [] { DataMgr::S().theme().DoAppUpgrade(); },
     };
     CalculateFPS::reportAverageFps() = [](long long fps) {

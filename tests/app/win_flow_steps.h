@@ -48,7 +48,7 @@ inline void TapOnwards(UIDialogName name) {
 inline void TapOnwardsToTheResult() {
     for (const UIDialogName other :
          {UIDialogName::WinRewardDialog, UIDialogName::DailyGoalDialog,
-          UIDialogName::DailyGoalRewardDialog, UIDialogName::StarChest}) {
+          UIDialogName::DailyGoalRewardDialog, UIDialogName::StarChest, UIDialogName::RateDialog}) {
         TapOnwards(other);
     }
 }

@@ -14,6 +14,7 @@
 #include "tools/art/effects.h"
 #include "tools/art/guide_pieces.h"
 #include "tools/art/home_pieces.h"
+#include "tools/art/rate_pieces.h"
 #include "tools/art/result_pieces.h"
 #include "tools/art/reward_pieces.h"
 #include "tools/art/shop_pieces.h"
@@ -25,11 +26,11 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write :
-         {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-          WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces, WriteHomePieces,
-          WriteChallengePieces, WriteResultPieces, WriteChestPieces, WriteBagPieces,
-          WriteRewardPieces, WriteGuidePieces, WriteShopPieces, WriteAccountPieces}) {
+    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
+                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
+                       WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
+                       WriteBagPieces, WriteRewardPieces, WriteGuidePieces, WriteShopPieces,
+                       WriteAccountPieces, WriteRatePieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -104,6 +105,11 @@ void TinyHttpServer::Run() {
     }
 }
 
+void TinyHttpServer::SetReply(const std::string& path, const std::string& body) {
+    std::lock_guard lock(m_mutex);
+    m_replies[path] = body;
+}
+
 void TinyHttpServer::Serve(int connection) {
     std::string received;
     std::size_t headEnd = std::string::npos;
@@ -136,9 +142,18 @@ void TinyHttpServer::Serve(int connection) {
     request.method = request.head.substr(0, methodEnd);
     request.path =
         request.head.substr(methodEnd + 1, request.head.find(' ', methodEnd + 1) - methodEnd - 1);
+    std::optional<std::string> reply;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
+        if (const auto found = m_replies.find(request.path); found != m_replies.end()) {
+            reply = found->second;
+        }
+    }
+    if (reply) {
+        SendAll(connection, Reply("200 OK", *reply));
+        close(connection);
+        return;
     }
     if (request.path == "/slow") {
         m_held.push_back(connection);

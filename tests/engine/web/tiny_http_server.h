@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,7 +10,8 @@
 
 // A one-thread HTTP server on an ephemeral port of 127.0.0.1 for the web tests. Paths:
 // "/ok" answers 200 with "reply:" and the posted body, "/fail" answers 500, "/slow" never
-// answers. It stops, closing every connection, when destroyed.
+// answers, a path given a reply answers 200 with it. It stops, closing every connection, when
+// destroyed.
 class TinyHttpServer {
 public:
     struct Request {
@@ -25,6 +27,8 @@ public:
     TinyHttpServer& operator=(const TinyHttpServer&) = delete;
 
     std::string Url(const std::string& path) const;
+    // From now on `path` answers 200 with `body`.
+    void SetReply(const std::string& path, const std::string& body);
     std::vector<Request> Requests() const;
 
     // A port on which nothing listens.
@@ -40,5 +44,6 @@ private:
     std::vector<int> m_held;
     mutable std::mutex m_mutex;
     std::vector<Request> m_requests;
+    std::map<std::string, std::string> m_replies;
     std::thread m_thread;
 };

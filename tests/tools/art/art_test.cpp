@@ -238,6 +238,13 @@ std::vector<Picture> ExpectedPictures() {
                                                         {"SuitGuideAnyTime", 560, 300}}) {
         pictures.push_back({"guideui", name, width, height});
     }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"StarEmpty", 128, 128},
+                                                        {"StarFull", 128, 128},
+                                                        {"RateBadge", 200, 200},
+                                                        {"UpdateGift", 240, 240}}) {
+        pictures.push_back({"rateui", name, width, height});
+    }
     return pictures;
 }
 
@@ -276,7 +283,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    const std::size_t uiBundles = 13;  // one bundle of pieces for each family of screens
+    const std::size_t uiBundles = 14;  // one bundle of pieces for each family of screens
     EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + uiBundles);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
