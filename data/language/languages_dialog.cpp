@@ -28,13 +28,7 @@ void LanguageTableCell::SetData(int index, const std::string& name, bool isCheck
                                 const std::string& fontName) {
     m_index = index;
     engine::Text* text = m_textName.get();
-    if (!fontName.empty() && text != nullptr) {
-        if (engine::Localization* package = engine::Localization::Main()) {
-            if (auto font = package->GetFontName(fontName)) {
-                text->SetFont(*font);
-            }
-        }
-    }
+    TaskLanguageSetting::SetFontOfTerm(text, fontName);
     if (text != nullptr) {
         text->SetText(name);
     }

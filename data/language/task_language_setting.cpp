@@ -7,6 +7,7 @@
 #include "data/language/languages_dialog.h"
 #include "engine/core/log.h"
 #include "engine/i18n/localization.h"
+#include "engine/ui/text.h"
 #include "progression/tasks/task_registry.h"
 
 namespace {
@@ -139,6 +140,16 @@ std::optional<std::string> TaskLanguageSetting::GetSystemLanguageDefaultFontName
         return std::nullopt;
     }
     return system->second.front().languageDefaultFontName;
+}
+
+void TaskLanguageSetting::SetFontOfTerm(engine::Text* text, std::string_view fontTerm) {
+    engine::Localization* package = engine::Localization::Main();
+    if (text == nullptr || fontTerm.empty() || package == nullptr) {
+        return;
+    }
+    if (auto font = package->GetFontName(fontTerm)) {
+        text->SetFont(std::move(*font));
+    }
 }
 
 std::string TaskLanguageSetting::GetTranslationOfSystemLanguage(std::string_view term) {

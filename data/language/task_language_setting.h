@@ -11,6 +11,10 @@
 // The languages the game offers, with their native names and fonts, grouped for the language
 // picker, and the switch to another language. As a task it opens the picker first in the launch
 // flow after a language change.
+namespace engine {
+class Text;
+}
+
 class TaskLanguageSetting : public BasicTaskCreator<TaskLanguageSetting> {
 public:
     struct LanguageInfo {
@@ -30,6 +34,9 @@ public:
     std::optional<LanguageInfo> GetCurrentLanguageInfo();
     // The regular font of the device's language, when it has a group.
     std::optional<std::string> GetSystemLanguageDefaultFontName();
+    // Sets the text's font to the one the font term names in the current language; a term
+    // without font leaves it as it is.
+    static void SetFontOfTerm(engine::Text* text, std::string_view fontTerm);
     // The term in the device's language, or in the current one when that has no group.
     std::string GetTranslationOfSystemLanguage(std::string_view term);
     // The offered language of that English name; nothing (logged) when a table lacks it.

@@ -8,6 +8,10 @@ void LocalizationMgr::OnSingletonInit() {
     m_package = std::make_unique<engine::Localization>(&Vorn::StoredPrefs::Store());
     engine::Localization::SetMain(m_package.get());
     if (engine::AssetBundle* bundle = ResMgr::S().GetBundle(kLanguagesBundle)) {
+        // English comes first: it is the language of a device whose language is not offered.
+        if (const auto english = bundle->LoadText(kFallbackLanguage)) {
+            m_package->AddLanguage(kFallbackLanguage, *english);
+        }
         m_package->AddLanguages(*bundle);
     }
     if (m_package->GetAllLanguages().empty()) {

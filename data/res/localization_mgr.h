@@ -13,6 +13,7 @@
 class LocalizationMgr : public Vorn::TSingleton<LocalizationMgr> {
 public:
     static constexpr const char* kLanguagesBundle = "localization";
+    static constexpr const char* kFallbackLanguage = "English";
 
     void OnSingletonInit() override;
 

@@ -81,6 +81,14 @@ bool Font::HasGlyph(char32_t codepoint) const {
     return TTF_GlyphIsProvided32(face_, codepoint) != 0;
 }
 
+bool Font::Draws(char32_t codepoint) {
+    if (HasGlyph(codepoint)) {
+        return true;
+    }
+    Font* fallback = Fallback();
+    return fallback != nullptr && fallback->HasGlyph(codepoint);
+}
+
 float Font::Kerning(char32_t left, char32_t right) const {
     if (!HasGlyph(left) || !HasGlyph(right)) {
         return 0;  // no kerning across faces
@@ -192,7 +200,8 @@ std::optional<std::filesystem::path> FontLibrary::FindInFolder(const std::string
 
 std::optional<std::filesystem::path> FontLibrary::FindWithFontconfig(const std::string& name,
                                                                      bool bold, bool italic,
-                                                                     bool& styled) const {
+                                                                     bool& styled,
+                                                                     int* index) const {
     if (!fontconfig_) {
         return std::nullopt;
     }
@@ -233,6 +242,10 @@ std::optional<std::filesystem::path> FontLibrary::FindWithFontconfig(const std::
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         styled = (!bold || weight >= FC_WEIGHT_BOLD) && (!italic || slant != FC_SLANT_ROMAN);
+        int face = 0;
+        if (index != nullptr && FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch) {
+            *index = face;
+        }
     }
     FcPatternDestroy(match);
     return file;
@@ -259,8 +272,9 @@ std::optional<FontLibrary::Face> FontLibrary::Find(const std::string& name, Font
         return Face{*FindInFolder(name), bold, italic};
     }
     bool styled = false;
-    if (auto file = FindWithFontconfig(name, bold, italic, styled)) {
-        return Face{*file, bold && !styled, italic && !styled};
+    int index = 0;
+    if (auto file = FindWithFontconfig(name, bold, italic, styled, &index)) {
+        return Face{*file, bold && !styled, italic && !styled, index};
     }
     return std::nullopt;
 }
@@ -302,7 +316,7 @@ Font* FontLibrary::GlyphFallback(int size, FontStyle style) {
 
 Font* FontLibrary::Open(const Key& key, const Face& face) {
     const std::string& name = std::get<0>(key);
-    TTF_Font* opened = TTF_OpenFont(face.file.string().c_str(), std::get<1>(key));
+    TTF_Font* opened = TTF_OpenFontIndex(face.file.string().c_str(), std::get<1>(key), face.index);
     if (!opened) {
         if (warned_.insert(name + "\n").second) {
             Log::Error("Cannot open a font for " + name + ": " + TTF_GetError());

@@ -66,6 +66,8 @@ public:
     const Glyph& GetGlyph(char32_t codepoint);
     // Whether this face itself has the character.
     bool HasGlyph(char32_t codepoint) const;
+    // Whether the character is drawn from this face or its fallback (else as a missing box).
+    bool Draws(char32_t codepoint);
     // Asked once, on the first character the face lacks.
     void SetFallback(std::function<Font*()> source) { fallbackSource_ = std::move(source); }
     // Extra advance between two neighbours (usually zero or negative).
@@ -113,6 +115,7 @@ private:
         std::filesystem::path file;
         bool synthesiseBold = false;
         bool synthesiseItalic = false;
+        int index = 0;  // the face inside a collection file (.ttc)
     };
 
     using Key = std::tuple<std::string, int, FontStyle>;
@@ -122,7 +125,8 @@ private:
     Font* GlyphFallback(int size, FontStyle style);
     std::optional<std::filesystem::path> FindInFolder(const std::string& stem) const;
     std::optional<std::filesystem::path> FindWithFontconfig(const std::string& name, bool bold,
-                                                            bool italic, bool& styled) const;
+                                                            bool italic, bool& styled,
+                                                            int* index = nullptr) const;
 
     _FcConfig* fontconfig_ = nullptr;
     std::filesystem::path folder_;

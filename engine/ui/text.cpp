@@ -105,7 +105,7 @@ int Text::ChooseSize(const Rect& rect) const {
         settings.inlineSprites = &sprites;
         const TextLayoutResult result = LayOutText(text_, settings);
         return result.height <= rect.height * scale + 0.5f &&
-               result.width <= rect.width * scale + 0.5f;
+               result.width <= rect.width * scale + 0.5f && result.brokenWords == 0;
     };
     int best = low;
     int a = low;
@@ -153,6 +153,10 @@ const TextLayoutResult& Text::Layout() {
     cacheKey_ = std::move(key);
     cached_ = true;
     return layout_;
+}
+
+int Text::brokenWords() {
+    return Layout().brokenWords;
 }
 
 int Text::fontSizeUsedForBestFit() {

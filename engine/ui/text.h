@@ -86,6 +86,8 @@ public:
 
     // The size the text is drawn at (the best fit when that is on).
     int fontSizeUsedForBestFit();
+    // Lines broken inside a word as the text is drawn; best fit takes a smaller size first.
+    int brokenWords();
     // In canvas units: the widest line unwrapped, and the height wrapped to the rectangle.
     float preferredWidth() const override;
     float preferredHeight() const override;

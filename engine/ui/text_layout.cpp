@@ -187,6 +187,16 @@ struct Line {
     float height = 0;
 };
 
+// Whether a break between the two splits a word: both are letters of a script that writes its
+// words apart (Chinese and Japanese break between any two characters).
+bool InsideWord(const Atom& before, const Atom& after) {
+    const auto letter = [](const Atom& atom) {
+        const char32_t c = atom.codepoint;
+        return atom.sprite == nullptr && c > U' ' && c < 0x2E80 && c != U'-' && c != U'/';
+    };
+    return letter(before) && letter(after);
+}
+
 }  // namespace
 
 TextLayoutResult LayOutText(const std::string& text, const TextSettings& settings) {
@@ -266,6 +276,7 @@ TextLayoutResult LayOutText(const std::string& text, const TextSettings& setting
                 finish(lineStart, lastSpace);
                 lineStart = lastSpace + 1;
             } else {
+                result.brokenWords += InsideWord(atoms[i - 1], atom);
                 finish(lineStart, i);
                 lineStart = i;
             }

@@ -58,6 +58,8 @@ struct TextLayoutResult {
     float width = 0;
     float height = 0;
     int lineCount = 0;
+    // Lines broken inside a word of a script that spaces its words (not Chinese or Japanese).
+    int brokenWords = 0;
     // Ink bounds of what is drawn, pixels from the box's top-left, y down.
     render::RectF bounds;
     bool fontMissing = false;

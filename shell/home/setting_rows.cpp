@@ -191,16 +191,15 @@ void SettingRows<Base>::RefreshLanguages() {
     // Each text in the font of its own language: the title in the device's, the name in its own.
     if (engine::Text* title = m_textLanguageTitle.get()) {
         title->SetText(languages->GetTranslationOfSystemLanguage("Language"));
-        if (const auto font = languages->GetSystemLanguageDefaultFontName();
-            font && !font->empty()) {
-            title->SetFont(*font);
+        if (const auto font = languages->GetSystemLanguageDefaultFontName()) {
+            TaskLanguageSetting::SetFontOfTerm(title, *font);
         }
     }
     if (engine::Text* name = m_textLanguageName.get()) {
         const auto current = languages->GetCurrentLanguageInfo();
         name->SetText(current ? current->languageRealName : std::string());
-        if (current && !current->languageDefaultFontName.empty()) {
-            name->SetFont(current->languageDefaultFontName);
+        if (current) {
+            TaskLanguageSetting::SetFontOfTerm(name, current->languageDefaultFontName);
         }
     }
 }

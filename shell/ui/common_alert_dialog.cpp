@@ -6,6 +6,7 @@
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
+#include "framework/log.h"
 #include "shell/ui/ui_mgr.h"
 
 CommonAlertDialog* CommonAlertDialog::Show(const std::string& titleText,
@@ -30,8 +31,9 @@ CommonAlertDialog* CommonAlertDialog::ShowWarning(const std::string& contentText
 }
 
 CommonAlertDialog* CommonAlertDialog::ShowCoinsReward(int coins, Action doneCallBack) {
-    return Show("Congratulations", "Thanks for your watching\n\n#coin# +" + std::to_string(coins),
-                "Claim", std::move(doneCallBack), true);
+    return Show("Congratulations",
+                Vorn::Log::Format(Loc::Get("CoinsRewardInfo"), {std::to_string(coins)}), "Claim",
+                std::move(doneCallBack), true);
 }
 
 void CommonAlertDialog::Fill(const std::string& titleText, const std::string& contentText,
@@ -55,7 +57,7 @@ void CommonAlertDialog::Fill(const std::string& titleText, const std::string& co
     }
     if (engine::Text* label = m_textButtonTitle.get();
         label != nullptr && !doneButtonText.empty()) {
-        label->SetText(doneButtonText);
+        label->SetText(Loc::Get(doneButtonText));
     }
 }
 

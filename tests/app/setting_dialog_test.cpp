@@ -13,6 +13,7 @@
 #include "data/blocks/settings.h"
 #include "data/language/task_language_setting.h"
 #include "engine/core/game_object.h"
+#include "engine/i18n/localization.h"
 #include "engine/render/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
@@ -101,8 +102,9 @@ TEST_F(SettingDialogTest, OpensOnTheStoredValuesAndEveryChangeReachesTheTableAtO
     EXPECT_FALSE(Part("Haptic")->activeSelf()) << "no haptics on this device";
     EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->text(), "English");
     EXPECT_EQ(Part("Language/Name")->GetComponent<engine::Text>()->font(),
-              TaskLanguageSetting::S()->GetCurrentLanguageInfo()->languageDefaultFontName)
-        << "the language's name in its own font";
+              engine::Localization::Main()->GetFontName(
+                  TaskLanguageSetting::S()->GetCurrentLanguageInfo()->languageDefaultFontName))
+        << "the language's name in the font its font term names";
 
     Tap("Sizes/Toggle2");
     EXPECT_TRUE(Stored().fontSize());

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/host/test_host.h"
+#include "engine/i18n/localize.h"
 #include "engine/serialize/prefab.h"
 #include "engine/serialize/scene_file.h"
 #include "engine/ui/ui_types.h"
@@ -37,6 +38,7 @@ void ClearScene(bool refused) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host = std::make_unique<engine::TestHost>();
     engine::RegisterUiTypes();
+    engine::RegisterType<engine::Localize>();
     engine::RegisterAnimTypes();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
+#include "engine/i18n/localize.h"
 #include "engine/render/software_renderer.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/canvas.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         PackedAssetsTest::SetUp();
         engine::RegisterUiTypes();
+        engine::RegisterType<engine::Localize>();
         engine::Screen::SetSize(540, 960);
         renderer = std::make_unique<engine::render::SoftwareRenderer>(540, 960);
         ui = std::make_unique<engine::UiSystem>(engine(), renderer.get());

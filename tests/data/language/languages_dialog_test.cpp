@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
+#include "engine/i18n/localize.h"
 #include "engine/render/software_renderer.h"
 #include "engine/serialize/prefab.h"
 #include "engine/storage/preference_store.h"
@@ -46,6 +47,7 @@ protected:
         tasks.push_back(std::make_unique<TaskLanguageSetting>());
         BasicTaskSource::S().getAllBasicTasks = [this]() -> const BasicTaskList& { return tasks; };
         engine::RegisterUiTypes();
+        engine::RegisterType<engine::Localize>();
         engine::RegisterType<GameDefines>();
         engine::RegisterType<UIDialogNameGroup>();
         engine::RegisterType<BasicSoundGroup>();

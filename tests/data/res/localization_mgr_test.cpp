@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/data/res/bundle_fixture.h"
 
 namespace {
@@ -32,6 +34,19 @@ TEST_F(LocTest, ALanguageChangeTranslatesAnewAndIsRemembered) {
     Vorn::Singletons::ResetAll();  // a new process over the same stored preferences
     EXPECT_EQ(LocalizationMgr::S().Package().CurrentLanguage(), "German");
     EXPECT_EQ(Loc::Get("King"), "König");
+}
+
+TEST_F(LocTest, ADeviceLanguageThatIsNotOfferedGetsEnglishThoughOthersSortFirst) {
+    WriteBundle(LocalizationMgr::kLanguagesBundle,
+                {{"Chinese", R"({"code": "zh-CN", "terms": {"King": "K"}})"},
+                 {"English", R"({"code": "en", "terms": {"King": "King"}})"},
+                 {"Dutch", R"({"code": "nl", "terms": {"King": "Heer"}})"}});
+    ::setenv("LANGUAGE", "pl_PL", 1);
+    Vorn::Singletons::ResetAll();
+    EXPECT_EQ(LocalizationMgr::S().Package().CurrentLanguage(), "English");
+    EXPECT_EQ(Loc::Get("King"), "King");
+    EXPECT_EQ(LocalizationMgr::S().Package().GetAllLanguages().size(), 3u);
+    ::unsetenv("LANGUAGE");
 }
 
 TEST_F(LocTest, WithoutTheBundleEveryKeyAnswersItself) {

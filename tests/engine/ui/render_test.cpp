@@ -233,6 +233,29 @@ TEST_F(RenderTest, TextBoundsFollowAlignmentAndBestFitPicksTheLargestSize) {
     EXPECT_TRUE(text->preferredHeight() > 40 || text->preferredWidth() > 180);
 }
 
+TEST_F(RenderTest, BestFitShrinksALongWordRatherThanBreakingIt) {
+    Canvas* canvas = MakeCanvas();
+    // Tall enough for two lines at the largest size, too narrow for the word on one.
+    auto* text = Make<Text>("Label", canvas->transform(), {0, 0}, {120, 90});
+    text->SetText("Datenschutz");
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(8);
+    text->SetResizeTextMaxSize(40);
+    EXPECT_EQ(text->brokenWords(), 0);
+    EXPECT_LT(text->fontSizeUsedForBestFit(), 30);
+    text->SetResizeTextForBestFit(false);
+    text->SetFontSize(40);
+    EXPECT_GT(text->brokenWords(), 0) << "at the largest size the word breaks";
+
+    // Chinese breaks between any two characters; that splits no word.
+    TextSettings settings;
+    settings.fontSize = 40;
+    settings.wrapWidth = 150;
+    EXPECT_EQ(LayOutText("隐私设置隐私设置", settings).brokenWords, 0);
+    EXPECT_EQ(LayOutText("Datenschutz", settings).brokenWords, 1);
+    EXPECT_EQ(LayOutText("Data safe", settings).brokenWords, 0) << "broken at the space";
+}
+
 TEST_F(RenderTest, KerningMovesTheSecondGlyphOfAPair) {
     TextSettings settings;
     settings.fontSize = 28;

@@ -101,7 +101,7 @@ TEST_F(VideoTest, TheDailyCapClosesEveryVideoPlacementUntilANewDay) {
         EXPECT_EQ(ads().GetVideoADType(id), AdType::CoolDownTime) << id;
     }
     EXPECT_FALSE(Watch(26, paid));
-    EXPECT_EQ(alerts, std::vector<std::string>{"Notice_noad/video is not available"});
+    EXPECT_EQ(alerts, std::vector<std::string>{"Notice/video is not available"});
     videosToday = 0;  // the counters' new day
     EXPECT_EQ(ads().GetVideoADType(26), AdType::RewardedVideo);
 }

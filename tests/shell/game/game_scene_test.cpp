@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/type_info.h"
+#include "engine/i18n/localize.h"
 #include "engine/render/software_renderer.h"
 #include "engine/serialize/prefab.h"
 #include "engine/tween/tween_manager.h"
@@ -73,6 +74,7 @@ protected:
         engine::Screen::SetSize(540, 960);
         m_ui = std::make_unique<engine::UiSystem>(host().engine(), m_renderer.get());
         engine::RegisterUiTypes();
+        engine::RegisterType<engine::Localize>();
         engine::RegisterType<OrientatableCanvas>();
         engine::RegisterType<AdaptBg>();
         engine::RegisterType<GameDefines>();

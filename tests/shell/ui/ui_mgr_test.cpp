@@ -11,6 +11,7 @@
 #include "engine/anim/anim_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/i18n/localize.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/ui_types.h"
 #include "framework/adapt/orientation_listeners.h"
@@ -64,6 +65,7 @@ protected:
         EngineTest::SetUp();
         nexo.Define("setEnableSlideBack", [](bool) {});
         engine::RegisterUiTypes();
+        engine::RegisterType<engine::Localize>();
         engine::RegisterAnimTypes();
         engine::RegisterType<ADBreak>();
         engine::RegisterType<BaseDialog>();

@@ -6,6 +6,7 @@
 
 #include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
+#include "engine/i18n/localize.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/ui_types.h"
 #include "shell/ui/ui_mgr.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         engine::RegisterUiTypes();
+        engine::RegisterType<engine::Localize>();
         engine::GameObject* defines = engine::GameObject::Create("GameDefines");
         defines->AddComponent<GameDefines>();
         records = engine::GameObject::Create("Records", defines->transform());
