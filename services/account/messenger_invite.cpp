@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/tor_jni.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
@@ -11,14 +12,11 @@
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "services/analytics/ta_events.h"
+#include "services/appservice/ry_ui.h"
+#include "services/share/ry_share.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
-
-SkippedSteps& Skipped() {
-    static SkippedSteps skipped("UIFBMessengerInviteDialog");
-    return skipped;
-}
 
 int Reward() {
     const GameDefines* defines = GameDefines::S();
@@ -60,16 +58,19 @@ void UIFBMessengerInviteDialog::Show(const engine::RectTransform* shareButton, b
         UIMgr::S().OpenUIDialog(UIDialogName::FBMessengerInviteDialog);
         return;
     }
+    // Subscribed before the sheet opens: a share sheet may answer at once.
+    RyShare::eventMessengerShare.Remove(&UIFBMessengerInviteDialog::OnShareDidFinishedStatic);
+    RyShare::eventMessengerShare.Add(&UIFBMessengerInviteDialog::OnShareDidFinishedStatic);
     ShareToMessenger(shareButton);
 }
 
-void UIFBMessengerInviteDialog::ShareToMessenger(const engine::RectTransform* /*from*/) {
-    // The share sheet and its result event (RyShare.Share2Messenger, eventMessengerShare) reach
-    // OnShareDidFinishedStatic and OnShareDidFinished once they exist.
-    Skipped().Skip("RyShare", "the share sheet");
+void UIFBMessengerInviteDialog::ShareToMessenger(const engine::RectTransform* from) {
+    RyShare::Share2Messenger(RyUI::ToScreenRect(from));
+    TorJni::sIsPausedByApp = true;
 }
 
 void UIFBMessengerInviteDialog::OnShareDidFinishedStatic(bool succeed) {
+    RyShare::eventMessengerShare.Remove(&UIFBMessengerInviteDialog::OnShareDidFinishedStatic);
     if (succeed && !s_bResult) {
         MarkSharedToday();
     }
@@ -97,12 +98,15 @@ void UIFBMessengerInviteDialog::Start() {
 
 void UIFBMessengerInviteDialog::OnClickShare() {
     SFXMgr::S().Basic(BasicSound::Tap);
+    RyShare::eventMessengerShare.Remove(this, &UIFBMessengerInviteDialog::OnShareDidFinished);
+    RyShare::eventMessengerShare.Add(this, &UIFBMessengerInviteDialog::OnShareDidFinished);
     const engine::Button* share = m_shareButton.get();
     ShareToMessenger(share != nullptr ? share->gameObject()->GetComponent<engine::RectTransform>()
                                       : nullptr);
 }
 
 void UIFBMessengerInviteDialog::OnShareDidFinished(bool succeed) {
+    RyShare::eventMessengerShare.Remove(this, &UIFBMessengerInviteDialog::OnShareDidFinished);
     if (!succeed) {
         return;
     }
@@ -119,6 +123,11 @@ void UIFBMessengerInviteDialog::OnShareDidFinished(bool succeed) {
     earned.gain_type = "share";
     TAData::Event::Send(earned);
     MarkSharedToday();
+}
+
+void UIFBMessengerInviteDialog::OnDestroy() {
+    RyShare::eventMessengerShare.Remove(this, &UIFBMessengerInviteDialog::OnShareDidFinished);
+    BaseDialog::OnDestroy();
 }
 
 void UIFBMessengerInviteDialog::OnClickClose() {

@@ -8,7 +8,6 @@
 #include "engine/core/type_info.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "shell/game/skipped_steps.h"
 #include "shell/ui/base_dialog.h"
 
 // The paid share offer (dialog 24): coins for sharing the game through the system share sheet.
@@ -39,6 +38,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     // Opens the system share sheet over `from`; the result comes to the share handlers.

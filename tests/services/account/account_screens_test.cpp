@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "bridge/tor_jni.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
@@ -25,6 +26,7 @@
 #include "services/account/fb_recover_dialogs.h"
 #include "services/account/messenger_invite.h"
 #include "services/account/more_game_page.h"
+#include "services/share/ry_share.h"
 #include "shell/home/setting_dialog.h"
 #include "tests/services/account/account_fixture.h"
 
@@ -139,9 +141,14 @@ TEST_F(AccountDialogsTest, TheShareOfferPaysOnlyForAShareItPromised) {
             << c.wins << " wins, first day of play";
     }
     const int coins = ThePlayer().coins();
+    TorJni::sIsPausedByApp = false;
     UIFBMessengerInviteDialog::Show(nullptr, false);
     Step(kFrame, 2);
     EXPECT_EQ(Dialog(UIDialogName::FBMessengerInviteDialog), nullptr) << "no reward: no offer";
+    EXPECT_TRUE(TorJni::sIsPausedByApp) << "the share sheet was asked for";
+    EXPECT_FALSE(RyShare::eventMessengerShare.HasHandlers())
+        << "the desktop's answer, nothing shared, was heard once";
+    EXPECT_FALSE(DataMgr::S().gameInfo().isSharedToday());
     UIFBMessengerInviteDialog::OnShareDidFinishedStatic(true);
     EXPECT_EQ(ThePlayer().coins(), coins) << "an unpaid share";
     EXPECT_TRUE(DataMgr::S().gameInfo().isSharedToday());
@@ -157,6 +164,10 @@ TEST_F(AccountDialogsTest, TheShareOfferPaysOnlyForAShareItPromised) {
               std::string::npos);
     bool closed = false;
     offer->closeCallback = [&] { closed = true; };
+    offer->OnClickShare();
+    Step(kFrame, 2);
+    EXPECT_FALSE(RyShare::eventMessengerShare.HasHandlers()) << "the sheet's answer was heard";
+    EXPECT_NE(Dialog(UIDialogName::FBMessengerInviteDialog), nullptr) << "nothing shared: stays";
     offer->OnShareDidFinished(false);
     EXPECT_NE(Dialog(UIDialogName::FBMessengerInviteDialog), nullptr);
     EXPECT_EQ(ThePlayer().coins(), coins);
