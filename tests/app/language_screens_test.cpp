@@ -279,6 +279,25 @@ TEST_P(LanguageScreensTest, TheScreensShowTheirLanguageInFullAndWithinTheirBoxes
         << "the calendar's title is drawn";
 }
 
+// The shops, offers, cloud, account, rate and guide dialogs, as their templates open them.
+TEST_P(LanguageScreensTest, TheDialogsOfTheShopsAccountsAndGuidesToo) {
+    BootIn(GetParam());
+    for (UIDialogName name :
+         {UIDialogName::CoinShopDialogNoIAP, UIDialogName::CoinShopDialog,
+          UIDialogName::IAPBundleDialog, UIDialogName::FBRecoverSelectDialog,
+          UIDialogName::NameDialog, UIDialogName::FBMessengerInviteDialog,
+          UIDialogName::MoreGameDialog, UIDialogName::RateDialog, UIDialogName::GuideSuitDialog}) {
+        UIMgr::S().OpenUIDialog(name);
+        Step(kFrame, 30);
+        engine::GameObject* dialog = UIMgr::S().GetOpenedUIDialogByName(name);
+        ASSERT_NE(dialog, nullptr) << static_cast<int>(name);
+        EXPECT_EQ(TextFaults(dialog), "") << dialog->name();
+        Shot(dialog->name());  // looked at with SPIDER_SHOTS set
+        UIMgr::S().CloseUIDialog(name);
+        Step(kFrame, 30);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageScreensTest,
                          testing::Values("English", "German", "Russian", "Japanese", "Chinese",
                                          "Thai"),
