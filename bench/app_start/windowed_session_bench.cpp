@@ -5,7 +5,9 @@
 //   Arg 0: a first launch (fresh data, times from the process's start), as a session shows it:
 //   the table's theme effect moves.
 //   Arg 1: the second launch (the round saved by the first resumes), with the theme effect taken
-//   off so that nothing moves (target: at most 1% of a core).
+//   off and, once the spin button has come up, its attention pulse held, so that nothing moves
+//   (target: at most 1% of a core).
+//   Arg 2: as Arg 1 but the spin button's pulse plays as a player sees it (2.5 s every 8.5 s).
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,7 @@
 #include "framework/atlas/dynamic_atlas_mgr.h"
 #include "framework/singleton.h"
 #include "native/desktop_native.h"
+#include "progression/rewards/reward_entry_button.h"
 #include "shell/game/game_mgr.h"
 #include "shell/round/game_page.h"
 #include "shell/ui/ui_mgr.h"
@@ -114,6 +117,18 @@ bool Dealt() {
            UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock) == 0;
 }
 
+// Stops the reward buttons' attention loop on the game page: no pulse, none scheduled.
+void HoldAttentionPulses() {
+    if (GamePage::S() == nullptr) {
+        return;
+    }
+    for (RewardEntryButton* button :
+         GamePage::S()->GetComponentsInChildren<RewardEntryButton>(true)) {
+        button->StopAnimation();
+        button->CancelInvoke();
+    }
+}
+
 void TakeOffTableEffect() {
     GameMgr* game = GameMgr::S();
     CardGame::Spider::SpiderTableCanvas* table =
@@ -126,7 +141,8 @@ void TakeOffTableEffect() {
 }
 
 void BM_WindowedSession(benchmark::State& state) {
-    const bool second = state.range(0) == 1;
+    const bool second = state.range(0) >= 1;
+    const bool holdPulses = state.range(0) == 1;
     const auto data = std::filesystem::temp_directory_path() /
                       ("spider_windowed_bench_" + std::to_string(getpid()));
     static bool firstInProcess = true;
@@ -206,16 +222,20 @@ void BM_WindowedSession(benchmark::State& state) {
                 TakeOffTableEffect();
             }
 
-            // The main loop as the game runs it, for 10 s after a second to settle.
+            // The main loop as the game runs it, for 10 s after it settles.
             double cpuStart = 0;
             double mainStart = 0;
             double wallStart = 0;
             long long frameStart = 0;
-            const double settle = engine::Time::realtimeSinceStartupAsDouble() + 1;
+            // The game page's spin button comes up 3 s after the page.
+            const double settle = engine::Time::realtimeSinceStartupAsDouble() + (second ? 4 : 1);
             host.engine().AddFrameStage(
                 engine::FrameStage::AfterLateUpdate, 1000, "idle probe", [&] {
                     const double now = engine::Time::realtimeSinceStartupAsDouble();
                     if (wallStart == 0 && now >= settle) {
+                        if (holdPulses) {
+                            HoldAttentionPulses();
+                        }
                         wallStart = now;
                         cpuStart = CpuSeconds(RUSAGE_SELF);
                         mainStart = CpuSeconds(RUSAGE_THREAD);
@@ -248,10 +268,10 @@ void BM_WindowedSession(benchmark::State& state) {
             state.counters["frames_per_s"] = static_cast<double>(idleFrames) / idleWall;
         }
     }
-    if (second) {
+    if (state.range(0) == 2) {
         std::filesystem::remove_all(data);
     }
 }
-BENCHMARK(BM_WindowedSession)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowedSession)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -34,6 +34,11 @@ bool RewardEntryButton::isShow() const {
     return content != nullptr && content->gameObject()->activeSelf();
 }
 
+bool RewardEntryButton::ShownOnScreen() const {
+    const engine::Button* content = m_buttonContent.get();
+    return content != nullptr && content->gameObject()->activeInHierarchy();
+}
+
 void RewardEntryButton::SetShown(bool shown) {
     if (engine::Button* content = m_buttonContent.get()) {
         content->gameObject()->SetActive(shown);
@@ -164,12 +169,16 @@ void RewardEntryButton::PlayAnimation() {
         return;
     }
     if (engine::GameObject* animator = m_animator.get()) {
-        animator->SetActive(true);
-        engine::TweenManager::KillTarget(animator->transform());
-        animator->transform()->SetLocalScale({1, 1, 1});
-        engine::TweenScale(animator->transform(), 1.15f, 0.4f)
-            .SetLoops(-1, engine::LoopType::Yoyo)
-            .SetEase(engine::Ease::InOutSine);
+        // A hidden button keeps its rhythm but runs no pulse: nobody sees it, and a running
+        // tween keeps the window drawing.
+        if (ShownOnScreen()) {
+            animator->SetActive(true);
+            engine::TweenManager::KillTarget(animator->transform());
+            animator->transform()->SetLocalScale({1, 1, 1});
+            engine::TweenScale(animator->transform(), 1.15f, 0.4f)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetEase(engine::Ease::InOutSine);
+        }
         Invoke("StopAnimation", m_attentionSeconds);
     }
 }

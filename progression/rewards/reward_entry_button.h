@@ -52,6 +52,7 @@ protected:
     void SetTakesLayout(bool takes);
 
 private:
+    bool ShownOnScreen() const;
     std::string AppearId() const;
     std::string DisappearId() const;
     void StopResizing();

@@ -8,6 +8,7 @@
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/tween/tween_manager.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "progression/rewards/button_flip_card.h"
@@ -107,6 +108,30 @@ TEST_F(RewardButtonsTest, TheGameSpinButtonOpensTheWheelAndReturnsAfterAnUnclaim
     ButtonSpin* next = GameSpin();
     ASSERT_TRUE(RunUntil([next] { return next->isShow(); }, 4));
     EXPECT_EQ(SpinMessages::ids.back(), kGameAppear);
+}
+
+// The spin button's attention pulse runs 2.5 s, then rests with nothing running, so the idle
+// window stops drawing; a hidden button keeps the rhythm but runs no pulse.
+TEST_F(RewardButtonsTest, TheAttentionPulseRunsOnlyOnAShownButtonAndRests) {
+    BootForRewards();
+    ButtonSpin* spin = GameSpin();
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(RunUntil([spin] { return spin->isShow(); }, 4));
+    Step(kFrame, 24);
+    engine::GameObject* glow = spin->m_animator.get();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_TRUE(engine::TweenManager::IsTweeningTarget(glow->transform()));
+
+    Step(kFrame, 150);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(engine::TweenManager::ActiveCount(), 0) << "the settled page runs no tween";
+
+    spin->Disappear(false);
+    spin->PlayAnimation();
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(engine::TweenManager::ActiveCount(), 0);
+    EXPECT_TRUE(spin->IsInvoking("StopAnimation")) << "the rhythm goes on";
 }
 
 // The home spin button shows at every start of the play menu while a video is ready (the
