@@ -30,7 +30,7 @@ void RectTransform::CopyLocalValuesFrom(const Transform& other) {
 }
 
 Rect RectTransform::parentRect() const {
-    const auto* up = dynamic_cast<const RectTransform*>(parent());
+    const auto* up = AsRectTransform(parent());
     return up ? up->rect() : Rect{};
 }
 

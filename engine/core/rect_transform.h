@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include "engine/core/transform.h"
 
@@ -62,5 +63,16 @@ private:
     Vector2 sizeDelta_{100, 100};
     float localZ_ = 0;
 };
+
+// The transform as a RectTransform, or null. The class is final, so an exact type check does
+// what a dynamic cast would at a fraction of its cost (layout asks this for every parent).
+inline const RectTransform* AsRectTransform(const Transform* transform) {
+    return transform != nullptr && typeid(*transform) == typeid(RectTransform)
+               ? static_cast<const RectTransform*>(transform)
+               : nullptr;
+}
+inline RectTransform* AsRectTransform(Transform* transform) {
+    return const_cast<RectTransform*>(AsRectTransform(static_cast<const Transform*>(transform)));
+}
 
 }  // namespace engine

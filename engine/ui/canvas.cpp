@@ -97,7 +97,7 @@ void Canvas::FitScreen(int width, int height) {
     if (renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) {
         return;
     }
-    auto* rect = dynamic_cast<RectTransform*>(transform());
+    auto* rect = AsRectTransform(transform());
     if (rect == nullptr) {
         return;
     }

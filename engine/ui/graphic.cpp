@@ -16,7 +16,7 @@ void Graphic::Describe(TypeBuilder& type) {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void Graphic::OnEnable() {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
@@ -114,7 +115,7 @@ public:
             batches[batch].graphics.push_back({graphic, group, clip, mask});
         }
         if (masks) {
-            if (const auto* rect = dynamic_cast<const RectTransform*>(object.transform())) {
+            if (const auto* rect = AsRectTransform(object.transform())) {
                 ui_.clips_.push_back({rect, clip});
                 clip = static_cast<int>(ui_.clips_.size()) - 1;
             }
