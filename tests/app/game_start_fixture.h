@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "engine/native/native_messages.h"
 #include "engine/render/software_renderer.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_system.h"
+#include "framework/adapt/adapt_mgr.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
 #include "native/desktop_native.h"
 #include "native/standin_settings.h"
@@ -96,6 +99,22 @@ protected:
             << Blockers();
     }
     static CardGame::Spider::Round* PlayingRound() { return GameMgr::S()->playingRound(); }
+    // Renders the screen through `ui` at this size (the popups fit it first), saved when
+    // SPIDER_SHOTS names a folder.
+    const engine::render::Image& RenderShot(engine::UiSystem& ui, const std::string& name,
+                                            int width, int height) {
+        if (engine::Screen::width() != width) {
+            engine::Screen::SetSize(width, height);
+            m_renderer.Resize(width, height);
+            AdaptMgr::Existing()->CheckOrientation(false);
+            Step(kFrame, 2);
+        }
+        ui.RenderFrame(m_renderer);
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            m_renderer.SavePng(std::string(folder) + "/" + name + ".png");
+        }
+        return m_renderer.screen();
+    }
 
     // False boots a player never asked the experience question, who is asked before the deal.
     bool m_experienceAsked = true;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -120,17 +119,7 @@ protected:
     }
     // Renders the screen at this size, saved when SPIDER_SHOTS names a folder.
     const engine::render::Image& Shot(const std::string& name, int width = 540, int height = 960) {
-        if (engine::Screen::width() != width) {
-            engine::Screen::SetSize(width, height);
-            m_renderer.Resize(width, height);
-            AdaptMgr::Existing()->CheckOrientation(false);
-            Step(kFrame, 2);
-        }
-        m_ui->RenderFrame(m_renderer);
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            m_renderer.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return m_renderer.screen();
+        return RenderShot(*m_ui, name, width, height);
     }
     std::unique_ptr<engine::UiSystem> m_ui;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/ui/ui_system.h"
-#include "framework/adapt/adapt_mgr.h"
 #include "services/appservice/ry_ui.h"
 #include "tests/app/game_start_fixture.h"
 
@@ -46,17 +44,7 @@ protected:
     }
     // Renders the screen at this size, saved when SPIDER_SHOTS names a folder.
     const engine::render::Image& Shot(const std::string& name, int width = 540, int height = 960) {
-        if (engine::Screen::width() != width) {
-            engine::Screen::SetSize(width, height);
-            m_renderer.Resize(width, height);
-            AdaptMgr::Existing()->CheckOrientation(false);
-            Step(kFrame, 2);
-        }
-        m_ui->RenderFrame(m_renderer);
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            m_renderer.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return m_renderer.screen();
+        return RenderShot(*m_ui, name, width, height);
     }
     // The pixel of a part as drawn, at fractions of its width and height from its top left.
     static engine::render::Rgba8 At(const engine::render::Image& shot, engine::GameObject* part,
