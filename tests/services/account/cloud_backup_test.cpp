@@ -141,7 +141,7 @@ TEST_F(CloudBackupTest, CoinsStoredAsARealRestoreAsTheDialogShowsThemOrNotAtAll)
         std::ofstream(CloudFile())
             << R"({"Player_coins": )" << coins << R"(, "Player_totalExp": )"
             << ThePlayer().GetLevelNeededTotalExp(4) << R"(, "Player_playerAbility": 0, )"
-            << R"("Public_Task_LastVersion": ")" << TorJni::GetAppVersion().value_or("") << R"(", )"
+            << R"("Public_Task_LastVersion": ")" << TorJni::GetAppVersion() << R"(", )"
             << R"("PlayerPrefsMgrCachedKeys": "Player_coins,1,Player_totalExp,1,)"
             << R"(Player_playerAbility,1,Public_Task_LastVersion,2,"})";
     };
