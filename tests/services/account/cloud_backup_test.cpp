@@ -27,6 +27,22 @@ protected:
     std::filesystem::path CloudFile() const { return dataFolder() / "cloud" / "save.json"; }
     static Player& ThePlayer() { return DataMgr::S().player(); }
 
+    // Downloads from the open cloud dialog, checks that the confirmation shows 777 coins at
+    // level 4, confirms, and checks what the restarted game holds.
+    void DownloadAndRecoverTheLevel4PlayerWith777Coins() {
+        Press(kSelect, "Download");
+        ASSERT_TRUE(RunUntil([] { return Dialog(kConfirm) != nullptr; }, 2));
+        Step(kFrame, 2);
+        EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
+        EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
+        Press(kConfirm, "Confirm");
+        ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        EXPECT_EQ(ThePlayer().coins(), 777);
+        EXPECT_EQ(ThePlayer().level(), 4);
+    }
+
     // Opens the cloud save dialog from the in-game settings and logs in through its button.
     void OpenAndLogIn() {
         SettingDialog::Show(SettingDialog::SettingType::GAME);
@@ -80,17 +96,7 @@ TEST_F(CloudBackupTest, ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
     FBRecoverSelectDialog::Show();
     Step(kFrame, 1);
     EXPECT_TRUE(Shown(kSelect, "Download")) << "still logged in";
-    Press(kSelect, "Download");
-    ASSERT_TRUE(RunUntil([] { return Dialog(kConfirm) != nullptr; }, 2));
-    Step(kFrame, 2);
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
-    Press(kConfirm, "Confirm");
-    ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
-    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
-    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
-    EXPECT_EQ(ThePlayer().coins(), 777);
-    EXPECT_EQ(ThePlayer().level(), 4);
+    DownloadAndRecoverTheLevel4PlayerWith777Coins();
 }
 
 TEST_F(CloudBackupTest, ADamagedOrNewerBackupIsRefusedAndNothingIsLost) {
@@ -158,17 +164,7 @@ TEST_F(CloudBackupTest, CoinsStoredAsARealRestoreAsTheDialogShowsThemOrNotAtAll)
 
     // A whole one is shown and restored as that integer.
     write("777.0");
-    Press(kSelect, "Download");
-    ASSERT_TRUE(RunUntil([] { return Dialog(kConfirm) != nullptr; }, 2));
-    Step(kFrame, 2);
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
-    Press(kConfirm, "Confirm");
-    ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
-    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
-    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
-    EXPECT_EQ(ThePlayer().coins(), 777);
-    EXPECT_EQ(ThePlayer().level(), 4);
+    DownloadAndRecoverTheLevel4PlayerWith777Coins();
 }
 
 TEST_F(CloudBackupTest, ALogInRefusedShowsTheErrorAndKeepsTheLogInButton) {
