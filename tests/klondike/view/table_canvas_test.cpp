@@ -8,6 +8,7 @@
 #include "data/defines/game_defines.h"
 #include "engine/serialize/prefab.h"
 #include "engine/ui/canvas.h"
+#include "framework/atlas/dynamic_raw_image.h"
 #include "tests/klondike/view/klondike_view_fixture.h"
 
 namespace CardGame::Solitaire::Testing {
@@ -143,38 +144,49 @@ TEST_F(TableCanvasTest, TheHandSettingPutsStockAndWasteOnThePlayingHandsSide) {
 }
 
 TEST_F(TableCanvasTest, AWinAnimationThemeReloadChangesNothing) {
-    // The shipped theme definitions: every kind of theme has one in use.
+    // The shipped theme definitions, every kind with one in use, and two card backs to show.
     PrefabLibrary::S().Add(DataMgr::kDefinesPrefab,
                            engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
                                                 "/assets/bundles/prefabs/CardGameDefines.json"));
+    WriteBundle("cardback/s01e01", {"card_back"});
+    WriteBundle("cardback/s01e02", {"card_back"});
     ASSERT_NE(DataMgr::S().GetUsingAnimationTheme(), nullptr);
     ASSERT_NE(DataMgr::S().GetUsingCardFaceTheme(0), nullptr);
     ASSERT_NE(DataMgr::S().GetUsingCardBackTheme(), nullptr);
+    ASSERT_NE(DataMgr::S().GetUsingCardBackTheme()->resource(), nullptr);
     BindDeal(7);
     canvas->ShowGame(true);
     Settle();
-    // Mid-win, while the cards fly.
+    // Mid-win, while the cards fall, with another card back chosen meanwhile: only a reload of
+    // the cards would show it.
     canvas->TestWinDirectly();
     for (int i = 0; i < 500 && Running() != "Win"; ++i) {
         Step(0.005);
     }
     ASSERT_EQ(Running(), "Win");
     Step(0.005, 40);
+    DataMgr::S().SetUsingCardBackThemeIndex(1);
     struct Look {
         engine::Vector3 position;
         engine::Quaternion rotation;
         engine::Vector3 scale;
         bool faceUp;
         bool shown;
+        std::vector<std::string> pictures;
         bool operator==(const Look&) const = default;
     };
     const auto look = [this] {
         std::vector<Look> all;
         for (int i = 0; i < Table::kCardCount; ++i) {
             const CardUI* view = canvas->GetCardUI(i);
-            all.push_back({view->transform()->position(), view->transform()->rotation(),
-                           view->transform()->localScale(), view->isFaceUp(),
-                           view->gameObject()->activeSelf()});
+            Look card{view->transform()->position(),    view->transform()->rotation(),
+                      view->transform()->localScale(),  view->isFaceUp(),
+                      view->gameObject()->activeSelf(), {}};
+            for (const auto* image :
+                 view->gameObject()->GetComponentsInChildren<Ostra::DynamicRawImage>(true)) {
+                card.pictures.push_back(image->textureName());
+            }
+            all.push_back(std::move(card));
         }
         return all;
     };
@@ -185,6 +197,9 @@ TEST_F(TableCanvasTest, AWinAnimationThemeReloadChangesNothing) {
     EXPECT_EQ(canvas->effectContainer()->childCount(), effects);
     EXPECT_EQ(Running(), "Win") << "the win plays on";
     EXPECT_EQ(canvas->gameRound(), round.get());
+    // The look sees a reload: the card backs' one shows the new back.
+    canvas->ReloadTheme(Theme::Type::CardBack);
+    EXPECT_FALSE(look() == before);
 }
 
 TEST_F(TableCanvasTest, EndingTheGameDropsTheRoundAndFoldsEveryCardFaceDown) {
