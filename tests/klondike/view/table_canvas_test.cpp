@@ -148,6 +148,7 @@ TEST_F(TableCanvasTest, AWinAnimationThemeReloadChangesNothing) {
     PrefabLibrary::S().Add(DataMgr::kDefinesPrefab,
                            engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
                                                 "/assets/bundles/prefabs/CardGameDefines.json"));
+    DataMgr::S().PreloadDefines();
     WriteBundle("cardback/s01e01", {"card_back"});
     WriteBundle("cardback/s01e02", {"card_back"});
     ASSERT_NE(DataMgr::S().GetUsingAnimationTheme(), nullptr);
