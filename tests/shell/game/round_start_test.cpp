@@ -65,6 +65,8 @@ TEST_F(RoundStartTest, AStartEndsTheRoundInPlayThenReportsAndSavesTheNewOne) {
 TEST_F(RoundStartTest, AChallengeIsTheOneSuitDealOfItsDayUnderTheChallengeId) {
     EXPECT_EQ(mgr().StartChallengeGame(false), nullptr) << "no challenge in play";
     DataMgr::S().settings().suit(3);  // the player's four suits do not count for a challenge
+    // From another deal in play, the calendar's day chosen: progress 14.
+    ASSERT_NE(mgr().StartGradedGame(), nullptr);
     TaskDailyChallenge& task = *TaskDailyChallenge::S();
     task.RefreshRecord();
     task.playingChallenge(task.currentMonthlyRecord()->selectedDailyRecord()->challenges);
@@ -74,8 +76,6 @@ TEST_F(RoundStartTest, AChallengeIsTheOneSuitDealOfItsDayUnderTheChallengeId) {
         static_cast<int>(static_cast<unsigned>(day.day())));
     const std::string seed = std::to_string(deal.randomSeed);
 
-    // From another deal in play: progress 14.
-    ASSERT_NE(mgr().StartGradedGame(), nullptr);
     ClearEvents();
     GameMgr::Round* round = mgr().StartChallengeGame(false);
     ASSERT_NE(round, nullptr);

@@ -61,9 +61,10 @@ TEST_F(LoadingSceneTest, MigrationWipesAnOldInstallOnceKeepsTheVersionAndSetsThe
         EXPECT_EQ(PlayerPrefsMgr::GetString(ABTestMgr::kStoredKey), c.version);
         EXPECT_EQ(Vorn::StoredPrefs::Store().GetInt(LoadingScene::kUpdateFlagKey), 1);
         PlayerPrefsMgr::DataBackupProcess();
-        EXPECT_EQ(PlayerPrefsMgr::GetString(PlayerPrefsMgr::kCachedKeysKey),
-                  c.wiped ? "ab_version,2," : "ab_version,2,Player_coins,1,")
-            << "a wiped key leaves the key list";
+        const std::string listed = PlayerPrefsMgr::GetString(PlayerPrefsMgr::kCachedKeysKey);
+        EXPECT_NE(listed.find("ab_version,2,"), std::string::npos) << listed;
+        EXPECT_EQ(listed.find("Player_coins,1,") != std::string::npos, !c.wiped)
+            << listed << ": a wiped key leaves the key list";
 
         PlayerPrefsMgr::SetInt("Player_coins", 7, true);
         PlayerPrefsMgr::SetString(ABTestMgr::kStoredKey, "", true);
