@@ -161,9 +161,13 @@ TEST_F(CloudBackupTest, CoinsStoredAsARealRestoreAsTheDialogShowsThemOrNotAtAll)
     EXPECT_FALSE(TaskBackup::S()->FBRecover());
     EXPECT_EQ(ThePlayer().coins(), 321);
     CloseAlert();
+    Press(kSelect, "Close");
+    ASSERT_EQ(Dialog(kSelect), nullptr);
 
     // A whole one is shown and restored as that integer.
     write("777.0");
+    FBRecoverSelectDialog::Show();
+    Step(kFrame, 1);
     DownloadAndRecoverTheLevel4PlayerWith777Coins();
 }
 
