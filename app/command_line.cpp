@@ -82,6 +82,12 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args,
                 return result;
             }
             options.screenshot = args[++i];
+        } else if (arg == "--taps") {
+            if (!hasValue || args[i + 1].empty()) {
+                result.error = "--taps needs a file";
+                return result;
+            }
+            options.taps = args[++i];
         } else {
             result.error = "unknown option " + arg;
             return result;
@@ -101,6 +107,8 @@ std::string CommandLine::Usage() {
            "                   (default: $XDG_DATA_HOME/spider or ~/.local/share/spider)\n"
            "  --size WxH       screen size in pixels (default 540x960)\n"
            "  --screenshot F   write the last frame drawn to the PNG file F\n"
+           "  --taps F         tap the screen as the file F says, a line \"FRAME X Y\" a tap\n"
+           "                   at pixel X, Y from the top left\n"
            "  --version        print the version and exit\n"
            "  --help           print this help and exit\n";
 }

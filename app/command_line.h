@@ -20,6 +20,8 @@ struct AppOptions {
     int height = 960;
     // Where to write the last frame as PNG; empty for none.
     std::string screenshot;
+    // A script of taps to play into the game (see ScriptedTaps); empty for none.
+    std::string taps;
 };
 
 struct ParseResult {

@@ -15,6 +15,7 @@
 #include "app/app_start.h"
 #include "app/command_line.h"
 #include "app/orientation_follower.h"
+#include "app/scripted_taps.h"
 #include "app/sdl_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -98,6 +99,16 @@ int RunGame(const spider_app::AppOptions& options) {
         {options.dataDir,
          [] { return std::pair(engine::Screen::width(), engine::Screen::height()); },
          !options.headless});
+    std::optional<spider_app::ScriptedTaps> taps;
+    if (!options.taps.empty()) {
+        std::string error;
+        taps = spider_app::ScriptedTaps::Load(options.taps, error);
+        if (!taps) {
+            std::fprintf(stderr, "spider: %s\n", error.c_str());
+            return 2;
+        }
+        taps->Install(host.engine());
+    }
     spider_app::StartApp();
     spider_app::StartGame();
 

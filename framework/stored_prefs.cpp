@@ -8,6 +8,7 @@ engine::PreferenceStore& StoredPrefs::store() {
     if (!m_store) {
         m_store =
             std::make_unique<engine::PreferenceStore>(engine::Application::persistentDataPath());
+        m_openedEmpty = m_store->IsEmpty();
     }
     return *m_store;
 }

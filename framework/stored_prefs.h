@@ -12,11 +12,17 @@ namespace Vorn {
 class StoredPrefs : public TSingleton<StoredPrefs> {
 public:
     static engine::PreferenceStore& Store() { return S().store(); }
+    // The store held nothing when this process opened it: a fresh install (or wiped data).
+    static bool OpenedEmpty() {
+        S().store();
+        return S().m_openedEmpty;
+    }
 
     engine::PreferenceStore& store();
 
 private:
     std::unique_ptr<engine::PreferenceStore> m_store;
+    bool m_openedEmpty = false;
 };
 
 }  // namespace Vorn

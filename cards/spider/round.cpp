@@ -1,5 +1,6 @@
 #include "cards/spider/round.h"
 
+#include <algorithm>
 #include <numeric>
 #include <random>
 
@@ -248,6 +249,7 @@ void Round::DoOneStep(SpiderStep& step, bool forward) {
         step.Revert();
     }
     m_isDirty = true;
+    ++m_changeCount;
     Count(m_moves);
     m_isPreparing = false;
     const int points = m_scoreRule->GetMultipleOperationsScore(step.scoreHints);
@@ -452,6 +454,7 @@ std::shared_ptr<OperationGroup> Round::CollectCards(Pile& pile, UserStep& step) 
     }
     AddScore(-m_scoreRule->GetMultipleOperationsScore(step.scoreHints));
     operation->Apply();
+    ++m_changeCount;
     step.Add(operation);
     step.scoreHints |= ScoreRule::TableauToFoundation;
     step.solutionType = UserSolutionType::Collect;
@@ -648,6 +651,7 @@ Round::UserStepPtr Round::UseMagicTest() {
     }
     step->scoreHints = ScoreRule::TableauToFoundation;
     m_userSteps.push_back(step);
+    ++m_changeCount;
     m_status = Status::Playing;
     AddScore(m_scoreRule->GetOperationScore(ScoreRule::TableauToFoundation));
     RefreshStatus(false);
@@ -735,7 +739,7 @@ void Round::RefreshOneFrame(float dt) {
         return;
     }
     if (m_status != Status::Standby && m_status != Status::Win) {
-        m_timePassed += dt;
+        m_timePassed = std::min(m_timePassed + dt, kMaxTimePassed);
     }
 }
 

@@ -75,6 +75,8 @@ class Round {
 public:
     using Status = RoundStatus;
     using UserStepPtr = std::shared_ptr<UserStep>;
+    // The longest clock a round keeps (100 days); a saved time beyond it is damaged.
+    static constexpr float kMaxTimePassed = 100.0f * 24 * 60 * 60;
 
     // Standby: no action is accepted until the round is dealt or resumed.
     explicit Round(RoundHooks hooks = {});
@@ -146,8 +148,12 @@ public:
     int magicNum() const { return m_magicNum; }
     int hintNum() const { return m_hintNum; }
     int undoNum() const { return m_undoNum; }
+    // Whole seconds of play; the clock stops at kMaxTimePassed.
     int timePassed() const { return static_cast<int>(m_timePassed); }
     int moves() const { return m_moves; }
+    // Steps played, undone or completed (a gathered run, the wand's end) since the round was
+    // made; what the save after each step watches.
+    std::uint64_t changeCount() const { return m_changeCount; }
     int score() const { return m_scores; }
     GameMode gameMode() const { return m_gameMode; }
     bool isDirty() const { return m_isDirty; }
@@ -176,6 +182,7 @@ private:
     GameMode m_gameMode = GameMode::OneSuit;
     Table::Deal m_defaultDatas{};
     float m_timePassed = 0;
+    std::uint64_t m_changeCount = 0;
     int m_moves = 0;
     int m_scores = 0;
     Status m_status = Status::Standby;

@@ -1,5 +1,4 @@
-#include <cmath>
-#include <limits>
+#include <string>
 
 #include "cards/spider/round.h"
 #include "engine/core/log.h"
@@ -53,12 +52,13 @@ std::string TextField(const Json& record, const char* key) {
     return value.get<std::string>();
 }
 
-float FloatField(const Json& record, const char* key) {
+// Seconds of play, from 0 to the round's longest clock.
+float TimeField(const Json& record, const char* key) {
     const Json& value = Field(record, key);
-    // A number beyond float's range would turn into infinity, which cannot be written back.
-    if (!value.is_number() ||
-        !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max())) {
-        throw FormatError(std::string(key) + " is not a number within float's range");
+    if (!value.is_number() || !(value.get<double>() >= 0) ||
+        !(value.get<double>() <= Round::kMaxTimePassed)) {
+        throw FormatError(std::string(key) + " is not a time from 0 to " +
+                          std::to_string(static_cast<int>(Round::kMaxTimePassed)) + " seconds");
     }
     return static_cast<float>(value.get<double>());
 }
@@ -124,7 +124,7 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text) {
         saved.m_gameMode = static_cast<GameMode>(
             EnumField(record, "m_gameMode", static_cast<int>(GameMode::FourSuit)));
         saved.m_defaultDatas = DealField(record, "m_defaultDatas");
-        saved.m_timePassed = FloatField(record, "m_timePassed");
+        saved.m_timePassed = TimeField(record, "m_timePassed");
         saved.m_moves = CountField(record, "m_moves");
         saved.m_scores = IntField(record, "m_scores");
         saved.m_status = static_cast<RoundStatus>(

@@ -1,7 +1,6 @@
 #include "data/blocks/data_mgr.h"
 
-#include <chrono>
-#include <cmath>
+#include <memory>
 
 #include "data/blocks/difficulty.h"
 #include "data/blocks/game_info.h"
@@ -12,7 +11,7 @@
 #include "data/prefs/player_prefs_mgr.h"
 #include "data/theme/theme.h"
 #include "engine/core/time.h"
-#include "framework/date_time.h"
+#include "framework/local_day.h"
 #include "framework/utils.h"
 #include "services/adinfo/ad_info.h"
 #include "services/analytics/ta_data.h"
@@ -27,14 +26,6 @@ T& Made(std::unique_ptr<T>& block) {
         block = std::make_unique<T>();
     }
     return *block;
-}
-
-// Today's local date at midnight.
-Vorn::DateTime LocalToday() {
-    const Vorn::DateTime now = Vorn::DateTime::Now();
-    const auto midnight = std::chrono::floor<std::chrono::days>(now.wallClock);
-    return {std::chrono::time_point_cast<Vorn::DateTime::Duration>(midnight),
-            Vorn::DateTimeKind::Local};
 }
 
 }  // namespace
@@ -144,23 +135,19 @@ void DataMgr::CheckUpgrade() {
 }
 
 void DataMgr::CheckNewDay() {
-    const Vorn::DateTime today = LocalToday();
-    // Today's stamp, compared as stored: a local midnight that the clock skips converts to an
-    // instant that does not convert back to midnight, yet it is the same day all day.
-    const int todayStamp =
-        static_cast<int>(std::floor(Utils::ConvertToUnixTimestamp(today.ToUniversalTime())));
     const int stamp = PlayerPrefsMgr::GetInt(kPreDayKey, 0);
+    if (!Vorn::LocalDay::IsNewDay(stamp)) {
+        return;
+    }
+    // The first start only stores its day.
     if (stamp != 0) {
-        if (stamp == todayStamp) {
-            return;
-        }
         for (GameData* block : std::initializer_list<GameData*>{
                  &player(), &settings(), &gameInfo(), &theme(), &adInfo(), &s3Config(), &record(),
                  &difficulty(), &taData()}) {
             block->OnNewDay();
         }
     }
-    PlayerPrefsMgr::SetInt(kPreDayKey, todayStamp, true);
+    PlayerPrefsMgr::SetInt(kPreDayKey, Vorn::LocalDay::TodayStamp(), true);
     PlayerPrefsMgr::Save(false);
 }
 

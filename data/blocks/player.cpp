@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "bridge/tor_jni.h"
 #include "data/prefs/player_prefs_mgr.h"
 #include "data/res/res_mgr.h"
 #include "framework/event_system.h"
-#include "framework/json_helper.h"
+#include "framework/local_day.h"
 #include "framework/log.h"
 #include "framework/utils.h"
 #include "services/analytics/sdk_ta.h"
@@ -17,13 +19,6 @@ namespace {
 
 constexpr const char* kBundle = "datas/game";
 constexpr const char* kLevelTable = "LevelExp";
-
-Vorn::DateTime LocalToday() {
-    const Vorn::DateTime now = Vorn::DateTime::Now();
-    const auto midnight = std::chrono::floor<std::chrono::days>(now.wallClock);
-    return {std::chrono::time_point_cast<Vorn::DateTime::Duration>(midnight),
-            Vorn::DateTimeKind::Local};
-}
 
 int Seconds(double timestamp) {
     return static_cast<int>(std::floor(timestamp));
@@ -207,7 +202,7 @@ void Player::isGreenBg(bool value) {
 }
 
 int Player::days() const {
-    const Vorn::DateTime today = LocalToday();
+    const Vorn::DateTime today = Vorn::LocalDay::Today();
     const int stored = PlayerPrefsMgr::GetInt(Key("FirstDay"), 0);
     Vorn::DateTime first = today;
     if (stored == 0) {
@@ -231,15 +226,24 @@ bool Player::ParseBackedupData(const engine::Json* jsonData, int& nCoins, int& n
     if (jsonData == nullptr || !jsonData->is_object()) {
         return false;
     }
-    nCoins = JsonHelper::GetInt(*jsonData, Key("coins"), -1);
-    if (nCoins == -1) {
+    // Both are stored as integers: a member of another kind would not restore as this number.
+    const auto integer = [jsonData](const std::string& key) -> std::optional<int> {
+        const auto member = jsonData->find(key);
+        if (member == jsonData->end() || engine::json::KindOf(*member) != engine::JsonKind::Int) {
+            return std::nullopt;
+        }
+        return member->get<int>();
+    };
+    const std::optional<int> coins = integer(Key("coins"));
+    if (!coins) {
         return false;
     }
-    const int exp = JsonHelper::GetInt(*jsonData, Key("totalExp"), -1);
-    if (exp == -1) {
+    nCoins = *coins;
+    const std::optional<int> exp = integer(Key("totalExp"));
+    if (!exp) {
         return false;
     }
-    nLevel = GetLevelOfExp(exp);
+    nLevel = GetLevelOfExp(*exp);
     return true;
 }
 

@@ -74,7 +74,8 @@ public:
 
     void OnNewDay() override;
 
-    // The coins and level of a cloud backup envelope; false when either is missing.
+    // The coins and level of a cloud backup envelope as restored (see PlayerPrefsMgr::ReadBackup);
+    // false when either is missing or no integer.
     bool ParseBackedupData(const engine::Json* jsonData, int& nCoins, int& nLevel) const;
 
     void LoadAccountId();

@@ -84,6 +84,81 @@ void WriteBack(const std::string& key, const StoredValue& value) {
     }
 }
 
+std::string ListText(const engine::Json& envelope) {
+    const auto list = envelope.find(PlayerPrefsMgr::kCachedKeysKey);
+    return list != envelope.end() && list->is_string() ? list->get<std::string>() : std::string();
+}
+
+std::optional<ValueType> KnownType(std::optional<ValueType> type) {
+    if (type == ValueType::Int || type == ValueType::Float || type == ValueType::String) {
+        return type;
+    }
+    return std::nullopt;
+}
+
+const char* TypeName(ValueType type) {
+    switch (type) {
+        case ValueType::Int:
+            return "integer";
+        case ValueType::Float:
+            return "number";
+        case ValueType::String:
+            return "text";
+    }
+    return "value";
+}
+
+// `value` as a stored value of `type`: a whole real becomes an integer, any number within
+// float's range a float; none when it cannot become one exactly.
+std::optional<engine::Json> AsType(const engine::Json& value, ValueType type) {
+    const engine::JsonKind kind = engine::json::KindOf(value);
+    switch (type) {
+        case ValueType::Int: {
+            if (kind == engine::JsonKind::Int) {
+                return value;
+            }
+            if (kind != engine::JsonKind::Double) {
+                return std::nullopt;
+            }
+            const double number = value.get<double>();
+            if (number != std::trunc(number) || !(number >= std::numeric_limits<int>::min() &&
+                                                  number <= std::numeric_limits<int>::max())) {
+                return std::nullopt;
+            }
+            return engine::Json(static_cast<int>(number));
+        }
+        case ValueType::Float: {
+            if (!value.is_number() ||
+                !(std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())) {
+                return std::nullopt;
+            }
+            return engine::json::FromFloat(static_cast<float>(value.get<double>()));
+        }
+        case ValueType::String:
+            return kind == engine::JsonKind::String ? std::optional<engine::Json>(value)
+                                                    : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A member no key list types: integers, floats and texts as they are; anything else is left out.
+std::optional<engine::Json> Untyped(const std::string& key, const engine::Json& value) {
+    switch (engine::json::KindOf(value)) {
+        case engine::JsonKind::Int:
+        case engine::JsonKind::String:
+            return value;
+        case engine::JsonKind::Double: {
+            std::optional<engine::Json> real = AsType(value, ValueType::Float);
+            if (!real) {
+                engine::Log::Error("PlayerPrefsMgr.Recover: " + key + " is out of float range");
+            }
+            return real;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 // ---- BackupKeyMap ----
@@ -181,6 +256,14 @@ void PlayerPrefsMgr::DeleteKey(const std::string& key, bool backup) {
     }
 }
 
+void PlayerPrefsMgr::DeleteAll() {
+    Store().DeleteAll();
+    backupKeyMap();  // starts the tick that writes the list
+    PrefsState& state = PrefsState::S();
+    state.backupKeyMap.emplace();
+    state.isKeysBackupDirty = false;
+}
+
 void PlayerPrefsMgr::SetStringArray(const std::string& key,
                                     std::span<const std::string> stringArray, char separator,
                                     bool backup) {
@@ -248,9 +331,13 @@ PlayerPrefsMgr::BackupKeyMap& PlayerPrefsMgr::backupKeyMap() {
         component->Init();
     }
     BackupKeyMap& map = state.backupKeyMap.emplace();
-    const std::string text = Store().GetString(kCachedKeysKey);
+    ReadKeyList(Store().GetString(kCachedKeysKey), map);
+    return map;
+}
+
+void PlayerPrefsMgr::ReadKeyList(std::string_view text, BackupKeyMap& map) {
     if (text.empty()) {
-        return map;
+        return;
     }
     const std::vector<std::string_view> pieces = Split(text, ',');
     for (std::size_t pair = 0; pair < pieces.size() / 2; ++pair) {
@@ -259,7 +346,6 @@ PlayerPrefsMgr::BackupKeyMap& PlayerPrefsMgr::backupKeyMap() {
             map.set(std::string(pieces[2 * pair]), static_cast<ValueType>(number));
         }
     }
-    return map;
 }
 
 std::string PlayerPrefsMgr::KeyListText(const BackupKeyMap& map) {
@@ -328,33 +414,74 @@ std::string PlayerPrefsMgr::Backup() {
     return engine::json::Write(envelope);
 }
 
-void PlayerPrefsMgr::Recover(const engine::Json& jsonData) {
-    if (!jsonData.is_object()) {
-        return;
+std::optional<engine::Json> PlayerPrefsMgr::ReadBackup(const engine::Json& envelope) {
+    if (!envelope.is_object()) {
+        return std::nullopt;
+    }
+    BackupKeyMap listed;
+    ReadKeyList(ListText(envelope), listed);
+    const BackupKeyMap& local = backupKeyMap();
+    engine::Json restored = engine::Json::object();
+    for (const auto& member : envelope.items()) {
+        const std::string& key = member.key();
+        std::optional<ValueType> type = KnownType(listed.find(key));
+        if (!type && !listed.contains(key)) {
+            type = KnownType(local.find(key));
+        }
+        std::optional<engine::Json> value =
+            type ? AsType(member.value(), *type) : Untyped(key, member.value());
+        if (type && !value) {
+            engine::Log::Error("PlayerPrefsMgr.Recover: " + key + " holds no exact " +
+                               TypeName(*type) + "; the backup is refused");
+            return std::nullopt;
+        }
+        if (value) {
+            restored[key] = std::move(*value);
+        }
+    }
+    return restored;
+}
+
+bool PlayerPrefsMgr::Recover(const engine::Json& jsonData) {
+    const std::optional<engine::Json> restored = ReadBackup(jsonData);
+    if (!restored) {
+        return false;
     }
     const int systemPushOpen = GetInt(kSystemPushOpenKey, 0);
     const StoredValue updateFlag = ReadAnyType(kUpdateFlagKey);
     Store().DeleteAll();
-    for (const auto& member : jsonData.items()) {
-        const std::string& key = member.key();
-        const engine::Json& value = member.value();
-        const engine::JsonKind kind = engine::json::KindOf(value);
-        if (kind == engine::JsonKind::Int) {
-            SetInt(key, value.get<int>(), true);
-        } else if (kind == engine::JsonKind::Double) {
-            const double number = value.get<double>();
-            if (std::fabs(number) <= std::numeric_limits<float>::max()) {
-                SetFloat(key, static_cast<float>(number), true);
-            } else {
-                engine::Log::Error("PlayerPrefsMgr.Recover: " + key + " is out of float range");
-            }
-        }
-        if (kind == engine::JsonKind::String) {
-            SetString(key, value.get<std::string>(), true);
+    // The key list names every restored key: the envelope's list first, then what it lacks (a
+    // backup taken before its list was written, or from an older list).
+    BackupKeyMap listed;
+    ReadKeyList(ListText(jsonData), listed);
+    BackupKeyMap& map = PrefsState::S().backupKeyMap.emplace();
+    for (const auto& [key, type] : listed.entries()) {
+        if (restored->contains(key)) {
+            map.set(key, type);
         }
     }
-    SetInt(kSystemPushOpenKey, systemPushOpen, true);
+    for (const auto& member : restored->items()) {
+        const std::string& key = member.key();
+        const engine::Json& value = member.value();
+        ValueType type = ValueType::String;
+        if (value.is_number_integer()) {
+            SetInt(key, value.get<int>(), false);
+            type = ValueType::Int;
+        } else if (value.is_number()) {
+            SetFloat(key, value.get<float>(), false);
+            type = ValueType::Float;
+        } else {
+            SetString(key, value.get<std::string>(), false);
+        }
+        if (key != kCachedKeysKey && key != kDeviceIdKey && key != kUpdateFlagKey &&
+            !map.contains(key)) {
+            map.set(key, type);
+        }
+    }
+    SetInt(kSystemPushOpenKey, systemPushOpen, false);
     WriteBack(kUpdateFlagKey, updateFlag);
+    Store().SetString(kCachedKeysKey, KeyListText(map));
+    PrefsState::S().isKeysBackupDirty = false;
     Store().Save();
-    PrefsState::S().backupKeyMap.reset();
+    return true;
 }

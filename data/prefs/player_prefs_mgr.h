@@ -48,6 +48,8 @@ public:
     static void SetFloat(const std::string& key, float value, bool backup);
     static void SetString(const std::string& key, std::string_view value, bool backup);
     static void DeleteKey(const std::string& key, bool backup);
+    // Empties the store and the key list with it.
+    static void DeleteAll();
 
     // Joins the texts with the separator and stores them (an empty array changes nothing).
     static void SetStringArray(const std::string& key, std::span<const std::string> stringArray,
@@ -67,9 +69,15 @@ public:
 
     // The envelope: every backed-up key with its value, the stored key list and the device id.
     static std::string Backup();
-    // Replaces the whole store by an envelope's members (anything but an object is ignored);
-    // the local "isSystemPushOpen" and the one-time migration flag survive.
-    static void Recover(const engine::Json& jsonData);
+    // The envelope's members as Recover restores them. A key that the envelope's key list (else
+    // this store's) types gets its value converted exactly to that type (a whole real for an
+    // integer); other integers, floats and texts stay as they are, anything else is left out.
+    // None, logged, when a typed value cannot be converted or the envelope is no object.
+    static std::optional<engine::Json> ReadBackup(const engine::Json& envelope);
+    // Replaces the whole store by what ReadBackup reads, and lists every restored key in the
+    // key list; the local "isSystemPushOpen" and the one-time migration flag survive. False,
+    // with nothing touched, when ReadBackup refuses the envelope.
+    static bool Recover(const engine::Json& jsonData);
     // The flush: rewrites the key list when it changed, else saves when asked to.
     static void DataBackupProcess();
 
@@ -83,6 +91,8 @@ protected:
 private:
     static void Record(const std::string& key, ValueType type);
     static std::string KeyListText(const BackupKeyMap& map);
+    // Adds the pairs of a stored key list ("key,type,...") to `map`.
+    static void ReadKeyList(std::string_view text, BackupKeyMap& map);
 
     float m_timer = 1;
 };

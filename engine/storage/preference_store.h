@@ -38,6 +38,8 @@ public:
     std::string GetString(std::string_view key, std::string fallback = {}) const;
 
     bool HasKey(std::string_view key) const;
+    // True while no key holds a value.
+    bool IsEmpty() const { return m_values.empty(); }
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -341,6 +341,7 @@ void SolitaireTableCanvas::SetGameRound(Round* round) {
 
 void SolitaireTableCanvas::BindRound() {
     if (m_gameRound == nullptr) {
+        UnbindCards();
         return;
     }
     Table& table = m_gameRound->table();
@@ -365,6 +366,21 @@ void SolitaireTableCanvas::BindRound() {
     m_goWastePile->pileInfo = &table.waste.pile;
     m_goHandPile->pileInfo = &table.hand.pile;
     m_goAnimationPile->pileInfo = &table.animationArea.pile;
+}
+
+void SolitaireTableCanvas::UnbindCards() {
+    for (const auto& view : m_realCardUIs) {
+        view->cardInfo = nullptr;
+    }
+    for (const auto& pile : m_goTableauPiles) {
+        pile->pileInfo = nullptr;
+    }
+    for (const auto& pile : m_goFoundationPiles) {
+        pile->pileInfo = nullptr;
+    }
+    m_goWastePile->pileInfo = nullptr;
+    m_goHandPile->pileInfo = nullptr;
+    m_goAnimationPile->pileInfo = nullptr;
 }
 
 void SolitaireTableCanvas::AddCards(PileUI& view, const Pile& pile, bool draggable) {

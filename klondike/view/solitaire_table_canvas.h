@@ -48,7 +48,8 @@ public:
     static SolitaireTableCanvas* Create(engine::Transform* parent);
 
     Round* gameRound() const { return m_gameRound; }
-    // Binds card view i to card i and the pile views to their piles; nothing moves.
+    // Binds card view i to card i and the pile views to their piles; nothing moves. Null
+    // unbinds every view, so none reads the old round's cards once it is freed.
     void SetGameRound(Round* round);
 
     // Lays every card view into the pile view whose pile holds its card; without a round all
@@ -138,6 +139,7 @@ private:
     void ApplyHandLayout();
     void ScaleBackground(engine::Vector2 effective);
     void BindRound();
+    void UnbindCards();
     void AddCards(PileUI& view, const Pile& pile, bool draggable);
     void ClearAllPileViews();
     void ForceFold();

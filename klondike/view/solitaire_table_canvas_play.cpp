@@ -375,6 +375,8 @@ void SolitaireTableCanvas::EndGame() {
         }
     }
     DoRealCardUIStatusChangedAnimation(kStatusChangeDuration);
+    // The fold has read the cards; the round's owner may free them now.
+    BindRound();
 }
 
 void SolitaireTableCanvas::TestWinDirectly() {

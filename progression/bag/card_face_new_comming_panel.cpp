@@ -206,18 +206,21 @@ engine::Tween CardFaceNewCommingPanel::Fly(const Curve& curve, float duration, e
     }
     auto value = std::make_shared<float>(0);
     engine::Ref<engine::Transform> moved(container->transform());
-    return engine::Tween::To([value] { return *value; },
-                             [value, moved, curve, scaleFrom, scaleBy](float v) {
-                                 *value = v;
-                                 if (engine::Transform* live = moved.get()) {
-                                     live->SetPosition(GetBezierPosition(v, curve));
-                                     const float scale = scaleFrom + scaleBy * v;
-                                     live->SetLocalScale({scale, scale, 1});
-                                 }
-                             },
-                             1.0f, duration)
-        .SetEase(ease)
-        .SetTarget(container->transform());
+    engine::Tween flight = engine::Tween::To([value] { return *value; },
+                                             [value, moved, curve, scaleFrom, scaleBy](float v) {
+                                                 *value = v;
+                                                 if (engine::Transform* live = moved.get()) {
+                                                     live->SetPosition(GetBezierPosition(v, curve));
+                                                     const float scale = scaleFrom + scaleBy * v;
+                                                     live->SetLocalScale({scale, scale, 1});
+                                                 }
+                                             },
+                                             1.0f, duration)
+                               .SetEase(ease)
+                               .SetTarget(container->transform());
+    // Its completion calls the panel: the flight dies with it.
+    return flight.SetAliveCheck(
+        [panel = engine::Ref<CardFaceNewCommingPanel>(this)] { return panel.get() != nullptr; });
 }
 
 void CardFaceNewCommingPanel::DoAnimation(std::function<void()> flipOverCallback) {

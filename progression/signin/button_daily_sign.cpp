@@ -10,6 +10,13 @@
 #include "services/ads/ad_mgr.h"
 #include "shell/ui/common_alert_dialog.h"
 
+namespace {
+
+// What the multiplier of a day outside the cycle reads as.
+constexpr int kNoDayMultiple = 2;
+
+}  // namespace
+
 void ButtonDailySign::Awake() {
     s_instance = engine::Ref<ButtonDailySign>(this);
 }
@@ -36,8 +43,9 @@ void ButtonDailySign::RefreshDailySignIcon() {
         return;
     }
     const int day = task->GetCurrentSignedDay();
-    // Day 0 (the clock was set back) has no multiplier of its own.
-    const int multiple = day >= 1 ? task->GetDailyAwardMultiple(day) : 0;
+    // Day 0 (the clock lies before the last sign-in) has no multiplier: the error answer 2, which
+    // shows nothing waiting and no day signed.
+    const int multiple = day >= 1 ? task->GetDailyAwardMultiple(day) : kNoDayMultiple;
     const bool videoReady =
         multiple == 1 && ADMgr::S().AskForAVideo(TaskDailySign::kVideoPlacement, false);
     if (engine::Image* tag = m_imageNewtag.get()) {

@@ -1,13 +1,12 @@
 #include "progression/tasks/tasks_mgr.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "data/blocks/data_mgr.h"
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/time.h"
-#include "framework/date_time.h"
+#include "framework/local_day.h"
 #include "framework/log.h"
 #include "framework/utils.h"
 #include "progression/tasks/task_registry.h"
@@ -16,13 +15,6 @@
 namespace {
 
 // Today's local date at midnight.
-Vorn::DateTime LocalToday() {
-    const Vorn::DateTime now = Vorn::DateTime::Now();
-    const auto midnight = std::chrono::floor<std::chrono::days>(now.wallClock);
-    return {std::chrono::time_point_cast<Vorn::DateTime::Duration>(midnight),
-            Vorn::DateTimeKind::Local};
-}
-
 const char* FlowName(int flow) {
     static constexpr const char* kNames[] = {"app-launch", "remaining-launch", "back-to-home",
                                              "game-win"};
@@ -277,15 +269,11 @@ void TasksMgr::SetUpgradeIsFinished() {
 }
 
 void TasksMgr::CheckNewDay() {
-    const Vorn::DateTime today = LocalToday();
-    const int stored = GetPublicSettingInt(kPreDayKey, 0);
-    // A change of time zone moves the stored midnight off the local one: a new day too.
-    if (Utils::ConvertFromUnixTimestamp(stored).ToLocalTime() == today) {
+    if (!Vorn::LocalDay::IsNewDay(GetPublicSettingInt(kPreDayKey, 0))) {
         return;
     }
     ForEachUserTask([](BaseTask& task) { task.OnNewDay(); });
-    const double seconds = Utils::ConvertToUnixTimestamp(today.ToUniversalTime());
-    SetPublicSettingInt(kPreDayKey, static_cast<int>(seconds), true);
+    SetPublicSettingInt(kPreDayKey, Vorn::LocalDay::TodayStamp(), true);
 }
 
 TasksMgr::TaskList TasksMgr::SortAppLaunchTasks() {

@@ -186,7 +186,12 @@ std::optional<TaskBackup::DataSummary> TaskBackup::GetFBCloudData() const {
         m_fbCloudJsonData->dump().size() <= 2) {
         return std::nullopt;
     }
-    const engine::Json& snapshot = *m_fbCloudJsonData;
+    // What a recovery would really store, not the envelope's raw numbers.
+    const std::optional<engine::Json> restored = PlayerPrefsMgr::ReadBackup(*m_fbCloudJsonData);
+    if (!restored) {
+        return std::nullopt;
+    }
+    const engine::Json& snapshot = *restored;
     DataSummary summary;
     if (!DataMgr::S().player().ParseBackedupData(&snapshot, summary.coins, summary.rank)) {
         return std::nullopt;
@@ -212,7 +217,9 @@ bool TaskBackup::FBRecover() {
         return false;
     }
     TasksMgr::S().OnStop();
-    PlayerPrefsMgr::Recover(*m_fbCloudJsonData);
+    if (!PlayerPrefsMgr::Recover(*m_fbCloudJsonData)) {
+        return false;
+    }
     isSelectedSave(true);
     return true;
 }

@@ -755,6 +755,7 @@ void GameControlBar::OnDisable() {
 void GameControlBar::OnDestroy() {
     CancelHint();
     CancelTimer(m_themeTimer);
+    CancelTimer(m_themeEndTimer);
     CancelGuideHint();
     m_tweener.Kill();
     m_slide.Kill();

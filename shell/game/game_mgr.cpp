@@ -422,12 +422,26 @@ void GameMgr::SaveGame(bool bForce) {
     if (m_currentRound == nullptr) {
         return;
     }
+    m_savedRound = m_currentRound.get();
+    m_savedChanges = m_currentRound->changeCount();
     if (!bForce && (m_currentRound->GetUserExtraInfo("DoMagic") == "true" ||
                     IsPassed(m_currentRound->status()))) {
         return;
     }
     PlayerPrefsMgr::SetString(kSaveKey, m_currentRound->jsonString(), true);
     PlayerPrefsMgr::Save(false);
+}
+
+void GameMgr::SaveAfterSteps() {
+    const Round* round = m_currentRound.get();
+    if (round == nullptr || (round == m_savedRound && round->changeCount() == m_savedChanges)) {
+        return;
+    }
+    if (const CardGame::Spider::SpiderTableCanvas* table = playingTableUI.get();
+        table != nullptr && (table->tableAnimation() != nullptr || table->isCardDragging())) {
+        return;
+    }
+    SaveGame(false);
 }
 
 void GameMgr::ClearSave() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ public:
     // Stores the round in play; unless `bForce`, not while a wand use is pending or the round
     // completes itself or is won.
     void SaveGame(bool bForce);
+    // Stores the round in play once after each completed step, in the first frame after it in
+    // which the table rests (no card animation, no drag), so a large record is not written in
+    // the frames that animate the step; nothing when no step came since the last save.
+    void SaveAfterSteps();
     void ClearSave();
     // Both tutorials count as done once the player has won.
     void ManageGuideStatus();
@@ -92,7 +97,8 @@ public:
     void OnSingletonInit() override;
 
 protected:
-    // The per-frame step: the data, task and notification managers, then the back key.
+    // The per-frame step: the data, task and notification managers, the save after steps, then
+    // the back key.
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
@@ -133,6 +139,9 @@ private:
     std::unique_ptr<Round> m_currentRound;
     // A round that ended while still bound to the table.
     std::unique_ptr<Round> m_retiredRound;
+    // The round and its change count as last saved (or found unsavable).
+    const Round* m_savedRound = nullptr;
+    std::uint64_t m_savedChanges = 0;
     double m_lastPausedSecs = 0;
     bool m_isResumedRound = false;
     std::string m_gameID;

@@ -289,6 +289,7 @@ void GameMgr::Update() {
     DataMgr::S().Update();
     TasksMgr::S().Update();
     NotificationMgr::S().Update(engine::Time::deltaTime());
+    SaveAfterSteps();
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
         UIMgr::S().OnBackKeyReleased();
     }

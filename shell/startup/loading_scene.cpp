@@ -191,10 +191,11 @@ void LoadingScene::MigrateOldData() {
     if (store.GetInt(kUpdateFlagKey, 0) != 0) {
         return;
     }
+    // A fresh install has no old data: what this launch wrote stays.
     const std::string abVersion = PlayerPrefsMgr::GetString(ABTestMgr::kStoredKey);
-    if (IsWipedVersion(abVersion)) {
+    if (!Vorn::StoredPrefs::OpenedEmpty() && IsWipedVersion(abVersion)) {
         engine::Log::Info("LoadingScene: data of version " + abVersion + " wiped");
-        store.DeleteAll();
+        PlayerPrefsMgr::DeleteAll();
         DataMgr::S().taData().SetFirstLoginValue();
     }
     PlayerPrefsMgr::SetString(ABTestMgr::kStoredKey, abVersion, true);

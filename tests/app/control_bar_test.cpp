@@ -341,5 +341,19 @@ TEST_F(ControlBarTest, TheIdleHintPulseAndTheThemeArrivalPlayOnGameTime) {
     EXPECT_FLOAT_EQ(play->localScale().x, 1);
 }
 
+TEST_F(ControlBarTest, ANewPageRightAfterAThemeFlightLeavesTheOldBarAlone) {
+    BootToBar();
+    const engine::Ref<GameControlBar> old(Bar());
+    // A theme item is claimed, then New Game at once replaces the page and its bar.
+    Vorn::EventSystem::S().Send(UICommonMessage::StartFlyThemeItem);
+    Step(kFrame, 2);
+    UIMgr::S().ReplaceUIPage(UIPageName::GamePage, true, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return old.get() == nullptr && Bar() != nullptr; }, 2));
+    // Past both of the flight's timers: neither reaches the freed bar (ASan), and the new bar's
+    // play button rests.
+    Step(kFrame, 60);
+    EXPECT_FLOAT_EQ(Bar()->m_buttonPlay->transform()->Find("Icon")->localScale().x, 1);
+}
+
 }  // namespace
 }  // namespace spider_app

@@ -12,6 +12,7 @@
 #include "data/blocks/game_info.h"
 #include "data/blocks/player.h"
 #include "data/language/languages_dialog.h"
+#include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
@@ -29,6 +30,7 @@
 #include "framework/messages.h"
 #include "native/desktop_native.h"
 #include "native/standin_settings.h"
+#include "services/ab/ab_test_mgr.h"
 #include "services/analytics/ta_data.h"
 #include "shell/game/game_mgr.h"
 #include "shell/round/game_page.h"
@@ -217,6 +219,21 @@ TEST_F(GameStartTest, AFreshInstallGetsTheTutorialDealThenTheNewPlayerPoolThenGr
     EXPECT_EQ(pools,
               (std::vector<std::string>{"Guide", "NewPlayer", "NewPlayer", "NewPlayer", "NewPlayer",
                                         "Easy", "Standard", "Standard", "Easy"}));
+}
+
+TEST_F(GameStartTest, AFreshInstallKeepsWhatItsFirstLaunchStored) {
+    m_experienceAsked = false;
+    Boot();
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
+    Step(kFrame, 2);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(LoadingScene::kUpdateFlagKey), 1);
+    EXPECT_TRUE(PlayerPrefsMgr::HasKey("Player_is_green_bg")) << "the background choice stays";
+    EXPECT_TRUE(PlayerPrefsMgr::HasKey(ABTestMgr::kStoredKey));
+    // Every backed-up key is one the store holds.
+    PlayerPrefsMgr::DataBackupProcess();
+    for (const auto& [key, type] : PlayerPrefsMgr::backupKeyMap().entries()) {
+        EXPECT_TRUE(PlayerPrefsMgr::HasKey(key)) << key << " is listed but gone";
+    }
 }
 
 TEST_F(GameStartTest, AGiveUpAfterAMinuteOfPlayReachesTheInterstitialStep) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -128,21 +129,37 @@ TEST_F(SpiderRunTest, ScreenshotsShowADealtTableInPortraitAndLandscape) {
     }
 }
 
-TEST_F(SpiderRunTest, ARoundKilledMidPlayIsResumedOnTheNextStart) {
-    const pid_t running = Start({"--size", "270x480"});
+TEST_F(SpiderRunTest, ARoundKilledMidPlayIsResumedWithItsMovesOnTheNextStart) {
+    {
+        // Past the tutorials, so that nothing but the table answers the taps.
+        engine::PreferenceStore store(m_data);
+        store.SetInt("FirstStepGuidePassed", 1);
+        store.SetInt("FirstLevelGuidePassed", 1);
+    }
+    // Past the deal, the player taps the stock twice: two deals of ten cards, two steps.
+    const fs::path taps = m_data / "taps.txt";
+    std::ofstream(taps) << "480 Stock/HandPile\n"
+                        << "640 Stock/HandPile\n";
+    const pid_t running = Start({"--size", "270x480", "--taps", taps.string()});
     std::optional<engine::Json> before;
-    for (int i = 0; i < 300 && !(before && before->contains("m_defaultDatas")); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto played = [&] { return before && (*before)["m_moves"] == 2; };
+    for (int i = 0; i < 1200 && !played(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         before = Save();
     }
+    // Killed as soon as the second step is stored: no pause, focus loss or quit came first.
     kill(running, SIGKILL);
     waitpid(running, nullptr, 0);
-    ASSERT_TRUE(before && before->contains("m_defaultDatas")) << "saved from its first moment";
+    ASSERT_TRUE(played()) << "the steps are stored while the game runs: "
+                          << (before ? before->dump() : std::string("no save"));
 
     ASSERT_EQ(Run({"--frames", "200", "--size", "270x480"}), 0);
     const auto after = Save();
     ASSERT_TRUE(after.has_value());
-    EXPECT_EQ((*after)["m_defaultDatas"], (*before)["m_defaultDatas"]) << "the same deal";
+    for (const char* field :
+         {"m_defaultDatas", "m_tableSnapshot", "m_userStepsSnapshot", "m_moves", "m_scores"}) {
+        EXPECT_EQ((*after)[field], (*before)[field]) << field << ": the same round resumed";
+    }
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ TEST(SpiderSavedRecord, UnreadableRecordsAreRefusedAndTheRoundIsKept) {
         {"negative moves", [](Json& r) { r["m_moves"] = -1; }},
         {"negative undo count", [](Json& r) { r["m_undoNum"] = -5; }},
         {"time beyond float's range", [](Json& r) { r["m_timePassed"] = 1e300; }},
+        {"time of 1e30 seconds", [](Json& r) { r["m_timePassed"] = 1e30; }},
+        {"time of 3e38 seconds", [](Json& r) { r["m_timePassed"] = 3e38; }},
+        {"time beyond 100 days", [](Json& r) { r["m_timePassed"] = Round::kMaxTimePassed + 1; }},
+        {"negative time", [](Json& r) { r["m_timePassed"] = -100; }},
         {"negative score hints", [&](Json& r) { steps(r, [](Json& l) { l[1]["1"]["s"] = -1; }); }},
         // Play never writes a snapshot step; one from the deal to any layout would let a record
         // resume into a table that no game reaches.
@@ -196,7 +200,7 @@ TEST(SpiderSavedRecord, ExtremeCountersStayInRangeAndSaveReadably) {
         {"lowest score", [](Json& r) { r["m_scores"] = kMin; }},
         {"highest score", [](Json& r) { r["m_scores"] = kMax; }},
         {"most undos", [](Json& r) { r["m_undoNum"] = kMax; }},
-        {"longest time", [](Json& r) { r["m_timePassed"] = std::numeric_limits<float>::max(); }},
+        {"longest time", [](Json& r) { r["m_timePassed"] = Round::kMaxTimePassed; }},
     };
     for (const auto& [name, edit] : cases) {
         SCOPED_TRACE(name);
@@ -211,6 +215,8 @@ TEST(SpiderSavedRecord, ExtremeCountersStayInRangeAndSaveReadably) {
         round.OnPileClick();
         round.RefreshOneFrame(1);
         EXPECT_GE(round.moves(), 0);
+        EXPECT_GE(round.timePassed(), 0);
+        EXPECT_LE(round.timePassed(), static_cast<int>(Round::kMaxTimePassed)) << "the clock stops";
         const auto again = SavedRound::Parse(round.jsonString());
         ASSERT_TRUE(again);
         Round resumed;

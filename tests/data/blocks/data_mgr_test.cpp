@@ -127,40 +127,16 @@ TEST_F(DataMgrTest, DayChangeWaitsWhileTimeStandsStillAndComesOnResume) {
     EXPECT_TRUE(DailyValuesCleared());
 }
 
-TEST_F(DataMgrTest, AnyMoveOffTheStoredMidnightCountsAsOneNewDay) {
+TEST_F(DataMgrTest, AClockSetBackIsANewDayForTheBlocks) {
+    // The day check itself is the framework's (LocalDayTest); this is its wiring.
     SetLocal(2026, 3, 10, 12);
     DataMgr& data = DataMgr::S();
     data.Reset();
-
-    MarkDailyValues();
-    host().SetUtcOffset(hours{2});
-    data.CheckNewDay();
-    EXPECT_TRUE(DailyValuesCleared()) << "a new time zone moves the stored instant";
-    EXPECT_EQ(Stored(DataMgr::kPreDayKey), StampOf(sys_days{2026y / 3 / 10}, hours{2}));
-
     MarkDailyValues();
     SetLocal(2026, 3, 8, 12);
     data.CheckNewDay();
-    EXPECT_TRUE(DailyValuesCleared()) << "a clock set back";
-}
-
-TEST_F(DataMgrTest, ADayWithoutLocalMidnightCountsAsOneNewDay) {
-    // America/Santiago on 2026-09-06: local midnight jumps to 01:00 (UTC-4 to UTC-3).
-    host().SetZoneChange(hours{-4}, sys_days{2026y / 9 / 6} + hours{4}, hours{-3});
-    SetLocal(2026, 9, 5, 23, 59);
-    DataMgr& data = DataMgr::S();
-    data.Reset();
-    MarkDailyValues();
-    host().SetWallClock(sys_days{2026y / 9 / 6} + hours{4} + minutes{30});
-    data.CheckNewDay();
-    EXPECT_TRUE(DailyValuesCleared()) << "the new day begins at 01:00";
-
-    MarkDailyValues();
-    for (int second = 0; second < 3; ++second) {
-        Step(1);
-        data.CheckNewDay();
-    }
-    EXPECT_TRUE(DailyValuesKept()) << "the rest of that day is the same day";
+    EXPECT_TRUE(DailyValuesCleared());
+    EXPECT_EQ(Stored(DataMgr::kPreDayKey), StampOf(sys_days{2026y / 3 / 8}));
 }
 
 TEST_F(DataMgrTest, CommonDataForwardsToTheBlocks) {

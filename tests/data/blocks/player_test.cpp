@@ -126,9 +126,16 @@ TEST_F(PlayerTest, BackupSummaryNeedsCoinsAndExperience) {
     EXPECT_FALSE(player().ParseBackedupData(&json, coins, level));
     EXPECT_EQ(coins, 250);
     EXPECT_EQ(level, 0);
-    json = envelope(R"({"Player_coins":250,"Player_totalExp":650.7})");
+    json = envelope(R"({"Player_coins":250,"Player_totalExp":650})");
     EXPECT_TRUE(player().ParseBackedupData(&json, coins, level));
     EXPECT_EQ(level, 4);
+    // A real would not restore as an integer (the backup's reader converts whole ones first).
+    for (const char* text : {R"({"Player_coins":250.0,"Player_totalExp":650})",
+                             R"({"Player_coins":250,"Player_totalExp":650.7})",
+                             R"({"Player_coins":"250","Player_totalExp":650})"}) {
+        json = envelope(text);
+        EXPECT_FALSE(player().ParseBackedupData(&json, coins, level)) << text;
+    }
     json = envelope(R"([1])");
     EXPECT_FALSE(player().ParseBackedupData(&json, coins, level));
     EXPECT_EQ(coins, 0);

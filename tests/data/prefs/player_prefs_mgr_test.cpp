@@ -193,12 +193,73 @@ TEST_F(PlayerPrefsMgrTest, RecoverReplacesTheStoreAndKeepsTheLocalFlags) {
     EXPECT_EQ(disk.GetInt("14.0.0UpdateFlag"), 1);
     EXPECT_FALSE(disk.HasKey("AdInfo_todayWatchVideoCount"));
 
-    // The map comes back from the restored key list; the next flush rewrites that list.
+    // The restored key list, then the restored keys it lacks; stored at once.
     EXPECT_THAT(MapEntries(), ElementsAre(Pair("Player_coins", ValueType::Int),
                                           Pair("Setting_volume", ValueType::Float),
-                                          Pair("Player_name", ValueType::String)));
+                                          Pair("Player_name", ValueType::String),
+                                          Pair("isSystemPushOpen", ValueType::Int)));
+    EXPECT_EQ(OnDisk().GetString(PlayerPrefsMgr::kCachedKeysKey),
+              "Player_coins,1,Setting_volume,0,Player_name,2,isSystemPushOpen,1,");
+}
+
+TEST_F(PlayerPrefsMgrTest, ABackupWithoutAKeyListRecoversWithEveryKeyListed) {
+    // Taken before its key list was first written, as a first upload is.
+    const engine::Json envelope = engine::Json::parse(R"({
+        "Player_coins": 777, "Player_totalExp": 650, "Player_playerAbility": 0,
+        "Setting_volume": 0.5, "Player_name": "Bea", "PlayerPrefsMgrDeviceId": "other"})");
+    ASSERT_TRUE(PlayerPrefsMgr::Recover(envelope));
+    EXPECT_EQ(OnDisk().GetString(PlayerPrefsMgr::kCachedKeysKey),
+              "Player_coins,1,Player_totalExp,1,Player_playerAbility,1,Setting_volume,0,"
+              "Player_name,2,");
+    // The next backup holds them all again.
+    const engine::Json again = engine::Json::parse(PlayerPrefsMgr::Backup());
+    EXPECT_EQ(again["Player_coins"], 777);
+    EXPECT_EQ(again["Player_totalExp"], 650);
+    EXPECT_EQ(again["Player_playerAbility"], 0);
+    EXPECT_EQ(again["Setting_volume"], 0.5);
+    EXPECT_EQ(again["Player_name"], "Bea");
+}
+
+TEST_F(PlayerPrefsMgrTest, ValuesOfAnotherKindAreConvertedExactlyOrRefuseTheBackup) {
+    // Typed by the envelope's key list or, without one, by this store's.
+    PlayerPrefsMgr::SetInt("Player_coins", 5, true);
+    PlayerPrefsMgr::SetString("Player_name", "Ann", true);
     PlayerPrefsMgr::DataBackupProcess();
-    EXPECT_EQ(StoredKeyList(), "Player_coins,1,Setting_volume,0,Player_name,2,");
+    const std::string list = R"("PlayerPrefsMgrCachedKeys": "Player_coins,1,Setting_volume,0,")";
+    struct Case {
+        std::string members;
+        bool refused;
+    };
+    const Case cases[] = {
+        {R"("Player_coins": 777.0, )" + list, false},
+        {R"("Player_coins": 777.0)", false},
+        {R"("Player_coins": -2e9, "Setting_volume": 3, )" + list, false},
+        {R"("Player_coins": 777.5, )" + list, true},
+        {R"("Player_coins": 777.5)", true},
+        {R"("Player_coins": 3e9, )" + list, true},
+        {R"("Player_coins": "777", )" + list, true},
+        {R"("Player_coins": true)", true},
+        {R"("Player_name": 5)", true},
+        {R"("Setting_volume": 1e300, )" + list, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        PlayerPrefsMgr::SetInt("Player_coins", 5, true);
+        const engine::Json envelope = engine::Json::parse("{" + c.members + "}");
+        EXPECT_EQ(PlayerPrefsMgr::ReadBackup(envelope).has_value(), !c.refused);
+        EXPECT_EQ(PlayerPrefsMgr::Recover(envelope), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(PlayerPrefsMgr::GetInt("Player_coins"), 5) << "nothing touched";
+            continue;
+        }
+        const int expected = envelope["Player_coins"].get<double>() == 777 ? 777 : -2000000000;
+        EXPECT_EQ(PlayerPrefsMgr::GetInt("Player_coins", -1), expected) << "stored as an integer";
+        if (envelope.contains("Setting_volume")) {
+            EXPECT_EQ(PlayerPrefsMgr::GetFloat("Setting_volume", -1), 3.0f);
+        }
+        // Recovered, the store types its keys as before.
+        PlayerPrefsMgr::SetString("Player_name", "Ann", true);
+    }
 }
 
 TEST_F(PlayerPrefsMgrTest, RecoverKeepsTheMigrationFlagOfAnyType) {
@@ -223,7 +284,7 @@ TEST_F(PlayerPrefsMgrTest, RecoverKeepsTheMigrationFlagOfAnyType) {
 TEST_F(PlayerPrefsMgrTest, RecoverIgnoresAnythingButAnObject) {
     PlayerPrefsMgr::SetInt("keep", 7, true);
     for (const char* text : {"[1, 2]", "\"text\"", "3", "null"}) {
-        PlayerPrefsMgr::Recover(engine::Json::parse(text));
+        EXPECT_FALSE(PlayerPrefsMgr::Recover(engine::Json::parse(text)));
         EXPECT_EQ(PlayerPrefsMgr::GetInt("keep"), 7) << text;
     }
 }

@@ -272,13 +272,36 @@ TEST_F(TableAnimationsTest, HidingTheGameMidWinCancelsTheGatheringAndKeepsTheRou
 }
 
 TEST_F(TableAnimationsTest, DestroyingTheTableMidDealOrMidWinLeavesNothingBehind) {
-    BindDeal(11);
-    canvas->ShowGame(true);
-    TimeUntil([this] { return Running() == "Licensing"; });
-    Step(kFrame, 30);
-    DestroyTable();
-    Play(2);
-    SUCCEED();
+    for (const std::string phase : {"Licensing", "Win"}) {
+        SCOPED_TRACE(phase);
+        if (canvas == nullptr) {
+            canvas = SolitaireTableCanvas::Create(root());
+            Step(0.01);
+        }
+        BindDeal(11);
+        canvas->ShowGame(true);
+        if (phase == "Win") {
+            Settle();
+            canvas->TestWinDirectly();
+        }
+        TimeUntil([&] { return Running() == phase; });
+        ASSERT_EQ(Running(), phase);
+        Step(kFrame, 30);
+        ASSERT_GT(engine::TweenManager::ActiveCount(), 0) << "cards in flight";
+        const std::size_t sounds = Sounds().size();
+        const std::size_t finished = finishedTags.size();
+        const Round::Status status = round->status();
+        const int movesBefore = moves;
+        engine::Object::DestroyImmediate(canvas->gameObject());
+        canvas = nullptr;
+        Play(3);
+        EXPECT_EQ(engine::TweenManager::ActiveCount(), 0) << "no tween of a card view left";
+        EXPECT_EQ(Sounds().size(), sounds) << "no sound of a timer left";
+        EXPECT_EQ(finishedTags.size(), finished) << "no animation ends later";
+        EXPECT_EQ(moves, movesBefore);
+        EXPECT_EQ(round->status(), status) << "the round is left as it was";
+        round.reset();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "cards/data/data_mgr.h"
 #include "cards/spider/view/movable_button.h"
+#include "data/defines/game_defines.h"
+#include "engine/serialize/prefab.h"
 #include "engine/ui/canvas.h"
+#include "framework/atlas/dynamic_raw_image.h"
 #include "tests/klondike/view/klondike_view_fixture.h"
 
 namespace CardGame::Solitaire::Testing {
@@ -141,12 +144,63 @@ TEST_F(TableCanvasTest, TheHandSettingPutsStockAndWasteOnThePlayingHandsSide) {
 }
 
 TEST_F(TableCanvasTest, AWinAnimationThemeReloadChangesNothing) {
-    Bind(NearlyWon());
-    const engine::Vector3 at = ViewNamed("XS")->transform()->position();
+    // The shipped theme definitions, every kind with one in use, and two card backs to show.
+    PrefabLibrary::S().Add(DataMgr::kDefinesPrefab,
+                           engine::Prefab::Load(std::string(SPIDER_SOURCE_DIR) +
+                                                "/assets/bundles/prefabs/CardGameDefines.json"));
+    DataMgr::S().PreloadDefines();
+    WriteBundle("cardback/s01e01", {"card_back"});
+    WriteBundle("cardback/s01e02", {"card_back"});
+    ASSERT_NE(DataMgr::S().GetUsingAnimationTheme(), nullptr);
+    ASSERT_NE(DataMgr::S().GetUsingCardFaceTheme(0), nullptr);
+    ASSERT_NE(DataMgr::S().GetUsingCardBackTheme(), nullptr);
+    ASSERT_NE(DataMgr::S().GetUsingCardBackTheme()->resource(), nullptr);
+    BindDeal(7);
+    canvas->ShowGame(true);
+    Settle();
+    // Mid-win, while the cards fall, with another card back chosen meanwhile: only a reload of
+    // the cards would show it.
+    canvas->TestWinDirectly();
+    for (int i = 0; i < 500 && Running() != "Win"; ++i) {
+        Step(0.005);
+    }
+    ASSERT_EQ(Running(), "Win");
+    Step(0.005, 40);
+    DataMgr::S().SetUsingCardBackThemeIndex(1);
+    struct Look {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        engine::Vector3 scale;
+        bool faceUp;
+        bool shown;
+        std::vector<std::string> pictures;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [this] {
+        std::vector<Look> all;
+        for (int i = 0; i < Table::kCardCount; ++i) {
+            const CardUI* view = canvas->GetCardUI(i);
+            Look card{view->transform()->position(),    view->transform()->rotation(),
+                      view->transform()->localScale(),  view->isFaceUp(),
+                      view->gameObject()->activeSelf(), {}};
+            for (const auto* image :
+                 view->gameObject()->GetComponentsInChildren<Ostra::DynamicRawImage>(true)) {
+                card.pictures.push_back(image->textureName());
+            }
+            all.push_back(std::move(card));
+        }
+        return all;
+    };
+    const std::vector<Look> before = look();
     const int effects = canvas->effectContainer()->childCount();
     canvas->ReloadTheme(Theme::Type::WinAnimation);
-    EXPECT_EQ(ViewNamed("XS")->transform()->position(), at);
+    EXPECT_TRUE(look() == before) << "every card where and as it was";
     EXPECT_EQ(canvas->effectContainer()->childCount(), effects);
+    EXPECT_EQ(Running(), "Win") << "the win plays on";
+    EXPECT_EQ(canvas->gameRound(), round.get());
+    // The look sees a reload: the card backs' one shows the new back.
+    canvas->ReloadTheme(Theme::Type::CardBack);
+    EXPECT_FALSE(look() == before);
 }
 
 TEST_F(TableCanvasTest, EndingTheGameDropsTheRoundAndFoldsEveryCardFaceDown) {
@@ -166,6 +220,30 @@ TEST_F(TableCanvasTest, EndingTheGameDropsTheRoundAndFoldsEveryCardFaceDown) {
     canvas->OnCardDidClicked(ViewNamed("XS"));
     EXPECT_EQ(canvas->tableAnimation(), nullptr);
     EXPECT_EQ(moves, 0);
+}
+
+TEST_F(TableCanvasTest, AnUnboundTableNeverReadsTheCardsOfAFreedRound) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "the round ended" : "no round bound");
+        Bind(NearlyWon());
+        if (won) {
+            canvas->EndGame();
+        } else {
+            canvas->SetGameRound(nullptr);
+        }
+        Settle();
+        round.reset();
+        for (int i = 0; i < Table::kCardCount; ++i) {
+            EXPECT_EQ(canvas->GetCardUI(i)->cardInfo, nullptr);
+        }
+        EXPECT_EQ(PileView(Type::Tableau, 0)->pileInfo, nullptr);
+        EXPECT_EQ(PileView(Type::Hand)->pileInfo, nullptr);
+        // A theme or card-size change reloads every view (ASan: no freed card read).
+        canvas->ReloadTheme(Theme::Type::CardFace);
+        canvas->ReloadSetting(Setting::Type::CardSize);
+        Settle();
+        EXPECT_FALSE(canvas->GetCardUI(0)->isFaceUp());
+    }
 }
 
 }  // namespace

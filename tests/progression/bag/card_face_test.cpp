@@ -214,6 +214,21 @@ TEST_F(ArrivalPanelTest, TurnsOverInTheMiddleOfALandscapeScreen) {
     EXPECT_NEAR((corners[0].y + corners[2].y) / 2, 270, 40);
 }
 
+TEST_F(ArrivalPanelTest, AClosedPanelIsNotCalledByItsCardsFlight) {
+    for (const bool flyingBack : {false, true}) {
+        SCOPED_TRACE(flyingBack ? "in the flight back" : "in the flight in");
+        Open();
+        if (flyingBack) {
+            ASSERT_TRUE(RunUntil([&] { return Panel()->status() == 2; }, 6));
+        }
+        UIMgr::S().CloseUIDialog(UIDialogName::CardFaceNewCardCommingDialog);
+        Step(kFrame, 2);
+        ASSERT_EQ(Panel(), nullptr);
+        Step(kFrame, 60);  // past the end of either flight
+        EXPECT_EQ(m_finished, 0) << "the flight died with the panel";
+    }
+}
+
 TEST_F(ArrivalPanelTest, SkipStopsAtTheFaceThenCloses) {
     Open();
     Panel()->OnClickButtonSkip();

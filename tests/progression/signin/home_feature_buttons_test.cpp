@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/prefs/player_prefs_mgr.h"
+#include "data/res/localization_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "progression/challenge/button_challenge.h"
@@ -119,9 +120,22 @@ TEST_F(HomeFeatureButtonsTest, AClockSetBackWarnsInsteadOfOpeningTheSignIn) {
     BootToDealtTable();
     SignedBefore(4, -2);
     OpenMenu();
+    EXPECT_EQ(Sign("Progress/Count")->GetComponent<engine::Text>()->text(),
+              "<color=#F5FF78>0</color> / 7")
+        << "no day counts as signed";
+    EXPECT_FALSE(SignShows("ImageNewTag")) << "nothing can be signed";
+    EXPECT_TRUE(SignShows("Progress"));
+    EXPECT_FALSE(SignShows("LeftBonus"));
     Tap(Sign());
     EXPECT_EQ(Opened(UIDialogName::DailySignDialog), nullptr);
-    EXPECT_NE(Opened(UIDialogName::CommonAlert), nullptr);
+    engine::GameObject* alert = Opened(UIDialogName::CommonAlert);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->activeInHierarchy());
+    bool shown = false;
+    for (const engine::Text* text : alert->GetComponentsInChildren<engine::Text>()) {
+        shown = shown || text->text() == Loc::Get("Localtime_error");
+    }
+    EXPECT_TRUE(shown) << "the alert asks to check the device's date and time";
 }
 
 TEST_F(HomeFeatureButtonsTest, TheChallengeButtonOpensTheCalendarAndShowsTodaysNewTag) {

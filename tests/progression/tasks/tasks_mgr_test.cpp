@@ -402,6 +402,24 @@ TEST_F(TasksMgrTest, ANewDayComesWithEveryChangeOfTheLocalDate) {
     }
 }
 
+TEST_F(TasksMgrTest, ADayWhoseMidnightTheClockSkipsIsOneNewDayNotOneEveryTick) {
+    // Atlantic/Azores on 2027-03-28: local midnight jumps to 01:00 (UTC-1 to UTC+0).
+    const auto change = std::chrono::sys_days{std::chrono::year{2027} / 3 / 28} + 1h;
+    host().SetZoneChange(-1h, change, 0h);
+    host().SetWallClock(change - 5min);
+    mgr().OnStart();
+    host().SetWallClock(change + 30min);
+    g_journal.clear();
+    mgr().OnUpdateTime();
+    EXPECT_EQ(Only("OnNewDay").size(), 11u) << "the new day begins at 01:00";
+    for (int second = 1; second <= 5; ++second) {
+        host().SetWallClock(change + 30min + std::chrono::seconds(second));
+        g_journal.clear();
+        mgr().OnUpdateTime();
+        EXPECT_THAT(Only("OnNewDay"), IsEmpty()) << "tick " << second;
+    }
+}
+
 TEST_F(TasksMgrTest, TheTickRunsOncePerSecondOfGameTimeAndStandsStillAtTimeScaleZero) {
     g_scripts[TaskID::Guide].countDown = true;
     StartQuietly();

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "bridge/tor_jni.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "data/res/localization_mgr.h"
@@ -25,6 +26,22 @@ class CloudBackupTest : public AccountScreensTest {
 protected:
     std::filesystem::path CloudFile() const { return dataFolder() / "cloud" / "save.json"; }
     static Player& ThePlayer() { return DataMgr::S().player(); }
+
+    // Downloads from the open cloud dialog, checks that the confirmation shows 777 coins at
+    // level 4, confirms, and checks what the restarted game holds.
+    void DownloadAndRecoverTheLevel4PlayerWith777Coins() {
+        Press(kSelect, "Download");
+        ASSERT_TRUE(RunUntil([] { return Dialog(kConfirm) != nullptr; }, 2));
+        Step(kFrame, 2);
+        EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
+        EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
+        Press(kConfirm, "Confirm");
+        ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
+        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
+        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        EXPECT_EQ(ThePlayer().coins(), 777);
+        EXPECT_EQ(ThePlayer().level(), 4);
+    }
 
     // Opens the cloud save dialog from the in-game settings and logs in through its button.
     void OpenAndLogIn() {
@@ -79,17 +96,7 @@ TEST_F(CloudBackupTest, ABackupIsWrittenAndRestoresTheDataAfterAWipe) {
     FBRecoverSelectDialog::Show();
     Step(kFrame, 1);
     EXPECT_TRUE(Shown(kSelect, "Download")) << "still logged in";
-    Press(kSelect, "Download");
-    ASSERT_TRUE(RunUntil([] { return Dialog(kConfirm) != nullptr; }, 2));
-    Step(kFrame, 2);
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Coins"), "#coin# 777");
-    EXPECT_EQ(TextOf(kConfirm, "Content/Sides/Cloud/Rank"), "#level# 4");
-    Press(kConfirm, "Confirm");
-    ASSERT_TRUE(RunUntilScene(PreLoadingScene::kNextScene, 2)) << "the game starts again";
-    ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 10));
-    ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
-    EXPECT_EQ(ThePlayer().coins(), 777);
-    EXPECT_EQ(ThePlayer().level(), 4);
+    DownloadAndRecoverTheLevel4PlayerWith777Coins();
 }
 
 TEST_F(CloudBackupTest, ADamagedOrNewerBackupIsRefusedAndNothingIsLost) {
@@ -130,6 +137,38 @@ TEST_F(CloudBackupTest, ADamagedOrNewerBackupIsRefusedAndNothingIsLost) {
         Press(kSelect, "Close");
         ASSERT_EQ(Dialog(kSelect), nullptr);
     }
+}
+
+TEST_F(CloudBackupTest, CoinsStoredAsARealRestoreAsTheDialogShowsThemOrNotAtAll) {
+    BootLoggedOut();
+    ThePlayer().coins(321);
+    std::filesystem::create_directories(CloudFile().parent_path());
+    const auto write = [&](const char* coins) {
+        std::ofstream(CloudFile())
+            << R"({"Player_coins": )" << coins << R"(, "Player_totalExp": )"
+            << ThePlayer().GetLevelNeededTotalExp(4) << R"(, "Player_playerAbility": 0, )"
+            << R"("Public_Task_LastVersion": ")" << TorJni::GetAppVersion() << R"(", )"
+            << R"("PlayerPrefsMgrCachedKeys": "Player_coins,1,Player_totalExp,1,)"
+            << R"(Player_playerAbility,1,Public_Task_LastVersion,2,"})";
+    };
+    // A real with a fraction is no integer the coins could hold: the backup is refused.
+    write("777.5");
+    OpenAndLogIn();
+    Press(kSelect, "Download");
+    ASSERT_TRUE(RunUntil([] { return !AlertText().empty(); }, 2));
+    EXPECT_EQ(AlertText(), Loc::Get("FBCloudDataIsNull"));
+    EXPECT_EQ(Dialog(kConfirm), nullptr);
+    EXPECT_FALSE(TaskBackup::S()->FBRecover());
+    EXPECT_EQ(ThePlayer().coins(), 321);
+    CloseAlert();
+    Press(kSelect, "Close");
+    ASSERT_EQ(Dialog(kSelect), nullptr);
+
+    // A whole one is shown and restored as that integer.
+    write("777.0");
+    FBRecoverSelectDialog::Show();
+    Step(kFrame, 1);
+    DownloadAndRecoverTheLevel4PlayerWith777Coins();
 }
 
 TEST_F(CloudBackupTest, ALogInRefusedShowsTheErrorAndKeepsTheLogInButton) {

@@ -107,4 +107,36 @@ TEST_F(ResumeSaveTest, UnforcedSavesWaitOutAWandGatheringAndACompletingRound) {
     EXPECT_TRUE(PlayerPrefsMgr::backupKeyMap().contains(GameMgr::kSaveKey));
 }
 
+TEST_F(ResumeSaveTest, EachStepIsStoredOnceInTheFrameAfterItAndSurvivesAKill) {
+    mgr().StartGradedGame();
+    Play(1.5);
+    GameMgr::Round& round = *mgr().playingRound();
+    const auto stored = [] { return *SavedRound::Parse(StoredSave()); };
+    ASSERT_EQ(stored().m_moves, 0);
+
+    ASSERT_NE(round.OnPileClick(), nullptr);
+    ASSERT_NE(round.OnPileClick(), nullptr);
+    EXPECT_EQ(stored().m_moves, 0) << "not inside the step";
+    host().SetFrameDelta(0.02);
+    host().Step(1);
+    const SavedRound afterSteps = stored();
+    EXPECT_EQ(afterSteps.m_moves, 2) << "both steps, in the next frame";
+    EXPECT_EQ(afterSteps.m_tableSnapshot, SavedRound::Parse(round.jsonString())->m_tableSnapshot);
+    // No step, no write: the clock runs on, the record stays as it was.
+    const std::string once = StoredSave();
+    Play(1.5);
+    EXPECT_EQ(StoredSave(), once);
+
+    // Killed now (no pause, focus loss or quit), the next start finds the same round.
+    const int score = round.score();
+    StopEngine();
+    StartEngine();
+    ASSERT_NE(mgr().ResumeGame(), nullptr);
+    EXPECT_TRUE(mgr().isResumedRound());
+    EXPECT_EQ(mgr().playingRound()->moves(), 2);
+    EXPECT_EQ(mgr().playingRound()->score(), score);
+    EXPECT_EQ(SavedRound::Parse(mgr().playingRound()->jsonString())->m_tableSnapshot,
+              afterSteps.m_tableSnapshot);
+}
+
 }  // namespace

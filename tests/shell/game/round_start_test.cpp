@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "cards/data/data_mgr.h"
 #include "cards/spider/round.h"
 #include "data/blocks/player.h"
 #include "data/blocks/settings.h"
 #include "data/prefs/player_prefs_mgr.h"
+#include "progression/challenge/task_daily_challenge.h"
 #include "tests/shell/game/round_fixture.h"
 
 namespace {
@@ -58,6 +60,51 @@ TEST_F(RoundStartTest, AStartEndsTheRoundInPlayThenReportsAndSavesTheNewOne) {
     Player& player = DataMgr::S().player();
     EXPECT_EQ(player.totalAllPlayCount(), 2);
     EXPECT_EQ(player.totalPlayCount(), 1);
+}
+
+TEST_F(RoundStartTest, AChallengeIsTheOneSuitDealOfItsDayUnderTheChallengeId) {
+    EXPECT_EQ(mgr().StartChallengeGame(false), nullptr) << "no challenge in play";
+    DataMgr::S().settings().suit(3);  // the player's four suits do not count for a challenge
+    // From another deal in play, the calendar's day chosen: progress 14.
+    ASSERT_NE(mgr().StartGradedGame(), nullptr);
+    TaskDailyChallenge& task = *TaskDailyChallenge::S();
+    task.RefreshRecord();
+    task.playingChallenge(task.currentMonthlyRecord()->selectedDailyRecord()->challenges);
+    const auto day = task.playingChallenge()->day();
+    CardGame::DataMgr::BuiltinRound deal = CardGame::DataMgr::GetSpiderChallangeRound(
+        static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+        static_cast<int>(static_cast<unsigned>(day.day())));
+    const std::string seed = std::to_string(deal.randomSeed);
+
+    ClearEvents();
+    GameMgr::Round* round = mgr().StartChallengeGame(false);
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round, mgr().playingRound());
+    EXPECT_EQ(round->gameMode(), GameMode::OneSuit);
+    EXPECT_EQ(round->defaultDatas(), deal.datas()) << "the deal of the challenge's day";
+    EXPECT_EQ(mgr().GameID(), "challenge");
+    EXPECT_TRUE(round->IsChallenge());
+    EXPECT_EQ(SavedExtras()["game_mode"], "challenge");
+    EXPECT_EQ(SavedExtras()["game_seed"], seed);
+    EXPECT_TRUE(GameMgr::FirstStepGuidePassed() && GameMgr::FirstLevelGuidePassed())
+        << "no tutorial over a challenge";
+    const auto starts = Tracked("game_start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["game_mode"], "challenge");
+    EXPECT_EQ(starts[0]["game_type"], "1suit");
+    EXPECT_EQ(starts[0]["start_type"], "newdeal");
+    auto progress = Tracked("game_progress_record");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0]["progress_id"], 14);
+
+    // The same challenge again: progress 13.
+    ClearEvents();
+    ASSERT_NE(mgr().StartChallengeGame(true), nullptr);
+    EXPECT_EQ(Tracked("game_start").at(0)["start_type"], "replay");
+    progress = Tracked("game_progress_record");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0]["progress_id"], 13);
+    EXPECT_EQ(mgr().playingRound()->defaultDatas(), deal.datas());
 }
 
 TEST_F(RoundStartTest, ARandomReplayDealsTheSameCardsAndCarriesTheRandomExtras) {
