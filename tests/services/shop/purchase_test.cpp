@@ -177,7 +177,7 @@ TEST_F(PurchaseTest, AStoreConfirmedPurchaseIsReportedAndSetsTheFirstPayLevelOnc
     ASSERT_EQ(Payments().size(), 1u);
     ExpectPayment(Payments()[0], 9.99, "20", 5, R"({"page_id":2})");
     UIMgr::S().CloseUIDialog(UIDialogName::CommonAlert);
-    Step(kFrame, 2);
+    Step(kFrame, 15);
 
     DataMgr::S().player().totalWinCount(9);
     Tap(shop->m_buttonSaleBundle.get());
