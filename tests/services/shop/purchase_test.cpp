@@ -161,12 +161,13 @@ TEST_F(PurchaseTest, AConfirmedPackPaysOnceAndTakesOnlyItsNewestPendingCopy) {
 // is kept, a later payment leaves it.
 TEST_F(PurchaseTest, AStoreConfirmedPurchaseIsReportedAndSetsTheFirstPayLevelOnce) {
     BootForRewards(R"({"adBreakSeconds": 0.5, "purchasesSucceed": true})");
+    engine::UiSystem taps(engine());  // the ray caster of the canvases
     ListenForPurchases();
     DataMgr::S().player().totalWinCount(4);
     SetCoins(0);
     CoinShopDialog* shop = CoinShopDialog::ShowPurchaseShop();
     ASSERT_NE(shop, nullptr);
-    Step(kFrame, 2);
+    Step(kFrame, 20);
 
     Tap(shop->m_buttonBuyCoin999.get());
     const auto pack = Product(2);
