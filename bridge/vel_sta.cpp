@@ -9,6 +9,7 @@
 #include "bridge/tor_jni.h"
 #include "engine/core/time.h"
 #include "engine/native/native_registry.h"
+#include "framework/log.h"
 #include "framework/stored_prefs.h"
 
 namespace {
@@ -138,7 +139,12 @@ bool VelSta::ShouldTrackIap() {
     return Lower(TorJni::GetCountryCode()) != "cn";
 }
 
-void VelSta::ClientPushAwoke(NoticeType /*type*/, double /*time*/, double /*awakeTime*/) {}
+void VelSta::ClientPushAwoke(NoticeType type, double time, double awakeTime) {
+    // This platform's statistics take no such report; the trace shows what it would say.
+    DebugUtil::Log("VelSta.ClientPushAwoke kind " + std::to_string(static_cast<int>(type)) +
+                   ", due " + std::to_string(std::llround(time)) + ", returned " +
+                   std::to_string(std::llround(awakeTime)));
+}
 
 void VelSta::OnPay(float value, const NativeText& payId, int levelId, IapType type,
                    const NativeText& extra) {

@@ -77,6 +77,8 @@ public:
     static std::string GetCountryCode();
     // False for the country "CN" of the core bridge, whatever its case.
     static bool ShouldTrackIap();
+    // A fired reminder: its kind, due time and the player's return time (0: not soon after).
+    // Nothing is sent from this platform; a trace line while the test switch "Debug" is on.
     static void ClientPushAwoke(NoticeType type, double time, double awakeTime);
     // A dollar payment is added to today's entry first.
     static void OnPay(float value, const engine::NativeText& payId, int levelId, IapType type,

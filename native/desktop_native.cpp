@@ -1,8 +1,12 @@
 #include "native/desktop_native.h"
 
+#include <chrono>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/native/native_messages.h"
 #include "native/device_facts.h"
 #include "native/ta_standin.h"
@@ -109,9 +113,17 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeNexoIap() const {
     auto billing = std::make_shared<engine::NativeClass>("com.velmo.billing.NexoIap");
     billing->Define("isIAPNoAD", [] { return false; });
     billing->Define("getSubscriptions", [] { return std::string(); });
-    // The desktop sells nothing: every purchase and restore fails at once.
-    billing->Define("purchase", [](const std::string& pid) {
-        engine::NativeMessages::Send(kReceiver, "productPurchaseFailed", pid);
+    // The desktop sells nothing: every purchase fails at once, unless the settings let the store
+    // confirm it as a test purchase. Restores always fail.
+    billing->Define("purchase", [this](const std::string& pid) {
+        if (!settings_.purchasesSucceed) {
+            engine::NativeMessages::Send(kReceiver, "productPurchaseFailed", pid);
+            return;
+        }
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            engine::Time::Now().time_since_epoch());
+        const nlohmann::json answer{{"productId", pid}, {"purchaseTime", now.count()}};
+        engine::NativeMessages::Send(kReceiver, "productPurchaseSucceeded", answer.dump());
     });
     billing->Define("restore", [] {
         engine::NativeMessages::Send(kReceiver, "productRestoreFailed", "unsupported");

@@ -16,16 +16,16 @@
 
 namespace native {
 
-// The native classes of the phone's plugin as the desktop answers them, registered for the
-// lifetime of this object: the core class "com.pelago.velmo.template.TorJni" (with its adverts
-// and consent), system settings, billing (nothing is sold), the tablet question, cross-promotion
-// (no games), the cloud (a folder "cloud" in the data folder), social log-in (off unless the
-// settings switch it on; then a local account), Firebase and game events, review and share (the
-// desktop has neither, so nothing is shown or shared), statistics (open days from the stored
-// launch dates), attribution (organic, with a stable id) and remote settings (the optional
-// "remote_settings.json" of the data folder, else the caller's defaults) and A/B groups (none is
-// ever assigned). Whatever would leave the device goes to the event log (event_log.h) instead.
-// While an engine runs it also gives the engine the device orientation and the safe area
+// The native classes of the phone's plugin as the desktop answers them, registered for the lifetime
+// of this object: the core class "com.pelago.velmo.template.TorJni" (with its adverts and consent),
+// system settings, billing (nothing is sold unless the settings confirm test purchases), the tablet
+// question, cross-promotion (no games), the cloud (a folder "cloud" in the data folder), social
+// log-in (off unless the settings switch it on; then a local account), Firebase and game events,
+// review and share (the desktop has neither, so nothing is shown or shared), statistics (open days
+// from the stored launch dates), attribution (organic, with a stable id) and remote settings (the
+// optional "remote_settings.json" of the data folder, else the caller's defaults) and A/B groups
+// (none is ever assigned). Whatever would leave the device goes to the event log (event_log.h)
+// instead. While an engine runs it also gives the engine the device orientation and the safe area
 // (desktop_screen.h).
 class DesktopNative {
 public:

@@ -113,6 +113,7 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     ReadBool(file, root, "consentNeeded", settings.consentNeeded);
     ReadBool(file, root, "consentChoice", settings.consentChoice);
     ReadBool(file, root, "socialLogin", settings.socialLogin);
+    ReadBool(file, root, "purchasesSucceed", settings.purchasesSucceed);
     ReadBool(file, root, "organic", settings.organic);
     ReadInsets(file, root, settings.safeArea);
     ReadPixels(file, root, "safeAreaBottom", settings.safeAreaBottom);

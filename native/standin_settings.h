@@ -18,15 +18,16 @@ namespace native {
 //      "adBreakSeconds": 3,
 //      "consentNeeded": false, "consentChoice": true,
 //      "socialLogin": false,
+//      "purchasesSucceed": false,
 //      "organic": true,
 //      "safeArea": {"top": 80, "bottom": 0, "left": 0, "right": 0},   // pixels, portrait
 //      "safeAreaBottom": 0}                                          // extra bottom strip
 //
 // A missing file gives every switch off, every system setting 0, no tablet, every advert kind
-// filled, a break of 3 s, no consent asked, social log-in off, an organic install and the whole
-// window safe; a malformed one is logged and gives the same. A member of the wrong type is
-// logged and skipped.
-// Unsafe edges of the screen in pixels, as a phone held upright has them.
+// filled, a break of 3 s, no consent asked, social log-in off, every purchase failing, an organic
+// install and the whole window safe; a malformed one is logged and gives the same. A member of the
+// wrong type is logged and skipped. Unsafe edges of the screen in pixels, as a phone held upright
+// has them.
 struct SafeAreaInsets {
     int top = 0;
     int bottom = 0;
@@ -48,6 +49,8 @@ struct StandInSettings {
     // The player's answer on a headless run.
     bool consentChoice = true;
     bool socialLogin = false;
+    // The store confirms every purchase (a developer's test purchase) instead of failing it.
+    bool purchasesSucceed = false;
     bool organic = true;
     SafeAreaInsets safeArea;
     // What "getSafeAreaBottom" answers, in pixels.

@@ -2,25 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
-#include "engine/render/utf8.h"
+#include "engine/text/unicode_text.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 namespace {
 
-// Codepoint boundaries of UTF-8 text: the start of each codepoint and the end.
-std::vector<size_t> Boundaries(const std::string& text) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            starts.push_back(i);
-        }
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
-// The text cut to `limit` codepoints (0: no limit), with control characters left out.
+// The text cut to `limit` characters (0: no limit), with control characters left out.
 std::string Limited(const std::string& text, int limit) {
     std::string clean;
     for (char c : text) {
@@ -31,11 +19,11 @@ std::string Limited(const std::string& text, int limit) {
     if (limit <= 0) {
         return clean;
     }
-    const auto bounds = Boundaries(clean);
+    const auto bounds = engine::text::CharacterBoundaries(clean);
     if (bounds.size() - 1 <= static_cast<size_t>(limit)) {
         return clean;
     }
-    return clean.substr(0, bounds[limit]);
+    return clean.substr(0, bounds[static_cast<size_t>(limit)]);
 }
 
 }  // namespace
@@ -133,7 +121,7 @@ void InputField::Update() {
     }
     std::string edited = text_;
     if (Input::GetKeyDown(KeyCode::Backspace) && !edited.empty()) {
-        const auto bounds = Boundaries(edited);
+        const auto bounds = engine::text::CharacterBoundaries(edited);
         edited.erase(bounds[bounds.size() - 2]);
     }
     edited += Input::inputString();

@@ -8,10 +8,11 @@ namespace engine {
 
 class Text;
 
-// Single-line text entry. A click focuses it (the input system's selected object); while
-// focused it takes the text typed each frame up to characterLimit codepoints (0: no limit),
-// Backspace deletes the last one, and Return or a press elsewhere ends the edit. The text
-// component shows the text, the placeholder shows while it is empty.
+// Single-line text entry. A click focuses it (the input system's selected object); while focused it
+// takes the text typed each frame up to characterLimit characters (0: no limit; a character is a
+// letter with its marks, an emoji sequence ...), Backspace deletes the last one, and Return or a
+// press elsewhere ends the edit. The text component shows the text, the placeholder shows while it
+// is empty.
 class InputField final : public Selectable, public IPointerClickHandler {
 public:
     const std::string& text() const { return text_; }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/render/utf8.h"
+#include "engine/text/unicode_text.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -197,6 +198,36 @@ bool InsideWord(const Atom& before, const Atom& after) {
     return letter(before) && letter(after);
 }
 
+// Which atoms start a character (a letter with its marks, an emoji sequence): a line is broken
+// only there. Worked out on the first question, since most texts break at spaces only.
+class CharacterStarts {
+public:
+    explicit CharacterStarts(const std::vector<Atom>& atoms) : atoms_(atoms) {}
+
+    // The last character start at or before `at`.
+    size_t AtOrBefore(size_t at) {
+        if (starts_.empty()) {
+            std::u32string points;
+            points.reserve(atoms_.size());
+            for (const Atom& atom : atoms_) {
+                points.push_back(atom.sprite != nullptr ? U'\uFFFC' : atom.codepoint);
+            }
+            starts_.assign(atoms_.size() + 1, false);
+            for (const size_t bound : text::CharacterBoundaries(points)) {
+                starts_[bound] = true;
+            }
+        }
+        while (at > 0 && !starts_[at]) {
+            --at;
+        }
+        return at;
+    }
+
+private:
+    const std::vector<Atom>& atoms_;
+    std::vector<bool> starts_;
+};
+
 }  // namespace
 
 TextLayoutResult LayOutText(const std::string& text, const TextSettings& settings) {
@@ -261,6 +292,7 @@ TextLayoutResult LayOutText(const std::string& text, const TextSettings& setting
     size_t lineStart = 0;
     float width = 0;
     size_t lastSpace = SIZE_MAX;
+    CharacterStarts starts(atoms);
     for (size_t i = 0; i < atoms.size(); ++i) {
         const Atom& atom = atoms[i];
         if (atom.sprite == nullptr && atom.codepoint == U'\n') {
@@ -275,10 +307,10 @@ TextLayoutResult LayOutText(const std::string& text, const TextSettings& setting
             if (lastSpace != SIZE_MAX && lastSpace > lineStart) {
                 finish(lineStart, lastSpace);
                 lineStart = lastSpace + 1;
-            } else {
-                result.brokenWords += InsideWord(atoms[i - 1], atom);
-                finish(lineStart, i);
-                lineStart = i;
+            } else if (const size_t cut = starts.AtOrBefore(i); cut > lineStart) {
+                result.brokenWords += InsideWord(atoms[cut - 1], atoms[cut]);
+                finish(lineStart, cut);
+                lineStart = cut;
             }
             width = 0;
             for (size_t j = lineStart; j < i; ++j) {

@@ -1,12 +1,11 @@
 #include "services/account/change_name_dialog.h"
 
-#include <cctype>
-
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "data/res/localization_mgr.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/text/unicode_text.h"
 #include "engine/ui/graphic.h"
 #include "framework/json_helper.h"
 #include "framework/log.h"
@@ -18,19 +17,6 @@
 namespace {
 
 constexpr engine::Color kDisabledTint{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
-
-std::string Trimmed(const std::string& text) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && space(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && space(text[end - 1])) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
 
 }  // namespace
 
@@ -76,7 +62,7 @@ void ChangeNameDialog::OnNameChanged(const std::string& text) {
     if (input != nullptr && cut != input->text()) {
         input->SetTextWithoutNotify(cut);
     }
-    const bool usable = !Trimmed(cut).empty();
+    const bool usable = !engine::text::TrimWhiteSpace(cut).empty();
     if (engine::Button* ok = m_buttonOK.get()) {
         ok->SetInteractable(usable);
         if (engine::Graphic* image = ok->targetGraphic()) {
@@ -87,7 +73,8 @@ void ChangeNameDialog::OnNameChanged(const std::string& text) {
 
 void ChangeNameDialog::OnClickOK() {
     const engine::InputField* input = m_inputFieldName.get();
-    m_strName = Trimmed(input != nullptr ? input->text() : std::string());
+    const std::string typed = input != nullptr ? input->text() : std::string();
+    m_strName = engine::text::TrimWhiteSpace(typed);
     if (!m_strName.empty()) {
         DataMgr::S().player().name(m_strName);
     }

@@ -9,6 +9,11 @@
 #include "engine/serialize/prefab.h"
 #include "services/appservice/ry_game_config.h"
 #include "services/appservice/ry_iserver.h"
+#include "spider_app_key.h"
+
+const char* RyInit::StatisticsAppKey() {
+    return kBuildStatisticsAppKey;
+}
 
 void RyInit::Describe(engine::TypeBuilder& type) {
     engine::Component::Describe(type);
@@ -20,7 +25,7 @@ void RyInit::Awake() {
         Platform::Init(kProductId);
         TorJni::CacheStartInterstitial();
         engine::Screen::SetNeverSleep(true);
-        VelSta::Start(kStatisticsAppKey);
+        VelSta::Start(StatisticsAppKey());
     }
     if (engine::GameObject::Find(kGlobalName) != nullptr) {
         return;

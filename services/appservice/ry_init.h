@@ -10,8 +10,10 @@
 class RyInit : public engine::Component {
 public:
     static constexpr const char* kProductId = "com.pelago.velmo.spider";
-    static constexpr const char* kStatisticsAppKey = "spider-solitaire";
     static constexpr const char* kGlobalName = "Global";
+
+    // The application key of the statistics and cloud services, a build setting.
+    static const char* StatisticsAppKey();
 
     // The template of "Global" in the template library; a bare object when it is missing.
     std::string globalTemplate = kGlobalName;

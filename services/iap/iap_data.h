@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// Page of a purchase, for payment statistics.
-enum class RyStaIapPageId { None = 0, PromoteDialog = 1, Game = 2 };
+#include "services/stats/ry_sta_iap_page_id.h"
 
 // One product of the catalogue.
 class IAPData {

@@ -20,6 +20,7 @@
 #include "framework/common_ui_mgr.h"
 #include "framework/log.h"
 #include "services/iap/iap_catalogue.h"
+#include "services/stats/ry_sta_record.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
@@ -176,8 +177,9 @@ void IAPMgr::PayCoins(const IAPData& data, int payId) {
         player.coins(player.coins() + data.coins());
         UIMgr::S().AddCoins(data.coins(), {0, 0, 0}, nullptr, true);
     }
-    Vorn::Log::i("IAPMgr: RyStaRecord is not built yet; payment " + std::to_string(payId) +
-                 " of $" + std::to_string(data.price) + " is not recorded");
+    const int level = CommonDataMgr::S().totalWinCount() + 1;
+    RyStaRecord::FirstPayMaxLevel(level);
+    RyStaRecord::OnPay(data.price, payId, VelSta::IapType::Dollars, data.pageId, level);
 }
 
 bool IAPMgr::FirstAnswer(std::set<std::pair<std::string, long long>>& seen,

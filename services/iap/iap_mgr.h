@@ -66,6 +66,7 @@ private:
     void LoadPending();
     void SavePending() const;
     void RecordPending(const IAPData& data);
+    // Pays the product's coins and reports the payment, with the first payment's level.
     void PayCoins(const IAPData& data, int payId);
     // False when this answer of the store was handled before (the same product and time).
     bool FirstAnswer(std::set<std::pair<std::string, long long>>& seen,

@@ -4,12 +4,10 @@
 
 #include "bridge/vel_sta.h"
 #include "engine/native/native_value.h"
+#include "services/stats/ry_sta_iap_page_id.h"
 
 // The kind of banner a banner request names.
 enum class RyStaBannerTracker : int { Banner = 0, HBanner = 1, SpreadBanner = 2 };
-
-// The screen a purchase was made from.
-enum class RyStaIapPageId : int { None = 0, PromoteDialog = 1, Game = 2 };
 
 // Between the game and the statistics, social and attribution wrappers: payments, the level of
 // the first payment, banner requests, and the milestone events of the 3rd, 5th, 10th ... win and

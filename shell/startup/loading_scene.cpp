@@ -147,12 +147,12 @@ void LoadingScene::StartServicesOnce() {
     }
     if (!VelSta::IsStarted()) {
         const std::string extra = StatisticsExtra(DataMgr::S().player().totalWinCount());
-        VelSta::Start(RyInit::kStatisticsAppKey, TorJni::GetDeviceId(),
+        VelSta::Start(RyInit::StatisticsAppKey(), TorJni::GetDeviceId(),
                       DataMgr::S().gameInfo().abVersion(), "", extra);
     }
     // The app's own start has usually begun statistics already; cloud save starts either way,
     // or its replies would find no parser.
-    VelCloud::Start(RyInit::kStatisticsAppKey);
+    VelCloud::Start(RyInit::StatisticsAppKey());
     RyAdjust::Launch();
     if (TorJni::IsTestOn("DebuggerLog")) {
         Vorn::DebugLogger::S()->InitDebuggerLog("", true, true);

@@ -211,6 +211,25 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextWithinItsLimit) {
     EXPECT_EQ(values.size(), 3u);
 }
 
+// A letter with its accent, a Thai consonant with its vowel mark and a family emoji each count
+// as one character and go with one Backspace.
+TEST_F(ControlsTest, InputFieldCountsAndDeletesWholeCharacters) {
+    auto* box = Make<Image>("Name", canvas_->transform(), {0, 0}, {150, 30});
+    InputField* field = box->gameObject()->AddComponent<InputField>();
+    field->SetCharacterLimit(4);
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    host_.Tap({100, 100});
+    host_.Step();
+    host_.TypeText("Ze\u0301\u0E01\u0E35" + family + "xy");
+    host_.Step();
+    EXPECT_EQ(field->text(), "Ze\u0301\u0E01\u0E35" + family);
+    for (const char* left : {"Ze\u0301\u0E01\u0E35", "Ze\u0301", "Z"}) {
+        host_.PressKey(KeyCode::Backspace);
+        host_.Step();
+        EXPECT_EQ(field->text(), left);
+    }
+}
+
 TEST_F(ControlsTest, PressElsewhereEndsTheEdit) {
     auto* box = Make<Image>("Name", canvas_->transform(), {0, 40}, {150, 30});
     InputField* field = box->gameObject()->AddComponent<InputField>();

@@ -256,6 +256,29 @@ TEST_F(RenderTest, BestFitShrinksALongWordRatherThanBreakingIt) {
     EXPECT_EQ(LayOutText("Data safe", settings).brokenWords, 0) << "broken at the space";
 }
 
+// A word too long for its line is broken between characters, never between a letter and its
+// vowel sign or accent, at whatever width.
+TEST_F(RenderTest, AWordIsBrokenOnlyBetweenWholeCharacters) {
+    std::string word;
+    for (int i = 0; i < 12; ++i) {
+        word += "\u0915\u093F";  // ka with the vowel sign i after it
+    }
+    TextSettings settings;
+    settings.fontSize = 28;
+    int lines = 0;
+    for (float width = 40; width < 200; width += 7) {
+        settings.wrapWidth = width;
+        const TextLayoutResult laid = LayOutText(word, settings);
+        lines += laid.lineCount;
+        for (size_t i = 1; i < laid.glyphs.size(); ++i) {
+            if (laid.glyphs[i].origin.y > laid.glyphs[i - 1].origin.y) {
+                EXPECT_EQ(laid.glyphs[i].codepoint, U'\u0915') << "a line of " << width;
+            }
+        }
+    }
+    EXPECT_GT(lines, 23 * 2) << "the word was broken";
+}
+
 TEST_F(RenderTest, KerningMovesTheSecondGlyphOfAPair) {
     TextSettings settings;
     settings.fontSize = 28;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <variant>
@@ -110,10 +112,12 @@ TEST_F(AccountDialogsTest, TheSettingsNameRowOpensTheNicknameDialogWhichCutsAndT
     // The template's limit is 16: an emoji (4 wide) that would pass it is dropped whole.
     NameInput()->SetText("Zoë Ångström \xF0\x9F\x98\x80");
     EXPECT_EQ(NameInput()->text(), "Zoë Ångström ");
-    NameInput()->SetText("   ");
-    EXPECT_FALSE(NameOk()->interactable()) << "spaces only";
-    EXPECT_LT(NameOk()->targetGraphic()->color().r, 0.8f) << "grey";
-    NameInput()->SetText("  Zoë \xF0\x9F\x98\x80  ");
+    for (const char* blank : {"   ", "\u3000\u3000", "\u00A0 \u00A0", "\u2003\u200A"}) {
+        NameInput()->SetText(blank);
+        EXPECT_FALSE(NameOk()->interactable()) << "white space only: " << blank;
+        EXPECT_LT(NameOk()->targetGraphic()->color().r, 0.8f) << "grey";
+    }
+    NameInput()->SetText("\u3000 Zoë \xF0\x9F\x98\x80\u00A0 ");
     EXPECT_TRUE(NameOk()->interactable());
     Press(UIDialogName::NameDialog, "OK");
     EXPECT_EQ(Dialog(UIDialogName::NameDialog), nullptr);
@@ -134,12 +138,16 @@ TEST_F(AccountDialogsTest, TheShareOfferPaysOnlyForAShareItPromised) {
         bool fromResult;
         bool rewardDue;
     };
+    const auto expectCases = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            ThePlayer().totalWinCount(c.wins);
+            EXPECT_EQ(UIFBMessengerInviteDialog::RewardDue(c.fromResult), c.rewardDue)
+                << c.wins << " wins on day " << ThePlayer().days() << ", from the result "
+                << c.fromResult;
+        }
+    };
     ThePlayer().days();  // the first read stores today
-    for (const Case& c : {Case{7, false, false}, Case{10, true, false}, Case{10, false, false}}) {
-        ThePlayer().totalWinCount(c.wins);
-        EXPECT_EQ(UIFBMessengerInviteDialog::RewardDue(c.fromResult), c.rewardDue)
-            << c.wins << " wins, first day of play";
-    }
+    expectCases({{7, false, false}, {10, true, false}, {10, false, false}});
     const int coins = ThePlayer().coins();
     TorJni::sIsPausedByApp = false;
     UIFBMessengerInviteDialog::Show(nullptr, false);
@@ -153,10 +161,18 @@ TEST_F(AccountDialogsTest, TheShareOfferPaysOnlyForAShareItPromised) {
     EXPECT_EQ(ThePlayer().coins(), coins) << "an unpaid share";
     EXPECT_TRUE(DataMgr::S().gameInfo().isSharedToday());
 
-    // The offer itself: a failed share changes nothing, a done one pays and closes.
-    DataMgr::S().gameInfo().isSharedToday(false);
-    UIMgr::S().OpenUIDialog(UIDialogName::FBMessengerInviteDialog);
+    // From the second day on, more than nine wins earn the reward, unless the share comes from
+    // the result dialog.
+    host().SetWallClock(engine::Time::Now() + std::chrono::hours(24));
     Step(kFrame, 2);
+    ASSERT_EQ(ThePlayer().days(), 1);
+    DataMgr::S().gameInfo().isSharedToday(false);
+    expectCases({{9, false, false}, {10, true, false}, {10, false, true}, {11, false, true}});
+
+    // The offer itself: a failed share changes nothing, a done one pays and closes.
+    UIFBMessengerInviteDialog::Show(nullptr, false);
+    Step(kFrame, 2);
+    ASSERT_NE(Dialog(UIDialogName::FBMessengerInviteDialog), nullptr) << "a reward is due";
     auto* offer =
         Dialog(UIDialogName::FBMessengerInviteDialog)->GetComponent<UIFBMessengerInviteDialog>();
     EXPECT_EQ(TextOf(UIDialogName::FBMessengerInviteDialog, "Reward/Coins"), "+50");

@@ -29,6 +29,10 @@ TEST(NameCutTest, CutsBetweenWholeCharactersByWidth) {
          "a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 9, "a"},
         {"a flag is two indicators together", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB",
          10, "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"},
+        {"a Thai vowel mark stays with its letter", "ab\u0E01\u0E35", 5, "ab"},
+        {"a Devanagari vowel sign stays with its letter", "ab\u0915\u093F", 5, "ab"},
+        {"Hangul jamo stay one syllable", "ab\u1100\u1161\u11A8", 7, "ab"},
+        {"a Hangul syllable of jamo that fits", "ab\u1100\u1161\u11A8", 8, "ab\u1100\u1161\u11A8"},
         {"bytes that are not UTF-8 are left out", "ab\xFF\xC3(cd", 10, "ab(cd"},
         {"no limit cuts nothing", "abcdefghijklmnop", 0, "abcdefghijklmnop"},
     };

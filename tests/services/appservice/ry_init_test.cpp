@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <variant>
 
 #include "bridge/platform.h"
 #include "data/defines/game_defines.h"
@@ -51,7 +52,10 @@ TEST_F(RyInitTest, ReloadingTheStartSceneStartsNothingAgain) {
     engine::SceneManager::LoadScene("start");
     EXPECT_FALSE(engine::Screen::neverSleep()) << "set once per process";
     EXPECT_TRUE(Platform::isInited);
-    EXPECT_EQ(statistics.CallsOf("start").size(), 1u);
+    ASSERT_EQ(statistics.CallsOf("start").size(), 1u);
+    EXPECT_EQ(std::get<engine::NativeText>(statistics.CallsOf("start")[0].arguments.at(0)),
+              SPIDER_CONFIGURED_APP_KEY)
+        << "the build's application key";
     EXPECT_EQ(KeptObjectsNamed(RyInit::kGlobalName), 1);
     engine::GameObject* global = host().Find(RyInit::kGlobalName);
     ASSERT_NE(global, nullptr);

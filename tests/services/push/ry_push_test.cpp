@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "data/prefs/player_prefs_mgr.h"
 #include "framework/date_time.h"
+#include "framework/native_queries.h"
 #include "framework/utils.h"
 #include "tests/framework/engine_fixture.h"
+#include "tests/framework/log_capture.h"
 
 namespace {
 
@@ -48,15 +51,33 @@ TEST_F(RyPushTest, AFreshInstallHasEverySwitchOnAndEachTurnsOffAndOnAloneAndBack
     EXPECT_FALSE(push.commonPushIsOpen()) << "on only for exactly 1";
 }
 
+// The report carries the return time when the player came back within the hour, else 0.
 TEST_F(RyPushTest, ADueReminderIsCountedOnceWhetherThePlayerCameBackSoonOrLate) {
+    Vorn::NativeQueries::S().Install({
+        .isTestOn = [](std::string_view key) { return key == "Debug"; },
+        .deviceId = [] { return std::string(); },
+    });
     RyPush& push = RyPush::S();
-    for (const double dueAgo : {1800.0, 7200.0}) {
-        SCOPED_TRACE(dueAgo);
-        push.SetAwakenPushTime(kId, kNow - dueAgo);
+    struct Case {
+        double dueAgo;
+        const char* report;
+    };
+    for (const Case& c : {Case{1800, "kind 4, due 1799998200, returned 1800000000"},
+                          Case{7200, "kind 4, due 1799992800, returned 0"}}) {
+        SCOPED_TRACE(c.dueAgo);
+        LogCapture log;
+        push.SetAwakenPushTime(kId, kNow - c.dueAgo);
         EXPECT_EQ(Status(kId), 0);
         EXPECT_TRUE(push.CheckRetain(kId, VelSta::NoticeType::DailyTask, kNow));
         EXPECT_EQ(Status(kId), 1);
+        EXPECT_TRUE(log.Contains(engine::LogType::Info, c.report));
         EXPECT_FALSE(push.CheckRetain(kId, VelSta::NoticeType::DailyTask, kNow + 10));
+        EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                                [](const auto& entry) {
+                                    return entry.message.starts_with("VelSta.ClientPushAwoke");
+                                }),
+                  1)
+            << "reported once";
     }
     EXPECT_TRUE(RyPush::IsRetain(kNow, kNow - 1800));
     EXPECT_FALSE(RyPush::IsRetain(kNow, kNow - 7200));

@@ -4,8 +4,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/prefs/player_prefs_mgr.h"
+#include "engine/core/rect_transform.h"
+#include "engine/json/json.h"
+#include "native/event_log.h"
+#include "services/shop/coin_shop_dialog.h"
+#include "services/stats/ry_sta_record.h"
 #include "tests/services/shop/shop_fixture.h"
 
 namespace spider_app {
@@ -26,6 +32,35 @@ protected:
         return data;
     }
     std::filesystem::path PendingFile() const { return dataFolder() / IAPMgr::kFileName; }
+    // The arguments of each payment the stand-in was told of, oldest first.
+    std::vector<engine::Json> Payments() const {
+        std::vector<engine::Json> payments;
+        std::ifstream in(dataFolder() / native::EventLog::kFileName);
+        for (std::string line; std::getline(in, line);) {
+            const auto event = engine::json::Parse(line);
+            if (event && event->value("method", "") == "onPay") {
+                payments.push_back((*event)["args"]);
+            }
+        }
+        return payments;
+    }
+    // A dollar payment: value, pay id, level, kind 0 and the page as extra.
+    static void ExpectPayment(const engine::Json& args, double dollars, const std::string& payId,
+                              int level, const std::string& extra) {
+        ASSERT_TRUE(args.is_array() && args.size() == 5) << args.dump();
+        EXPECT_NEAR(args[0].get<double>(), dollars, 1e-4);
+        EXPECT_EQ(args[1], payId);
+        EXPECT_EQ(args[2], level);
+        EXPECT_EQ(args[3], 0) << "dollars";
+        EXPECT_EQ(args[4], extra);
+    }
+    // A tap at the middle of the button as it is drawn.
+    void Tap(const engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        const auto corners = button->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        host().Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        Step(kFrame, 3);
+    }
 };
 
 // The catalogue of the game defines: three packs, then the no-ads product and the sale bundle.
@@ -42,7 +77,6 @@ TEST_F(PurchaseTest, TheCatalogueHoldsThreePacksThenTheTwoNoAdsProducts) {
         EXPECT_FALSE(all[i]->isConsumedIAP);
     }
     EXPECT_EQ(IAPMgr::S().GetAllProductIDs().front(), all[0]->googlePlayIapId);
-    EXPECT_FALSE(IAPMgr::isIapSupported());
 }
 
 // Started purchases stay pending (the desktop answers each with a failure): three copies of a
@@ -120,6 +154,38 @@ TEST_F(PurchaseTest, AConfirmedPackPaysOnceAndTakesOnlyItsNewestPendingCopy) {
 
     Confirm("not_in_the_catalogue", 4000);
     EXPECT_EQ(m_bought.count, 2);
+}
+
+// A purchase the store confirms pays its coins and reports the payment (pay id 20 for a pack,
+// 21 for a no-ads product, the dollar price, the level and the page); the first payment's level
+// is kept, a later payment leaves it.
+TEST_F(PurchaseTest, AStoreConfirmedPurchaseIsReportedAndSetsTheFirstPayLevelOnce) {
+    BootForRewards(R"({"adBreakSeconds": 0.5, "purchasesSucceed": true})");
+    engine::UiSystem taps(engine());  // the ray caster of the canvases
+    ListenForPurchases();
+    DataMgr::S().player().totalWinCount(4);
+    SetCoins(0);
+    CoinShopDialog* shop = CoinShopDialog::ShowPurchaseShop();
+    ASSERT_NE(shop, nullptr);
+    Step(kFrame, 20);
+
+    Tap(shop->m_buttonBuyCoin999.get());
+    const auto pack = Product(2);
+    EXPECT_EQ(Coins(), pack->coins());
+    EXPECT_EQ(m_bought.count, 1);
+    EXPECT_TRUE(IAPMgr::S().purchasingIAPs().datas.empty());
+    EXPECT_EQ(RyStaRecord::FirstPayMaxLevel(), 5) << "total wins + 1";
+    ASSERT_EQ(Payments().size(), 1u);
+    ExpectPayment(Payments()[0], 9.99, "20", 5, R"({"page_id":2})");
+    UIMgr::S().CloseUIDialog(UIDialogName::CommonAlert);
+    Step(kFrame, 15);
+
+    DataMgr::S().player().totalWinCount(9);
+    Tap(shop->m_buttonSaleBundle.get());
+    EXPECT_EQ(Coins(), pack->coins() + Product(4)->coins());
+    EXPECT_EQ(RyStaRecord::FirstPayMaxLevel(), 5) << "the first payment's level stays";
+    ASSERT_EQ(Payments().size(), 2u);
+    ExpectPayment(Payments()[1], 4.99, "21", 10, R"({"page_id":1})");
 }
 
 // A no-ads product is pending once and every copy goes with its confirmation; one without coins
