@@ -32,8 +32,8 @@ public:
     TasksMgr();
 
     // Life cycle.
-    // Drops every task and all flow state; a waiting flow's end callback is dropped too, and the
-    // late callbacks of its tasks' dialogs reach nothing.
+    // Drops every task and all flow state. A waiting launch or back-to-home flow's end callback
+    // is dropped too; a waiting game-win flow ends on its task's late callback.
     void Init();
     // Builds the tasks afresh, accepts, upgrades and starts them, checks the day; the tick runs.
     void OnStart();
@@ -44,6 +44,8 @@ public:
     void Update();
     // The body of the tick.
     void OnUpdateTime();
+    // The game time gathered by the last tick (a second or a little more).
+    float delatTime() const { return m_delatTime; }
     // true: the app goes to the background; false: it came back.
     void OnApplicationPause(bool paused);
 
@@ -111,6 +113,8 @@ public:
     void ShowRemainingAppLaunchNotifications(TaskFlowFinished callback);
     void ShowBackToHomeNotification(TaskFlowFinished callback);
     void ShowGameWinNotification(TaskFlowFinished callback);
+    // The sorted copy that the last begun back-to-home or game-win flow walks.
+    const TaskList& GetSortedUserTasks() const { return *m_sortedUserTasks; }
 
 private:
     enum class Flow : int { AppLaunch = 0, RemainingLaunch = 1, BackToHome = 2, GameWin = 3 };
@@ -143,6 +147,7 @@ private:
     SteppedFlow& Stepped(Flow flow);
 
     float m_timer = 1;
+    float m_delatTime = 0;
     std::optional<BasicTaskList> m_basicTasks;
     TaskList m_userTasks;
     bool m_userTasksIsInit = false;
@@ -153,6 +158,7 @@ private:
     SteppedFlow m_remainingLaunch;
     SteppedFlow m_backToHome;
     SteppedFlow m_gameWin;
+    const TaskList* m_sortedUserTasks = &m_backToHome.tasks;
     // Grows when a flow begins again and at every start; a task's callback of an older run of
     // its flow is dropped.
     std::array<int, 4> m_flowGeneration{};
