@@ -80,7 +80,7 @@ TEST_F(CalculateFPSTest, TheOverlayShowsTheRateInItsColourOnlyWhenAskedAndWhileR
 
     meter->drawOnGUI(true);
     EXPECT_TRUE(label->activeSelf());
-    EXPECT_EQ(overlay->text(), "Fps: 32\nAverage: 32");
+    EXPECT_EQ(overlay->text(), "Fps: 33\nAverage: 33") << "the first second counts its first frame";
     EXPECT_EQ(overlay->color().r, 1) << "33 frames a second is red";
     EXPECT_EQ(overlay->color().g, 0);
     host().SetPaused(true);
