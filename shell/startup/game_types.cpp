@@ -52,6 +52,7 @@
 #include "shell/home/play_buttons.h"
 #include "shell/home/rule_dialogs.h"
 #include "shell/home/setting_dialog.h"
+#include "shell/home/star_fly_to_chest_dialog.h"
 #include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
@@ -123,6 +124,7 @@ void RegisterShellScreens() {
     engine::RegisterType<ButtonAutoComplete>();
     engine::RegisterType<HomeMainButtons>();
     engine::RegisterType<ButtonTwoColor>();
+    engine::RegisterType<StarFlyToChestDialog>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
     engine::RegisterType<InGameSettingDialog>();
