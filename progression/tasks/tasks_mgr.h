@@ -101,6 +101,8 @@ public:
     // The stored data version when it is older than kDataVersion (stores it when absent).
     std::optional<std::string> GetIsUpgradeFromVersion();
     void DoUserTaskUpgrade(const std::string& oldVersion);
+    // The engine's own settings need no upgrade from any version so far.
+    void DoMgrUpgrade(const std::string& /*oldVersion*/) {}
     void SetUpgradeIsFinished();
     // OnNewDay on the user tasks when the local day differs from the stored one.
     void CheckNewDay();
