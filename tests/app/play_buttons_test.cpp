@@ -99,8 +99,10 @@ TEST_F(PlayButtonsTest, TheMoreGamesButtonGivesTwentyCoinsOnceADayThenOpensTheLi
     EXPECT_FALSE(object->activeSelf()) << "never offered";
     EXPECT_TRUE(hint->activeSelf()) << "today's coins wait";
 
+    // Hidden, it can only be clicked by its own handler.
+    ASSERT_NE(more->button(), nullptr);
     const int coins = DataMgr::S().player().coins();
-    more->button()->Press();
+    more->OnClick();
     EXPECT_EQ(DataMgr::S().player().coins(), coins + ButtonMore::kAddCoins);
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_TRUE(DataMgr::S().adInfo().todayOpenedMoreGame());
@@ -112,7 +114,7 @@ TEST_F(PlayButtonsTest, TheMoreGamesButtonGivesTwentyCoinsOnceADayThenOpensTheLi
     UIMgr::S().CloseUIDialog(UIDialogName::MoreGameDialog);
     Step(kFrame, 2);
 
-    more->button()->Press();
+    more->OnClick();
     EXPECT_EQ(DataMgr::S().player().coins(), coins + ButtonMore::kAddCoins) << "once a day";
     EXPECT_NE(Opened(UIDialogName::MoreGameDialog), nullptr) << "the list opens at once";
 }
@@ -185,9 +187,11 @@ TEST_F(PlayButtonsTest, TheStarRisesFromThePlayButtonAndFliesIntoTheChestButton)
     chest.realStars(2);
     chest.displayedStars(1);
     HomeDialog::Show(nullptr, nullptr);
-    Step(kFrame, 20);
+    Step(kFrame, 2);
     ButtonStarChest* box = ButtonStarChest::S();
     ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return box->transform()->localScale().x == 1; }, 2))
+        << "the menu's buttons have popped in";
     ButtonPlay* play = PlayButton();
     engine::UiSystem ui(engine(), &m_renderer);
     Step(kFrame, 1);
