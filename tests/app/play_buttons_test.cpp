@@ -79,6 +79,8 @@ TEST_F(PlayButtonsTest, ThePlayButtonDealsAndItsStarGrowsBack) {
     Step(kFrame, 9);
     EXPECT_FLOAT_EQ(star->localScale().x, 1);
 
+    // Taps reach what the screen draws.
+    engine::UiSystem ui(engine(), &m_renderer);
     const engine::Ref<GamePage> page(GamePage::S());
     TapAt(play->gameObject());
     EXPECT_TRUE(RunUntil([&] { return page.get() == nullptr && GamePage::S() != nullptr; }, 8))
