@@ -299,8 +299,9 @@ void ResultDialog::SlideDoneToTheMiddle() {
     element->SetIgnoreLayout(true);
     holder->SetAnchorMin({0.5f, 1});
     holder->SetAnchorMax({0.5f, 1});
-    const engine::Vector2 at = holder->anchoredPosition();
-    holder->SetAnchoredPosition({at.x - holder->rect().width, at.y});
+    // Its place in the row means nothing under the new anchors: it starts a width left of the
+    // middle.
+    holder->SetAnchoredPosition({-holder->rect().width, holder->anchoredPosition().y});
     engine::TweenAnchorPosX(holder, 0, kDoneSlideSeconds);
 }
 
