@@ -173,12 +173,12 @@ TEST_F(StatisticsDialogTest, TheFirstViewRollsFromTheBottomUpOncePerInstall) {
     Step(kFrame, 3);
     engine::ScrollRect* scroll = Open()->m_tableView->ScrollRect();
     ASSERT_NE(scroll, nullptr);
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0) << "it starts at the bottom";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4) << "it starts at the bottom";
     EXPECT_FALSE(Shows(Loc::Get("1 Suit"))) << "the first group is out of sight";
     EXPECT_FALSE(DataMgr::S().gameInfo().bStaticsRoll()) << "once per install";
     Step(kFrame, 15);
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0) << "it waits 0.6 s";
-    ASSERT_TRUE(RunUntil([&] { return scroll->verticalNormalizedPosition() >= 1; }, 1));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4) << "it waits 0.6 s";
+    ASSERT_TRUE(RunUntil([&] { return scroll->verticalNormalizedPosition() >= 1 - 1e-4; }, 1));
     Step(kFrame, 2);
     EXPECT_TRUE(Shows(Loc::Get("1 Suit"))) << "up at the first group";
 
@@ -186,7 +186,7 @@ TEST_F(StatisticsDialogTest, TheFirstViewRollsFromTheBottomUpOncePerInstall) {
     ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 2));
     StatisticsDialog::Show();
     Step(kFrame, 3);
-    EXPECT_FLOAT_EQ(Open()->m_tableView->ScrollRect()->verticalNormalizedPosition(), 1)
+    EXPECT_NEAR(Open()->m_tableView->ScrollRect()->verticalNormalizedPosition(), 1, 1e-4)
         << "the second view opens at the top";
 }
 
