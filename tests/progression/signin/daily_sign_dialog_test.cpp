@@ -170,7 +170,8 @@ TEST_F(DailySignDialogTest, APlainSignMultipliedLaterByAVideoPaysTheFourMissingT
     ASSERT_TRUE(RunUntil([] { return Active("Panel/Collect"); }, 20));
     EXPECT_FALSE(Active("Panel/Video"));
     EXPECT_FALSE(Active("Panel/Close")) << "collect first";
-    EXPECT_EQ(TextOf("Panel/Cards/Day2/Reward"), "220");
+    EXPECT_TRUE(RunUntil([] { return TextOf("Panel/Cards/Day2/Reward") == "220"; }, 0.5))
+        << "counted up to five times the day's coins";
     Press("Panel/Collect");
     ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 4));
     EXPECT_EQ(Coins(), before + 44 * 4);
