@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -62,9 +63,40 @@ void CalculateFPS::ResetCounters() {
     mLastMintueFps = 0;
 }
 
+void CalculateFPS::drawOnGUI(bool draw) {
+    m_drawOnGUI = draw;
+    RefreshOverlay();
+}
+
+std::string CalculateFPS::OverlayText(long long lastFps, long long averageFps) {
+    return "Fps: " + std::to_string(lastFps) + "\nAverage: " + std::to_string(averageFps);
+}
+
+engine::Color CalculateFPS::OverlayColor(long long lastFps) {
+    if (lastFps > 50) {
+        return {0, 1, 0, 1};
+    }
+    return lastFps <= 40 ? engine::Color{1, 0, 0, 1} : engine::Color{1, 0.92f, 0.016f, 1};
+}
+
 void CalculateFPS::Update() {
     if (!m_bApplicationPause) {
         CountFrame(LocalMilliseconds());
+    }
+    RefreshOverlay();
+}
+
+// Shown once a second has been measured, while the app runs.
+void CalculateFPS::RefreshOverlay() {
+    engine::Text* overlay = m_textOverlay.get();
+    if (overlay == nullptr) {
+        return;
+    }
+    const bool shown = m_drawOnGUI && !m_bApplicationPause && mSecCount > 0;
+    overlay->gameObject()->SetActive(shown);
+    if (shown) {
+        overlay->SetText(OverlayText(mLastFps, mLastMintueFps / mSecCount));
+        overlay->SetColor(OverlayColor(mLastFps));
     }
 }
 
@@ -94,4 +126,6 @@ void CalculateFPS::OnApplicationPause(bool paused) {
     mLastFrameTime = 0;
 }
 
-void CalculateFPS::Describe(engine::TypeBuilder& /*type*/) {}
+void CalculateFPS::Describe(engine::TypeBuilder& type) {
+    type.Field("m_textOverlay", &CalculateFPS::m_textOverlay);
+}

@@ -28,6 +28,15 @@ protected:
 // started to the game's statistics every sixth measured second.
 class CalculateFPS final : public engine::Component {
 public:
+    // The overlay of the last second's rate and the average; off unless a developer sets it.
+    bool drawOnGUI() const { return m_drawOnGUI; }
+    void drawOnGUI(bool draw);
+    engine::Ref<engine::Text> m_textOverlay;
+
+    // "Fps: {last}\nAverage: {average}" and its colour: green above 50, red at 40 or less.
+    static std::string OverlayText(long long lastFps, long long averageFps);
+    static engine::Color OverlayColor(long long lastFps);
+
     // Where the average goes; installed at start-up.
     static std::function<void(long long averageFps)>& reportAverageFps();
 
@@ -47,7 +56,9 @@ protected:
 
 private:
     void CountFrame(long long nowMs);
+    void RefreshOverlay();
 
+    bool m_drawOnGUI = false;
     bool m_bApplicationPause = false;
     long long mFrameCount = 0;
     long long mLastFrameTime = 0;

@@ -16,6 +16,7 @@ void RegisterDailyChallengeTypes() {
     engine::RegisterType<ChallengeCell>();
     engine::RegisterType<DailyChallengeGrid>();
     engine::RegisterType<UIDailyChallengeDialog>();
+    engine::RegisterType<DailyChallengeDialog>();
     engine::RegisterType<MedalCell>();
     engine::RegisterType<MedalRoomDialog>();
     engine::RegisterType<UIDailyChallengeThemeChanger>();

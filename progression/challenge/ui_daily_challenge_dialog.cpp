@@ -122,7 +122,7 @@ void UIDailyChallengeDialog::RefreshUI() {
         slider->SetMaxValue(static_cast<float>(days));
         slider->SetValue(static_cast<float>(medal.medals));
         if (engine::RectTransform* fill = slider->fillRect()) {
-            fill->gameObject()->SetActive(medal.medals > 0);
+            fill->gameObject()->SetActive(medal.medals > 0 || ShowsEmptyMedalFill());
         }
         const auto* rect = slider->gameObject()->GetComponent<engine::RectTransform>();
         const float width = rect != nullptr ? rect->rect().width : 0;

@@ -18,7 +18,7 @@
 // The calendar: one month's days, its medal bar with the bronze and silver marks, the selected
 // day with Play or Replay, the medals won in all and the entry to the medal room. Play starts
 // the selected day's challenge on a new game page.
-class UIDailyChallengeDialog final : public BaseDialog {
+class UIDailyChallengeDialog : public BaseDialog {
 public:
     using Action = std::function<void()>;
 
@@ -60,6 +60,8 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+    // The medal bar's fill shows only once a medal was won.
+    virtual bool ShowsEmptyMedalFill() const { return false; }
 
 private:
     void OnEvent(int key, const Vorn::EventParams& param);
@@ -71,4 +73,11 @@ private:
     Action m_callBack;
     bool m_isSkipGame = false;
     int m_startTimer = 0;
+};
+
+// The calendar's second form for the same dialog: its medal bar's fill always shows. Nothing
+// opens it; a template may carry it instead of the calendar.
+class DailyChallengeDialog final : public UIDailyChallengeDialog {
+protected:
+    bool ShowsEmptyMedalFill() const override { return true; }
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "data/blocks/data_mgr.h"
@@ -11,6 +12,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/type_info.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_tweens.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/date_time.h"
 #include "framework/event_system.h"
@@ -84,18 +87,74 @@ void CardComponent::SetState(bool rewarded, int coinBase, int coinNum, int index
 }
 
 void CardComponent::SetRewardNum(int reward) {
-    SetText(m_textRewardNum, std::to_string(reward));
-    SetText(m_textReward, "+" + std::to_string(reward));
     SetShown(m_coin0, false);
     SetShown(m_coin1, true);
+    if (engine::Animator* change = m_coinChangeAni.get()) {
+        change->SetEnabled(true);
+    }
+    ShowCount(static_cast<float>(m_coinBase));
+    auto shown = std::make_shared<float>(static_cast<float>(m_coinBase));
+    const engine::Ref<CardComponent> self(this);
+    engine::Tween::To([shown] { return *shown; },
+                      [shown, self](float coins) {
+                          *shown = coins;
+                          if (CardComponent* card = self.get()) {
+                              card->ShowCount(coins);
+                          }
+                      },
+                      static_cast<float>(reward), kCountSeconds)
+        .SetAliveCheck([self] { return self.get() != nullptr; });
+}
+
+void CardComponent::ShowCount(float coins) {
+    const int shown = static_cast<int>(coins);
+    SetText(m_textRewardNum, std::to_string(shown));
+    SetText(m_textReward, "+" + std::to_string(shown));
 }
 
 void CardComponent::ShowRewardAni() {
+    StartCoroutine(RewardAni());
+}
+
+engine::Routine CardComponent::RewardAni() {
+    SetShown(m_BlackMask, true);
+    if (engine::Image* light = m_cardLight.get()) {
+        light->gameObject()->SetActive(true);
+    }
     SetShown(m_dayLight, true);
+    co_await engine::WaitForSeconds{0.967f};
+    SetShown(m_dayLight, false);
+    co_await engine::WaitForSeconds{0.017f};
+    SFXMgr::S().Effect(EffectSound::FillRCB);
+    if (engine::Animator* box = m_box.get()) {
+        box->Play("Box_" + std::to_string(m_boxIndex));
+    }
+    if (engine::Image* light = m_cardLight.get()) {
+        engine::TweenFade(light, 0, 0.117f);
+    }
+    co_await engine::WaitForSeconds{0.617f};
+    SetShown(m_light6, true);
+    co_await engine::WaitForSeconds{0.8333f};
+    SetShown(m_light1, true);
+    co_await engine::WaitForSeconds{0.0167f};
+    SetShown(m_light10, true);
+    co_await engine::WaitForSeconds{0.067f};
+    SetShown(m_light5, true);
 }
 
 void CardComponent::PlayBoxSignAni() {
+    StartCoroutine(SignAni());
+}
+
+engine::Routine CardComponent::SignAni() {
+    if (engine::Animator* box = m_box.get()) {
+        box->Play("Box_" + std::to_string(m_boxIndex) + "Disappear");
+    }
+    if (engine::CanvasGroup* canvas = m_canvas.get()) {
+        engine::TweenFade(canvas, 0, 0.002f);
+    }
     SetShown(m_dayLight, false);
+    co_await engine::WaitForSeconds{0.3f};
     SetShown(m_unRewardedState, false);
     if (engine::Image* check = m_duigou.get()) {
         check->SetEnabled(true);
@@ -111,7 +170,16 @@ void CardComponent::Describe(engine::TypeBuilder& type) {
         .Field("m_textReward", &CardComponent::m_textReward)
         .Field("m_dayLight", &CardComponent::m_dayLight)
         .Field("m_coin0", &CardComponent::m_coin0)
-        .Field("m_coin1", &CardComponent::m_coin1);
+        .Field("m_coin1", &CardComponent::m_coin1)
+        .Field("m_cardLight", &CardComponent::m_cardLight)
+        .Field("m_box", &CardComponent::m_box)
+        .Field("m_coinChangeAni", &CardComponent::m_coinChangeAni)
+        .Field("m_light6", &CardComponent::m_light6)
+        .Field("m_light1", &CardComponent::m_light1)
+        .Field("m_light10", &CardComponent::m_light10)
+        .Field("m_light5", &CardComponent::m_light5)
+        .Field("m_canvas", &CardComponent::m_canvas)
+        .Field("m_BlackMask", &CardComponent::m_BlackMask);
 }
 
 DailySignDialog* DailySignDialog::Show(int dayNO, Action callback) {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "data/defines/ui_names.h"
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -23,18 +25,35 @@ public:
     engine::Ref<engine::GameObject> m_dayLight;
     engine::Ref<engine::GameObject> m_coin0;
     engine::Ref<engine::GameObject> m_coin1;
+    // The reward animation's parts; a card without them only lights its day and counts.
+    engine::Ref<engine::Image> m_cardLight;
+    engine::Ref<engine::Animator> m_box;
+    engine::Ref<engine::Animator> m_coinChangeAni;
+    engine::Ref<engine::GameObject> m_light6;
+    engine::Ref<engine::GameObject> m_light1;
+    engine::Ref<engine::GameObject> m_light10;
+    engine::Ref<engine::GameObject> m_light5;
+    engine::Ref<engine::CanvasGroup> m_canvas;
+    engine::Ref<engine::GameObject> m_BlackMask;
     int m_boxIndex = 0;
     int m_coinBase = 0;
 
+    static constexpr float kCountSeconds = 0.3f;
+
     void SetState(bool rewarded, int coinBase, int coinNum, int index);
-    // Shows the multiplied coins.
+    // Counts the coins up from the day's base to the multiplied coins in 0.3 s.
     void SetRewardNum(int rewardNum);
-    // Today's card lights up.
+    // Today's card lights up, its box opens with the "FillRCB" sound and its lights follow.
     void ShowRewardAni();
-    // Today's card is marked signed.
+    // Today's box goes and the card is marked signed 0.3 s later.
     void PlayBoxSignAni();
 
     static void Describe(engine::TypeBuilder& type);
+
+private:
+    engine::Routine RewardAni();
+    engine::Routine SignAni();
+    void ShowCount(float coins);
 };
 
 // The seven-day sign-in dialog: signs today's card for its coins, which a rewarded video (the

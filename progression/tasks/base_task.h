@@ -85,8 +85,8 @@ using BasicTaskList = std::vector<std::unique_ptr<BasicTask>>;
 template <class T>
 T* FindTaskOfExactType(const BasicTaskList& tasks) {
     for (const auto& task : tasks) {
-        if (task && typeid(*task) == typeid(T)) {
-            return static_cast<T*>(task.get());
+        if (auto* found = task.get(); found != nullptr && typeid(*found) == typeid(T)) {
+            return static_cast<T*>(found);
         }
     }
     return nullptr;

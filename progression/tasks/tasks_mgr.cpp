@@ -39,11 +39,15 @@ void TasksMgr::Init() {
     m_appLaunchIsShowing = false;
     m_remainingLaunch = {};
     m_backToHome = {};
-    m_gameWin = {};
-    for (int& generation : m_flowGeneration) {
-        ++generation;
+    // A waiting game-win flow keeps its end: its task's late callback finds no task left and
+    // ends the flow, so the page goes on to the result.
+    m_gameWin.tasks.clear();
+    m_gameWin.step = 0;
+    for (const Flow flow : {Flow::AppLaunch, Flow::RemainingLaunch, Flow::BackToHome}) {
+        ++m_flowGeneration[static_cast<int>(flow)];
     }
     m_timer = 1;
+    m_delatTime = 0;
     m_sortedAppLaunchTasks.reset();
     m_userTasks.clear();
     m_userTasksIsInit = false;
@@ -75,6 +79,7 @@ void TasksMgr::Update() {
     // Game time: the tick stands still while the time scale is 0.
     m_timer += engine::Time::deltaTime();
     if (m_timer >= 1) {
+        m_delatTime = m_timer;
         m_timer = 0;
         OnUpdateTime();
     }
@@ -415,6 +420,7 @@ void TasksMgr::ShowBackToHomeNotification(TaskFlowFinished callback) {
     const TaskFlowFinished unfinished = BeginFlow(Flow::BackToHome);
     m_backToHome.tasks = SortUserTasksByType(BaseTask::ProcessType::AppLaunch);
     m_backToHome.finished = std::move(callback);
+    m_sortedUserTasks = &m_backToHome.tasks;
     if (unfinished) {
         unfinished();
     }
@@ -425,6 +431,7 @@ void TasksMgr::ShowGameWinNotification(TaskFlowFinished callback) {
     const TaskFlowFinished unfinished = BeginFlow(Flow::GameWin);
     m_gameWin.tasks = SortUserTasksByType(BaseTask::ProcessType::GameWin);
     m_gameWin.finished = std::move(callback);
+    m_sortedUserTasks = &m_gameWin.tasks;
     if (unfinished) {
         unfinished();
     }

@@ -32,8 +32,8 @@ public:
     TasksMgr();
 
     // Life cycle.
-    // Drops every task and all flow state; a waiting flow's end callback is dropped too, and the
-    // late callbacks of its tasks' dialogs reach nothing.
+    // Drops every task and all flow state. A waiting launch or back-to-home flow's end callback
+    // is dropped too; a waiting game-win flow ends on its task's late callback.
     void Init();
     // Builds the tasks afresh, accepts, upgrades and starts them, checks the day; the tick runs.
     void OnStart();
@@ -44,6 +44,8 @@ public:
     void Update();
     // The body of the tick.
     void OnUpdateTime();
+    // The game time gathered by the last tick (a second or a little more).
+    float delatTime() const { return m_delatTime; }
     // true: the app goes to the background; false: it came back.
     void OnApplicationPause(bool paused);
 
@@ -99,6 +101,8 @@ public:
     // The stored data version when it is older than kDataVersion (stores it when absent).
     std::optional<std::string> GetIsUpgradeFromVersion();
     void DoUserTaskUpgrade(const std::string& oldVersion);
+    // The engine's own settings need no upgrade from any version so far.
+    void DoMgrUpgrade(const std::string& /*oldVersion*/) {}
     void SetUpgradeIsFinished();
     // OnNewDay on the user tasks when the local day differs from the stored one.
     void CheckNewDay();
@@ -111,6 +115,8 @@ public:
     void ShowRemainingAppLaunchNotifications(TaskFlowFinished callback);
     void ShowBackToHomeNotification(TaskFlowFinished callback);
     void ShowGameWinNotification(TaskFlowFinished callback);
+    // The sorted copy that the last begun back-to-home or game-win flow walks.
+    const TaskList& GetSortedUserTasks() const { return *m_sortedUserTasks; }
 
 private:
     enum class Flow : int { AppLaunch = 0, RemainingLaunch = 1, BackToHome = 2, GameWin = 3 };
@@ -143,6 +149,7 @@ private:
     SteppedFlow& Stepped(Flow flow);
 
     float m_timer = 1;
+    float m_delatTime = 0;
     std::optional<BasicTaskList> m_basicTasks;
     TaskList m_userTasks;
     bool m_userTasksIsInit = false;
@@ -153,6 +160,7 @@ private:
     SteppedFlow m_remainingLaunch;
     SteppedFlow m_backToHome;
     SteppedFlow m_gameWin;
+    const TaskList* m_sortedUserTasks = &m_backToHome.tasks;
     // Grows when a flow begins again and at every start; a task's callback of an older run of
     // its flow is dropped.
     std::array<int, 4> m_flowGeneration{};

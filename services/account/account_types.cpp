@@ -1,6 +1,7 @@
 #include "services/account/account_types.h"
 
 #include "engine/core/type_info.h"
+#include "services/account/button_more.h"
 #include "services/account/change_name_dialog.h"
 #include "services/account/device_recover_dialogs.h"
 #include "services/account/fb_recover_dialogs.h"
@@ -17,4 +18,5 @@ void RegisterAccountTypes() {
     engine::RegisterType<ButtonFBMessenger>();
     engine::RegisterType<MoreGamePage>();
     engine::RegisterType<MoreGameCell>();
+    engine::RegisterType<ButtonMore>();
 }

@@ -24,6 +24,11 @@ public:
     bool commonPushIsOpen() const;
     void commonPushIsOpen(bool open);
     static bool GetSystemPushIsOpen() { return true; }
+    // The system's switch is not read here: it reads open, and a write changes nothing.
+    bool isSystemPushOpen() const { return GetSystemPushIsOpen(); }
+    void isSystemPushOpen(bool /*open*/) {}
+    // The system's answer to a query of its notification setting needs nothing here.
+    void OnQueryNoticeSetting(bool /*open*/) {}
 
     // Shows the system's permission request; the pause it causes is the app's own.
     void DoNotificationAuthorization();

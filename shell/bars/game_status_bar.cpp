@@ -84,7 +84,9 @@ void GameStatusBar::FitOrientation(bool isPortrait) {
 }
 
 void GameStatusBar::OnMoveCallback() {
-    const CardGame::Spider::Round* round = CurrentRound();
+    // After a win the won round still shows its moves and score.
+    const GameMgr* mgr = GameMgr::S();
+    const CardGame::Spider::Round* round = mgr != nullptr ? mgr->recordRound() : nullptr;
     if (round == nullptr) {
         return;
     }

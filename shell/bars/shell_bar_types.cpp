@@ -5,6 +5,7 @@
 #include "shell/bars/fly_token.h"
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
+#include "shell/bars/icon_fly_liner_ani.h"
 #include "shell/bars/tokens_fly_effect.h"
 #include "shell/bars/top_bar.h"
 #include "shell/dialogs/magic_wand_dialog.h"
@@ -17,6 +18,7 @@ void RegisterShellBarTypes() {
     engine::RegisterType<GameStatusBar>();
     engine::RegisterType<CoinBar>();
     engine::RegisterType<FlyToken>();
+    engine::RegisterType<IconFlyLinerAni>();
     engine::RegisterType<TokensFlyEffect>();
     engine::RegisterType<TopBar>();
     engine::RegisterType<InGameTopBar>();

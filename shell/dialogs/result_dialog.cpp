@@ -15,7 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/type_info.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/log.h"
 #include "framework/messages.h"
@@ -36,6 +38,7 @@ constexpr float kOpaque = 0.001f;
 constexpr float kCountDelay = 0.2f;
 constexpr float kCountDuration = 1.083f;
 constexpr float kGuideVideoHideDelay = 0.2f;
+constexpr float kDoneSlideSeconds = 0.3f;
 constexpr float kGuideMultipleX = 30;
 
 bool GuideVideoWorking() {
@@ -281,6 +284,27 @@ void ResultDialog::RelayOutButtons() {
     }
 }
 
+// Out of its row, the Done holder slides in from a width to the left to the top centre.
+void ResultDialog::SlideDoneToTheMiddle() {
+    engine::GameObject* done = m_doneButtonObj.get();
+    auto* holder =
+        done != nullptr ? dynamic_cast<engine::RectTransform*>(done->transform()) : nullptr;
+    if (holder == nullptr) {
+        return;
+    }
+    auto* element = done->GetComponent<engine::LayoutElement>();
+    if (element == nullptr) {
+        element = done->AddComponent<engine::LayoutElement>();
+    }
+    element->SetIgnoreLayout(true);
+    holder->SetAnchorMin({0.5f, 1});
+    holder->SetAnchorMax({0.5f, 1});
+    // Its place in the row means nothing under the new anchors: it starts a width left of the
+    // middle.
+    holder->SetAnchoredPosition({-holder->rect().width, holder->anchoredPosition().y});
+    engine::TweenAnchorPosX(holder, 0, kDoneSlideSeconds);
+}
+
 void ResultDialog::Unblock() {
     if (m_blocked) {
         m_blocked = false;
@@ -342,7 +366,7 @@ void ResultDialog::videoDismiss(bool result, AdKinds::AdType adType) {
             [self](int) {
                 if (ResultDialog* dialog = self.get()) {
                     SetShown(dialog->m_freeBUttonObj.get(), false);
-                    dialog->RelayOutButtons();
+                    dialog->SlideDoneToTheMiddle();
                 }
             },
             kGuideVideoHideDelay);

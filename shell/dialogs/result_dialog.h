@@ -90,6 +90,7 @@ private:
     void PlayReveals();
     // The button row places the holders shown again.
     void RelayOutButtons();
+    void SlideDoneToTheMiddle();
     void Unblock();
     // The reward box is due: no payout yet, video 42 ready, the interval reached, no no-ads.
     bool RewardBoxDue() const;

@@ -32,6 +32,7 @@ namespace {
 using CardGame::Setting;
 
 constexpr float kNotificationExpanded = 192;
+constexpr float kResumeRefreshSeconds = 0.1f;
 constexpr float kNotificationCollapsed = 64;
 constexpr float kListBottomMargin = 30;
 
@@ -232,6 +233,19 @@ void SettingRows<Base>::RefreshNotification() {
         ShowMarks(m_listNotificationCommonGroup, common);
     }
     ResetContentSize();
+}
+
+template <class Base>
+void SettingRows<Base>::OnApplicationPause(bool paused) {
+    if (!paused) {
+        this->StartCoroutine(RefreshNotificationLater());
+    }
+}
+
+template <class Base>
+engine::Routine SettingRows<Base>::RefreshNotificationLater() {
+    co_await engine::WaitForSecondsRealtime{kResumeRefreshSeconds};
+    RefreshNotification();
 }
 
 template <class Base>

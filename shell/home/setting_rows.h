@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/routine.h"
 #include "engine/core/type_info.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -78,6 +79,9 @@ protected:
     virtual bool inGame() const = 0;
     // Binds the shared rows and entries, applies the rate/contact rule and shows every value.
     void StartRows();
+    // Back from the background, the reminder rows show what changed outside the game (the
+    // system's permission answer among it) 0.1 s later.
+    void OnApplicationPause(bool paused) override;
 
     SkippedSteps m_skipped{"SettingRows"};
 
@@ -87,6 +91,7 @@ private:
     void OnSpeedChanged(int speed, bool on);
     void ChipTap();
     void RefreshRateAndContact();
+    engine::Routine RefreshNotificationLater();
 };
 
 template <class Base>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/blocks/data_mgr.h"
+#include "data/blocks/game_info.h"
 #include "data/res/localization_mgr.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/core/type_info.h"
 #include "engine/serialize/instantiate.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_tweens.h"
 #include "services/analytics/ta_events.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/ui_mgr.h"
@@ -170,6 +172,21 @@ void StatisticsDialog::Start() {
         std::snprintf(text, sizeof text, "%02u", dayOfMonth);
         day->SetText(text);
     }
+    StartCoroutine(FirstViewRoll());
+}
+
+// Once per install the table shows its length: from the bottom it scrolls up to the top.
+engine::Routine StatisticsDialog::FirstViewRoll() {
+    co_await engine::NextFrame{};
+    GameInfo& info = DataMgr::S().gameInfo();
+    const UITableView* table = m_tableView.get();
+    engine::ScrollRect* scroll = table != nullptr ? table->ScrollRect() : nullptr;
+    if (!info.bStaticsRoll() || scroll == nullptr) {
+        co_return;
+    }
+    info.bStaticsRoll(false);
+    scroll->SetVerticalNormalizedPosition(0);
+    engine::TweenVerticalNormalizedPos(scroll, 1, kRollSeconds).SetDelay(kRollSeconds);
 }
 
 void StatisticsDialog::OnTopToggleValueChanged(bool on) {

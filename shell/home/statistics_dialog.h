@@ -7,6 +7,7 @@
 
 #include "data/blocks/record.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -95,9 +96,13 @@ protected:
     void Start() override;
 
 private:
+    // The first view's scroll: its delay and its length.
+    static constexpr float kRollSeconds = 0.6f;
+
     StatisticCell* TemplateOf(CellType type) const;
     void BuildLists();
     void OnTopToggleValueChanged(bool on);
+    engine::Routine FirstViewRoll();
 
     std::vector<CellInfo> m_dailyCellInfos;
     std::vector<CellInfo> m_overviewCellInfos;

@@ -49,8 +49,10 @@
 #include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
+#include "shell/home/play_buttons.h"
 #include "shell/home/rule_dialogs.h"
 #include "shell/home/setting_dialog.h"
+#include "shell/home/star_fly_to_chest_dialog.h"
 #include "shell/home/statistics_dialog.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_indicator.h"
@@ -117,6 +119,12 @@ void RegisterShellScreens() {
     engine::RegisterType<HomeDialog>();
     engine::RegisterType<ButtonMode>();
     engine::RegisterType<ButtonTheme>();
+    engine::RegisterType<ButtonPlay>();
+    engine::RegisterType<ButtonResume>();
+    engine::RegisterType<ButtonAutoComplete>();
+    engine::RegisterType<HomeMainButtons>();
+    engine::RegisterType<ButtonTwoColor>();
+    engine::RegisterType<StarFlyToChestDialog>();
     engine::RegisterType<SettingDialog>();
     engine::RegisterType<InGameModeDialog>();
     engine::RegisterType<InGameSettingDialog>();

@@ -32,8 +32,8 @@ CommonAlertDialog* CommonAlertDialog::ShowWarning(const std::string& contentText
 
 CommonAlertDialog* CommonAlertDialog::ShowCoinsReward(int coins, Action doneCallBack) {
     return Show("Congratulations",
-                Vorn::Log::Format(Loc::Get("CoinsRewardInfo"), {std::to_string(coins)}), "Claim",
-                std::move(doneCallBack), true);
+                Vorn::Log::Format(Loc::Get("CoinsRewardInfo"), {std::to_string(coins)}),
+                Loc::Get("Claim"), std::move(doneCallBack), true);
 }
 
 void CommonAlertDialog::Fill(const std::string& titleText, const std::string& contentText,
@@ -57,7 +57,7 @@ void CommonAlertDialog::Fill(const std::string& titleText, const std::string& co
     }
     if (engine::Text* label = m_textButtonTitle.get();
         label != nullptr && !doneButtonText.empty()) {
-        label->SetText(Loc::Get(doneButtonText));
+        label->SetText(doneButtonText);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "data/blocks/settings.h"
+#include "data/theme/theme.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -19,9 +20,13 @@
 #include "engine/ui/ui_system.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "progression/guides/guide_button.h"
+#include "progression/guides/guide_dialog.h"
+#include "progression/guides/task_guide.h"
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/game_status_bar.h"
 #include "shell/dialogs/magic_wand_dialog.h"
+#include "shell/home/home_buttons.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
@@ -169,6 +174,17 @@ TEST_F(ControlBarTest, TheStatusBarFollowsTheRoundAndItsClockStandsStillWhilePau
     for (const auto& [seconds, text] : clocks) {
         EXPECT_EQ(GameStatusBar::FormatClock(seconds), text);
     }
+
+    // Once the round is won, the won round's moves and score still show.
+    Table()->TestWinDirectly();
+    ASSERT_TRUE(RunUntil([] { return PlayingRound() == nullptr; }, 4));
+    const Round* won = GameMgr::S()->recordRound();
+    ASSERT_NE(won, nullptr);
+    status->m_textMoves->SetText("");
+    status->m_textScore->SetText("");
+    Table()->moveCallback();
+    EXPECT_EQ(status->m_textMoves->text(), std::to_string(won->moves()));
+    EXPECT_EQ(status->m_textScore->text(), std::to_string(won->score()));
 }
 
 TEST_F(ControlBarTest, UndoAndHintButtonsDriveTheTable) {
@@ -316,7 +332,8 @@ TEST_F(ControlBarTest, TheWandButtonOffersAFreeWandThenOneForCoinsOrAVideo) {
 TEST_F(ControlBarTest, TheIdleHintPulseAndTheThemeArrivalPlayOnGameTime) {
     BootToBar();
     engine::Transform* bulb = Bar()->m_buttonHint->transform()->Find("Icon");
-    engine::Transform* play = Bar()->m_buttonPlay->transform()->Find("Icon");
+    engine::Transform* themes = Bar()->transform()->Find("Container/Themes/Icon");
+    ASSERT_NE(themes, nullptr);
     const auto pulses = [&](engine::Transform* icon, double seconds) {
         return RunUntil([&] { return icon->localScale().x > 1.05f; }, seconds);
     };
@@ -332,13 +349,169 @@ TEST_F(ControlBarTest, TheIdleHintPulseAndTheThemeArrivalPlayOnGameTime) {
     Press(Bar()->m_buttonHint.get());
     EXPECT_TRUE(RunUntil([&] { return bulb->localScale().x == 1; }, 1)) << "a hint rests it";
 
-    // A theme item's flight bounces the play menu's button as it arrives, then it rests.
+    // A theme item's flight bounces the themes button as it arrives, then it rests.
     Vorn::EventSystem::S().Send(UICommonMessage::StartFlyThemeItem);
     Step(kFrame, 18);
-    EXPECT_EQ(play->localScale().x, 1) << "not before the item arrives";
-    EXPECT_TRUE(pulses(play, 0.5));
+    EXPECT_EQ(themes->localScale().x, 1) << "not before the item arrives";
+    EXPECT_TRUE(pulses(themes, 0.5));
     EXPECT_TRUE(RunUntil([&] { return !Bar()->m_themeCollectAni->enabled(); }, 0.5));
-    EXPECT_FLOAT_EQ(play->localScale().x, 1);
+    EXPECT_FLOAT_EQ(themes->localScale().x, 1);
+}
+
+// The themes button on the bar, the in-game bag it opens and the theme guide in the bag, all
+// reached by taps where they are drawn.
+class ThemesButtonTest : public ControlBarTest {
+protected:
+    using Status = ThemeItem::ItemStatus;
+
+    // The bag's theme guide is due: the second background and effect are new.
+    static void ThemeGuideDue(int lastPage) {
+        Theme& theme = DataMgr::S().theme();
+        theme.GetAllBackgrounds()[1].status = Status::NewAvailable;
+        theme.GetAllEffects()[1].status = Status::NewAvailable;
+        theme.lastThemePageIndex(lastPage);
+        TaskGuide::S()->SetGuideStep(TaskGuide::kThemeGuideName, 0);
+    }
+    static engine::GameObject* Themes() {
+        engine::Transform* found = Bar()->transform()->Find("Container/Themes");
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    static engine::GameObject* Opened(UIDialogName name) {
+        return UIMgr::S().GetOpenedUIDialogByName(name);
+    }
+    static GuideButton* Lifted() {
+        engine::GameObject* modal = Opened(UIDialogName::GuideDialog);
+        return modal != nullptr ? modal->GetComponent<GuideDialog>()->guideButton() : nullptr;
+    }
+    bool LiftedTag(const std::string& tag) {
+        return RunUntil([&] { return Lifted() != nullptr && Lifted()->guideTag == tag; }, 3);
+    }
+    static engine::Vector2 Centre(const engine::GameObject* object) {
+        const auto corners = object->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    // A tap through the pointer at the middle of the object's drawn rectangle.
+    void TapAt(const engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        host().Tap(Centre(object));
+        Step(kFrame, 3);
+    }
+    const engine::render::Image& Shot(engine::UiSystem& ui, const std::string& name) {
+        Step(kFrame, 2);
+        ui.RenderFrame(m_renderer);
+        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+            m_renderer.SavePng(std::string(folder) + "/" + name + ".png");
+        }
+        return m_renderer.screen();
+    }
+    static engine::render::Rgba8 PixelAt(const engine::render::Image& shot, engine::Vector2 at) {
+        return shot.Pixel(static_cast<int>(at.x), shot.height() - 1 - static_cast<int>(at.y));
+    }
+    static bool IsShade(engine::render::Rgba8 p) { return p.r < 90 && p.g < 90 && p.b < 90; }
+    // The screen under the guide's shade with the lifted button light above it.
+    void ExpectLiftedOverShade(engine::UiSystem& ui, const std::string& name) {
+        ASSERT_NE(Lifted(), nullptr);
+        const engine::render::Image& shot = Shot(ui, name);
+        EXPECT_TRUE(IsShade(shot.Pixel(5, 5))) << name << ": the shade covers the screen";
+        const auto* rect = Lifted()->gameObject()->GetComponent<engine::RectTransform>();
+        const auto corners = rect->GetWorldCorners();
+        bool light = false;
+        for (const float fx : {0.2f, 0.5f, 0.04f}) {
+            const engine::Vector2 at{corners[0].x + (corners[2].x - corners[0].x) * fx,
+                                     (corners[0].y + corners[2].y) / 2};
+            light = light || !IsShade(PixelAt(shot, at));
+        }
+        EXPECT_TRUE(light) << name << ": " << Lifted()->guideTag << " shows above the shade";
+    }
+    // Taps the lifted button, then answers the guide's stored step.
+    int TapLifted() {
+        GuideButton* lifted = Lifted();
+        EXPECT_NE(lifted, nullptr);
+        if (lifted != nullptr) {
+            TapAt(lifted->gameObject());
+        }
+        return TaskGuide::S()->GetGuideStep(TaskGuide::kThemeGuideName);
+    }
+};
+
+TEST_F(ThemesButtonTest, TheThemesButtonOpensTheBagWhoseThemeGuideIsTappedThrough) {
+    BootToBar();
+    engine::UiSystem ui(engine(), &m_renderer);
+    ASSERT_NE(Themes(), nullptr);
+    EXPECT_EQ(Themes()->GetComponent<ButtonTheme>()->m_bagType, 1) << "the in-game bag";
+    ThemeGuideDue(1);
+
+    // The palette on the bar, beside the play menu's button.
+    const engine::render::Image& bar = Shot(ui, "bar_themes_button");
+    const auto palette = PixelAt(bar, Centre(Themes()->transform()->Find("Icon")->gameObject()));
+    EXPECT_GT(palette.r, 180) << "the palette's wood";
+    EXPECT_GT(palette.r, palette.b + 50);
+    EXPECT_LT(Centre(Bar()->m_buttonPlay->gameObject()).x, Centre(Themes()).x);
+    EXPECT_LT(Centre(Themes()).x, Centre(Bar()->m_buttonSetting->gameObject()).x);
+
+    TapAt(Themes());
+    ASSERT_NE(Opened(UIDialogName::InGameBagDialog), nullptr) << "the tap opens the in-game bag";
+    ASSERT_TRUE(LiftedTag("BackgroundTab")) << "and the bag starts the theme guide";
+    ExpectLiftedOverShade(ui, "bar_themes_guide_tab");
+    EXPECT_EQ(TapLifted(), 1);
+    ASSERT_TRUE(LiftedTag("BackgroundItem"));
+    ExpectLiftedOverShade(ui, "bar_themes_guide_background");
+    EXPECT_EQ(TapLifted(), 2);
+    EXPECT_EQ(DataMgr::S().theme().GetAllBackgrounds()[1].status, Status::Selected)
+        << "the tapped background is chosen";
+    ASSERT_TRUE(LiftedTag("EffectTab"));
+    EXPECT_EQ(TapLifted(), 3);
+    ASSERT_TRUE(LiftedTag("EffectItem"));
+    EXPECT_EQ(TapLifted(), -1);
+    EXPECT_EQ(DataMgr::S().theme().GetAllEffects()[1].status, Status::Selected);
+    ASSERT_TRUE(LiftedTag("CloseTheme"));
+    ExpectLiftedOverShade(ui, "bar_themes_guide_close");
+    TapLifted();
+    EXPECT_EQ(Opened(UIDialogName::GuideDialog), nullptr);
+    EXPECT_TRUE(RunUntil([] { return Opened(UIDialogName::InGameBagDialog) == nullptr; }, 2))
+        << "the lifted close button closes the bag";
+    EXPECT_TRUE(RunUntil([] { return Container()->anchoredPosition().y == 0; }, 2))
+        << "the bar comes back";
+
+    // Tapped again, the bag opens without the finished guide.
+    TapAt(Themes());
+    ASSERT_NE(Opened(UIDialogName::InGameBagDialog), nullptr);
+    Step(kFrame, 10);
+    EXPECT_EQ(Opened(UIDialogName::GuideDialog), nullptr);
+}
+
+TEST_F(ThemesButtonTest, InLandscapeTheBackKeyEndsTheGuideThenAsksToQuitOverTheBag) {
+    BootToBar();
+    engine::UiSystem ui(engine(), &m_renderer);
+    engine::Screen::SetSize(960, 540);
+    m_renderer.Resize(960, 540);
+    AdaptMgr::Existing()->CheckOrientation(false);
+    Step(kFrame, 3);
+    ThemeGuideDue(0);
+
+    const engine::render::Image& bar = Shot(ui, "bar_themes_button_landscape");
+    const auto palette = PixelAt(bar, Centre(Themes()->transform()->Find("Icon")->gameObject()));
+    EXPECT_GT(palette.r, palette.b + 50) << "the palette on the landscape bar";
+
+    TapAt(Themes());
+    ASSERT_NE(Opened(UIDialogName::InGameBagDialog), nullptr);
+    ASSERT_TRUE(LiftedTag("BackgroundItem")) << "on the backgrounds page the item comes first";
+    ExpectLiftedOverShade(ui, "bar_themes_guide_landscape");
+    engine::Transform* cell = Lifted()->transform();
+
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_EQ(Opened(UIDialogName::GuideDialog), nullptr) << "the back key ends the guide";
+    ASSERT_NE(Opened(UIDialogName::InGameBagDialog), nullptr) << "the bag stays open";
+    EXPECT_TRUE(cell->IsChildOf(Opened(UIDialogName::InGameBagDialog)->transform()))
+        << "the item is back in the bag";
+    EXPECT_EQ(TaskGuide::S()->GetGuideStep(TaskGuide::kThemeGuideName), 0) << "due again";
+
+    host().PressKey(engine::KeyCode::Escape);
+    Step(kFrame, 2);
+    EXPECT_NE(Opened(UIDialogName::ExitAskDialog), nullptr)
+        << "the bag takes no back key: the quit question opens";
+    EXPECT_NE(Opened(UIDialogName::InGameBagDialog), nullptr);
 }
 
 TEST_F(ControlBarTest, ANewPageRightAfterAThemeFlightLeavesTheOldBarAlone) {

@@ -147,7 +147,7 @@ TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
     CommonUIMgr::S().ShowAlert(
         "NoSuchTerm_Key", "No video", "", [&] { ++first; }, false);
     CommonUIMgr::S().ShowAlert(
-        "", "Try later", "Fine", [&] { ++second; }, false);
+        "", "Try later", "Notice_noad", [&] { ++second; }, false);
     Step(kFrame, 2);
     ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
     const auto part = [&](const std::string& path) {
@@ -161,7 +161,7 @@ TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
     };
     EXPECT_EQ(text("Header/Title"), "");
     EXPECT_EQ(text("Content"), "Try later");
-    EXPECT_EQ(text("Done/Label"), "Fine");
+    EXPECT_EQ(text("Done/Label"), "Notice_noad") << "the button's text is used as given";
     const auto panel = Render(engine(), m_renderer, "common_alert_dialog.png").Pixel(100, 600);
     EXPECT_GT(panel.r, 200) << "the cream panel";
     part("Done")->GetComponent<engine::Button>()->Press();

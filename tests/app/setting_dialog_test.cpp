@@ -369,6 +369,17 @@ TEST_F(SettingExtrasTest, TheReminderRowsExpandWithTheBaseSwitchAndToggleThrough
     EXPECT_TRUE(MarkOn("Common"));
     Tap("Notification/Common");
     EXPECT_EQ(height(), 64) << "both off collapses the block";
+
+    // A switch changed outside the game shows 0.1 s after the app comes back.
+    host().SetPaused(true);
+    Step(kFrame, 1);
+    push.commonPushIsOpen(true);
+    host().SetPaused(false);
+    Step(kFrame, 1);
+    EXPECT_EQ(height(), 64) << "not at once";
+    Step(kFrame, 3);
+    EXPECT_EQ(height(), 192);
+    EXPECT_TRUE(MarkOn("Common"));
 }
 
 // The in-game settings: a panel sliding up over the table.

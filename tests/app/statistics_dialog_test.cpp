@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "data/blocks/data_mgr.h"
+#include "data/blocks/game_info.h"
 #include "data/blocks/record.h"
+#include "data/res/localization_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -36,6 +39,8 @@ protected:
         record.AddNewRecord(true, 1, 620, 140, 7500);
         record.AddNewRecord(false, 1, 0, Record::kNone, Record::kNone);
         record.AddNewRecord(false, 1, 0, Record::kNone, Record::kNone);
+        // A player who has seen the statistics before: no first-view roll.
+        DataMgr::S().gameInfo().bStaticsRoll(false);
     }
     // info2 (and info3) of the row labelled `label` in the given suit's group.
     static std::pair<std::string, std::string> Row(const std::vector<Cell>& rows, int suit,
@@ -160,6 +165,29 @@ TEST_F(StatisticsDialogTest, OpensFromTheSettingsSwitchesPagesResetsAndClosesByI
     Step(kFrame, 2);
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog), nullptr);
+}
+
+TEST_F(StatisticsDialogTest, TheFirstViewRollsFromTheBottomUpOncePerInstall) {
+    DataMgr::S().gameInfo().bStaticsRoll(true);
+    StatisticsDialog::Show();
+    Step(kFrame, 3);
+    engine::ScrollRect* scroll = Open()->m_tableView->ScrollRect();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4) << "it starts at the bottom";
+    EXPECT_FALSE(Shows(Loc::Get("1 Suit"))) << "the first group is out of sight";
+    EXPECT_FALSE(DataMgr::S().gameInfo().bStaticsRoll()) << "once per install";
+    Step(kFrame, 15);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4) << "it waits 0.6 s";
+    ASSERT_TRUE(RunUntil([&] { return scroll->verticalNormalizedPosition() >= 1 - 1e-4; }, 1));
+    Step(kFrame, 2);
+    EXPECT_TRUE(Shows(Loc::Get("1 Suit"))) << "up at the first group";
+
+    host().PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 2));
+    StatisticsDialog::Show();
+    Step(kFrame, 3);
+    EXPECT_NEAR(Open()->m_tableView->ScrollRect()->verticalNormalizedPosition(), 1, 1e-4)
+        << "the second view opens at the top";
 }
 
 TEST_F(StatisticsDialogTest, IsDrawnInBothOrientations) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "framework/debug/fps_meters.h"
 #include "tests/framework/engine_fixture.h"
 
@@ -66,6 +68,37 @@ TEST_F(CalculateFPSTest, APauseStopsCountingAndTheResumeStartsASecondAfresh) {
     EXPECT_EQ(CalculateFPS::secondCount(), 2);
     EXPECT_GE(CalculateFPS::lastFps(), 32);
     EXPECT_LE(CalculateFPS::lastFps(), 33);
+}
+
+TEST_F(CalculateFPSTest, TheOverlayShowsTheRateInItsColourOnlyWhenAskedAndWhileRunning) {
+    engine::GameObject* label = engine::GameObject::Create("Overlay");
+    auto* overlay = label->AddComponent<engine::Text>();
+    auto* meter = m_object->GetComponent<CalculateFPS>();
+    meter->m_textOverlay = overlay;
+    Step(1.0 / 32, 40);
+    EXPECT_FALSE(label->activeSelf()) << "off unless drawOnGUI is set";
+
+    meter->drawOnGUI(true);
+    EXPECT_TRUE(label->activeSelf());
+    EXPECT_EQ(overlay->text(), "Fps: 33\nAverage: 33") << "the first second counts its first frame";
+    EXPECT_EQ(overlay->color().r, 1) << "33 frames a second is red";
+    EXPECT_EQ(overlay->color().g, 0);
+    host().SetPaused(true);
+    Step(1.0 / 32, 1);
+    EXPECT_FALSE(label->activeSelf()) << "hidden while paused";
+    host().SetPaused(false);
+    Step(1.0 / 32, 1);
+    EXPECT_TRUE(label->activeSelf());
+
+    // (rate, red, green): green above 50, red at 40 or less, yellow between.
+    for (const auto& [rate, red, green] : {std::tuple{60, 0.0f, 1.0f},
+                                           {51, 0.0f, 1.0f},
+                                           {50, 1.0f, 0.92f},
+                                           {41, 1.0f, 0.92f},
+                                           {40, 1.0f, 0.0f}}) {
+        EXPECT_EQ(CalculateFPS::OverlayColor(rate).r, red) << rate;
+        EXPECT_EQ(CalculateFPS::OverlayColor(rate).g, green) << rate;
+    }
 }
 
 TEST(FPSDisplayFormat, ShowsTheRateAndTheFrameTime) {

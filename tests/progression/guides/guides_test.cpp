@@ -317,6 +317,17 @@ TEST_F(GuideTest, TheSpinSignInAndFreeX5GuidesPointAtTheirButtons) {
     Step(kFrame, 2);
     EXPECT_EQ(DataMgr::S().player().coins(), coins + 4 * 25) << "paid without a video";
     EXPECT_EQ(StepOf("x5Video"), -1);
+
+    // 0.2 s later the free button goes and Done slides in from the left to the middle.
+    auto* done = static_cast<engine::RectTransform*>(result->m_doneButtonObj->transform());
+    ASSERT_TRUE(RunUntil([&] { return !Shown(result->m_freeBUttonObj); }, 0.5));
+    Step(kFrame, 1);
+    EXPECT_LT(done->anchoredPosition().x, -10) << "on its way from the left";
+    ASSERT_TRUE(RunUntil([&] { return done->anchoredPosition().x == 0; }, 0.5));
+    const auto row = result->m_doneButtonObj->transform()->parent()->position();
+    EXPECT_NEAR(done->position().x, row.x, 1) << "Done in the middle";
+    Step(kFrame, 3);
+    EXPECT_EQ(done->anchoredPosition().x, 0) << "the row's layout leaves it there";
 }
 
 }  // namespace

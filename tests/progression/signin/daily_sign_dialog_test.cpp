@@ -7,6 +7,7 @@
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "progression/signin/task_daily_sign.h"
@@ -89,9 +90,21 @@ TEST_F(DailySignDialogTest, FirstSignWithTheFreeVideoPaysFiveTimesAndIsDrawn) {
     const auto today = at(0.125, 0.33);  // day 1: the gold card of today
     EXPECT_GT(today.r, today.b + 60) << int(today.r) << " " << int(today.g) << " " << int(today.b);
 
+    bool boxSound = false;
+    for (const engine::RecordedPlay& play : engine::AudioDevice::recordedPlays()) {
+        boxSound = boxSound || play.clip == "EffectFillRCB";
+    }
+    EXPECT_TRUE(boxSound) << "today's box opens with its sound";
+
     const int before = Coins();
     Press("Panel/VideoNew");
-    EXPECT_EQ(TextOf("Panel/Cards/Day1/Reward"), "200");
+    EXPECT_NE(TextOf("Panel/Cards/Day1/Reward"), "200") << "the reward counts up";
+    Step(kFrame, 3);
+    const int counting = std::stoi(TextOf("Panel/Cards/Day1/Reward"));
+    EXPECT_GT(counting, 40);
+    EXPECT_LT(counting, 200);
+    Step(kFrame, 8);
+    EXPECT_EQ(TextOf("Panel/Cards/Day1/Reward"), "200") << "in 0.3 s";
     EXPECT_FALSE(task().firstVideo());
     Step(0.25, 2);
     EXPECT_FALSE(Active("Panel/VideoNew"));
@@ -157,7 +170,8 @@ TEST_F(DailySignDialogTest, APlainSignMultipliedLaterByAVideoPaysTheFourMissingT
     ASSERT_TRUE(RunUntil([] { return Active("Panel/Collect"); }, 20));
     EXPECT_FALSE(Active("Panel/Video"));
     EXPECT_FALSE(Active("Panel/Close")) << "collect first";
-    EXPECT_EQ(TextOf("Panel/Cards/Day2/Reward"), "220");
+    EXPECT_TRUE(RunUntil([] { return TextOf("Panel/Cards/Day2/Reward") == "220"; }, 0.5))
+        << "counted up to five times the day's coins";
     Press("Panel/Collect");
     ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 4));
     EXPECT_EQ(Coins(), before + 44 * 4);

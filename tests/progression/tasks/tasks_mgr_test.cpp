@@ -434,6 +434,8 @@ TEST_F(TasksMgrTest, TheTickRunsOncePerSecondOfGameTimeAndStandsStillAtTimeScale
     EXPECT_EQ(g_journal.size(), 1u);
     Frames(1);
     EXPECT_EQ(g_journal.size(), 2u);
+    EXPECT_GE(mgr().delatTime(), 1.0f) << "the game time the tick gathered";
+    EXPECT_LT(mgr().delatTime(), 1.5f);
 
     // Paused over midnight: neither the tick nor the day check runs.
     engine::Time::SetTimeScale(0);
@@ -562,6 +564,8 @@ TEST_F(TasksMgrTest, GameWinFlowShowsByWinPriorityAndGoesPastATaskWithoutADialog
     int ended = 0;
     mgr().ShowGameWinNotification([&] { ++ended; });
     EXPECT_THAT(g_journal, ElementsAre("StarChest.ShowGameWin"));
+    ASSERT_FALSE(mgr().GetSortedUserTasks().empty());
+    EXPECT_EQ(mgr().GetSortedUserTasks().front(), StarChest::S()) << "the win's sorted copy";
     Close(TaskID::StarChest);
     EXPECT_THAT(g_journal, ElementsAre("StarChest.ShowGameWin", "DailyGoals.ShowGameWin",
                                        "Rate.ShowGameWin", "DailyChallenge.ShowGameWin"));
@@ -593,14 +597,19 @@ TEST_F(TasksMgrTest, ADialogClosedAfterARestartOrARestartedFlowMovesNothing) {
     Close(TaskID::DailyGoals);
     EXPECT_EQ(secondEnded, 1);
 
-    // A restart drops the flows; a close that comes afterwards reaches nothing.
+    // A restart drops the tasks but keeps the game-win flow's end: the close that comes
+    // afterwards shows nothing more and ends the flow once, so the page goes on.
     mgr().ShowGameWinNotification([&] { ++secondEnded; });
     auto beforeRestart = std::move(g_openDialogs.at(TaskID::StarChest));
     mgr().OnStart();
     g_journal.clear();
     beforeRestart();
     EXPECT_THAT(g_journal, IsEmpty());
-    EXPECT_EQ(secondEnded, 1);
+    EXPECT_EQ(secondEnded, 2);
+    mgr().ShowGameWinNotification([&] { ++secondEnded; });
+    Close(TaskID::StarChest);
+    Close(TaskID::DailyGoals);
+    EXPECT_EQ(secondEnded, 3) << "the next win's flow runs as before";
 }
 
 // The language task: its "show the picker" flag outlives the restart that a language change

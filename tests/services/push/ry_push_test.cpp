@@ -49,6 +49,13 @@ TEST_F(RyPushTest, AFreshInstallHasEverySwitchOnAndEachTurnsOffAndOnAloneAndBack
     }
     PlayerPrefsMgr::SetInt(RyPush::kCommonPushKey, 2, true);
     EXPECT_FALSE(push.commonPushIsOpen()) << "on only for exactly 1";
+
+    // The system's switch reads open whatever is written or stored under its name.
+    PlayerPrefsMgr::SetInt("isSystemPushOpen", 0, true);
+    push.isSystemPushOpen(false);
+    push.OnQueryNoticeSetting(false);
+    EXPECT_TRUE(push.isSystemPushOpen());
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("isSystemPushOpen", -1), 0) << "the stored value is untouched";
 }
 
 // The report carries the return time when the player came back within the hour, else 0.

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/defines/game_defines.h"
 #include "engine/core/game_object.h"
+#include "engine/serialize/prefab.h"
 #include "progression/rewards/button_flip_card.h"
 #include "services/shop/bundle_offers.h"
 #include "shell/home/pause_panel.h"
@@ -68,11 +70,23 @@ TEST_F(OffersTest, TheSaleAndRemoveAdsButtonsAndTheBundlePanelFollowTheNoAdsPurc
     BootForRewards();
     ButtonOnSale* sale = MakeOffer<ButtonOnSale>("Sale");
     ButtonRemoveAds* removeAds = MakeOffer<ButtonRemoveAds>("RemoveAds");
-    IAPBundleBBanner* panel = MakeOffer<IAPBundleBBanner>("BundlePanel");
-    panel->m_priceButton = panel->GetComponent<engine::Button>();
+    // The bundle panel from its template, as a screen's layout places it.
+    engine::GameObject* banner = PrefabLibrary::S().Get("IAPBundleBBanner")->Instantiate();
+    ASSERT_NE(banner, nullptr);
+    banner->transform()->SetParent(UIMgr::S().uiCanvas->transform(), false);
+    IAPBundleBBanner* panel = banner->GetComponent<IAPBundleBBanner>();
     DataMgr::S().player().totalWinCount(10);
     Step(kFrame, 2);
     EXPECT_FALSE(sale->gameObject()->activeSelf()) << "purchases are off";
+    EXPECT_EQ(panel->m_coinNumText->text(),
+              "+" + std::to_string(IAPMgr::S().GetIapData(4)->coins()));
+    EXPECT_EQ(panel->m_priceText->text(), "$4.99");
+    {
+        const engine::render::Image shot = Shot("bundle_banner");
+        const auto box = Near(shot, banner->transform()->Find("Bundle"), -34, -17);
+        EXPECT_GT(box.r, box.g + 80) << "the red gift box on the panel";
+        EXPECT_TRUE(Green(Near(shot, panel->m_priceButton->transform(), 90, 0)));
+    }
 
     removeAds->GetComponent<engine::Button>()->Press();
     Step(kFrame, 2);
