@@ -76,6 +76,15 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args,
                 return result;
             }
             ++i;
+        } else if (arg == "--renderer") {
+            const auto backEnd =
+                hasValue ? engine::render::ParseWindowBackEnd(args[i + 1]) : std::nullopt;
+            if (!backEnd) {
+                result.error = "--renderer needs software or opengl";
+                return result;
+            }
+            options.renderer = *backEnd;
+            ++i;
         } else if (arg == "--screenshot") {
             if (!hasValue || args[i + 1].empty()) {
                 result.error = "--screenshot needs a file";
@@ -106,6 +115,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR   folder for stored preferences and saved files\n"
            "                   (default: $XDG_DATA_HOME/spider or ~/.local/share/spider)\n"
            "  --size WxH       screen size in pixels (default 540x960)\n"
+           "  --renderer R     how the window is drawn: software (the default: the processor\n"
+           "                   draws, only what changes is shown) or opengl\n"
            "  --screenshot F   write the last frame drawn to the PNG file F\n"
            "  --taps F         tap the screen as the file F says, a line \"FRAME X Y\" a tap\n"
            "                   at pixel X, Y from the top left\n"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/window_renderer.h"
+
 namespace spider_app {
 
 // What the command line asks of the executable.
@@ -18,6 +20,8 @@ struct AppOptions {
     // Window or headless screen size in pixels.
     int width = 540;
     int height = 960;
+    // How the window is drawn.
+    engine::render::WindowBackEnd renderer = engine::render::kDefaultWindowBackEnd;
     // Where to write the last frame as PNG; empty for none.
     std::string screenshot;
     // A script of taps to play into the game (see ScriptedTaps); empty for none.

@@ -23,8 +23,8 @@
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
+#include "engine/render/window_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
@@ -67,22 +67,22 @@ int RunGame(const spider_app::AppOptions& options) {
         renderer =
             std::make_unique<engine::render::SoftwareRenderer>(options.width, options.height);
     } else {
-        auto window = engine::render::SdlRenderer::Create(
-            {"Spider Solitaire", options.width, options.height, true});
-        if (window == nullptr) {
+        engine::render::Window window = engine::render::OpenWindow(
+            options.renderer, {"Spider Solitaire", options.width, options.height, true});
+        if (window.renderer == nullptr) {
             return 1;
         }
-        platform.Attach(window->window());
+        platform.Attach(window.window);
         // The window shows the table's colour at once, while the game starts behind it.
-        window->BeginFrame({kTableGreen.r, kTableGreen.g, kTableGreen.b, kTableGreen.a});
-        window->Present();
+        window.renderer->BeginFrame({kTableGreen.r, kTableGreen.g, kTableGreen.b, kTableGreen.a});
+        window.renderer->Present();
         engine::Application::SetURLOpener([](const std::string& url) {
             if (SDL_OpenURL(url.c_str()) != 0) {
                 engine::Log::Warning(std::string("spider: cannot open an address: ") +
                                      SDL_GetError());
             }
         });
-        renderer = std::move(window);
+        renderer = std::move(window.renderer);
     }
     Ostra::DynamicAtlasMgr::S().SetRenderer(renderer.get());
     engine::InputSystem input(host.engine());

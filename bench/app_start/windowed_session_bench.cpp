@@ -8,6 +8,10 @@
 //   off and, once the spin button has come up, its attention pulse held, so that nothing moves
 //   (target: at most 1% of a core).
 //   Arg 2: as Arg 1 but the spin button's pulse plays as a player sees it (2.5 s every 8.5 s).
+//   Second arg: the window's back end, 0 software (the default), 1 OpenGL.
+// rss_5s_KiB is the whole process's resident memory 5 s after the session started (run one
+// session a process for it, in the order listed: a later session's figure in the same process
+// holds what the earlier ones left).
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
@@ -38,6 +42,7 @@
 #include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/window_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_system.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
@@ -99,6 +104,17 @@ Memory ReadMemory() {
     return memory;
 }
 
+// The whole process's resident memory now, in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 // Bytes the heap hands out now, mapped blocks included.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -143,8 +159,9 @@ void TakeOffTableEffect() {
 void BM_WindowedSession(benchmark::State& state) {
     const bool second = state.range(0) >= 1;
     const bool holdPulses = state.range(0) == 1;
+    // The same folder in each process, so that each session may run in its own process.
     const auto data = std::filesystem::temp_directory_path() /
-                      ("spider_windowed_bench_" + std::to_string(getpid()));
+                      ("spider_windowed_bench_" + std::to_string(getuid()));
     static bool firstInProcess = true;
     for (auto _ : state) {
         const double sessionStart = firstInProcess ? 0 : SecondsSinceProcessStart();
@@ -166,21 +183,27 @@ void BM_WindowedSession(benchmark::State& state) {
         double idleMainCpu = 0;
         double idleWall = 0;
         long long idleFrames = 0;
+        long rss5s = 0;
         {
             spider_app::MapLargeBlocksApart();
             spider_app::SdlPlatform platform;
             const std::size_t heapBeforeWindow = HeapInUse();
-            auto window = engine::render::SdlRenderer::Create({"Spider", kWidth, kHeight, true});
+            engine::render::Window opened = engine::render::OpenWindow(
+                state.range(1) == 0 ? engine::render::WindowBackEnd::Software
+                                    : engine::render::WindowBackEnd::OpenGL,
+                {"Spider", kWidth, kHeight, true});
             glContextHeap = HeapInUse() - std::min(HeapInUse(), heapBeforeWindow);
-            if (window == nullptr) {
+            if (opened.renderer == nullptr) {
                 state.SkipWithError("no display (run it under xvfb-run)");
                 break;
             }
+            engine::render::Renderer* window = opened.renderer.get();
+            const auto* gl = dynamic_cast<const engine::render::SdlRenderer*>(window);
             // As the game does: the table's colour at once, while it starts behind it.
             window->BeginFrame({0.04f, 0.3f, 0.17f, 1});
             window->Present();
             windowShown = SecondsSinceProcessStart() - sessionStart;
-            Ostra::DynamicAtlasMgr::S().SetRenderer(window.get());
+            Ostra::DynamicAtlasMgr::S().SetRenderer(window);
             engine::EngineSettings settings;
             settings.persistentDataPath = data.string();
             settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
@@ -189,9 +212,9 @@ void BM_WindowedSession(benchmark::State& state) {
             engine::Host host(std::move(settings));
             engine::TweenManager::InstallFrameStage(host.engine());
             engine::NativeMessages::InstallFrameStage(host.engine());
-            platform.Attach(window->window());
+            platform.Attach(opened.window);
             engine::InputSystem input(host.engine());
-            engine::UiSystem ui(host.engine(), window.get());
+            engine::UiSystem ui(host.engine(), window);
             ui.SetPresentOnlyChanges(true);
             const native::DesktopNative desktop({data, nullptr, false});
             Platform::isInited = false;
@@ -205,6 +228,9 @@ void BM_WindowedSession(benchmark::State& state) {
                 last + std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(kBootLimitSeconds));
             while (!Dealt() && Clock::now() < limit) {
+                if (rss5s == 0 && SecondsSinceProcessStart() - sessionStart >= 5) {
+                    rss5s = ResidentKiB();
+                }
                 platform.PumpEvents(host.engine());
                 const Clock::time_point now = Clock::now();
                 host.Step(std::chrono::duration<double>(now - last).count());
@@ -217,7 +243,7 @@ void BM_WindowedSession(benchmark::State& state) {
             }
             startup = SecondsSinceProcessStart() - sessionStart;
             memory = ReadMemory();
-            glTextureBytes = window->textureBytes();
+            glTextureBytes = gl != nullptr ? gl->textureBytes() : 0;
             if (second) {
                 TakeOffTableEffect();
             }
@@ -232,6 +258,9 @@ void BM_WindowedSession(benchmark::State& state) {
             host.engine().AddFrameStage(
                 engine::FrameStage::AfterLateUpdate, 1000, "idle probe", [&] {
                     const double now = engine::Time::realtimeSinceStartupAsDouble();
+                    if (rss5s == 0 && SecondsSinceProcessStart() - sessionStart >= 5) {
+                        rss5s = ResidentKiB();
+                    }
                     if (wallStart == 0 && now >= settle) {
                         if (holdPulses) {
                             HoldAttentionPulses();
@@ -255,6 +284,7 @@ void BM_WindowedSession(benchmark::State& state) {
         state.counters["window_s"] = windowShown;
         state.counters["dealt_table_s"] = startup;
         state.counters["peak_rss_KiB"] = static_cast<double>(memory.peakKiB);
+        state.counters["rss_5s_KiB"] = static_cast<double>(rss5s);
         state.counters["gl_libraries_KiB"] = static_cast<double>(memory.glLibrariesKiB);
         // The driver's heap: what its context took, and its copies of the textures.
         const double glHeapKiB = static_cast<double>(glContextHeap + glTextureBytes) / 1024;
@@ -268,10 +298,18 @@ void BM_WindowedSession(benchmark::State& state) {
             state.counters["frames_per_s"] = static_cast<double>(idleFrames) / idleWall;
         }
     }
-    if (state.range(0) == 2) {
+    // A first launch makes the folder afresh; the later launches of the same back end resume it.
+    if (state.range(0) == 2 || (state.range(0) == 1 && state.range(1) == 1)) {
         std::filesystem::remove_all(data);
     }
 }
-BENCHMARK(BM_WindowedSession)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowedSession)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -27,6 +27,7 @@ void RectTransform::CopyLocalValuesFrom(const Transform& other) {
         anchoredPosition_ = other.localPosition().xy();
         localZ_ = other.localPosition().z;
     }
+    NoteChange();
 }
 
 Rect RectTransform::parentRect() const {
@@ -47,8 +48,8 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 position) {
-    anchoredPosition_ = position.xy() - referencePoint();
-    localZ_ = position.z;
+    Assign(anchoredPosition_, position.xy() - referencePoint());
+    Assign(localZ_, position.z);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -57,8 +58,8 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     const Vector2 change = value - offsetMin();
-    sizeDelta_ -= change;
-    anchoredPosition_ += Vector2::Scale(change, Vector2::one() - pivot_);
+    Assign(sizeDelta_, sizeDelta_ - change);
+    Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(change, Vector2::one() - pivot_));
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -67,23 +68,30 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     const Vector2 change = value - offsetMax();
-    sizeDelta_ += change;
-    anchoredPosition_ += Vector2::Scale(change, pivot_);
+    Assign(sizeDelta_, sizeDelta_ + change);
+    Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(change, pivot_));
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 parentSize = parentRect().size();
-    const Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const std::uint64_t now = changeCount();
+    if (rectKeptAt_ != now) {
+        const Vector2 parentSize = parentRect().size();
+        const Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+        rectKeptAt_ = now;
+    }
+    return rect_;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const Vector2 parentSize = parentRect().size();
+    Vector2 sizeDelta = sizeDelta_;
     if (axis == RectAxis::Horizontal) {
-        sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+        sizeDelta.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+        sizeDelta.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
+    Assign(sizeDelta_, sizeDelta);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

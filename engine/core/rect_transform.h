@@ -19,15 +19,15 @@ enum class RectAxis { Horizontal, Vertical };
 class RectTransform final : public Transform {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 value) { anchorMin_ = value; }
+    void SetAnchorMin(Vector2 value) { Assign(anchorMin_, value); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 value) { anchorMax_ = value; }
+    void SetAnchorMax(Vector2 value) { Assign(anchorMax_, value); }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 value) { pivot_ = value; }
+    void SetPivot(Vector2 value) { Assign(pivot_, value); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 value) { anchoredPosition_ = value; }
+    void SetAnchoredPosition(Vector2 value) { Assign(anchoredPosition_, value); }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 value) { sizeDelta_ = value; }
+    void SetSizeDelta(Vector2 value) { Assign(sizeDelta_, value); }
 
     // Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;
@@ -35,7 +35,7 @@ public:
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 value);
 
-    // In local space, relative to the pivot.
+    // In local space, relative to the pivot; kept as the world matrix is.
     Rect rect() const;
     // Sets sizeDelta so that the rectangle has this size along the axis.
     void SetSizeWithCurrentAnchors(RectAxis axis, float size);
@@ -62,6 +62,8 @@ private:
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100, 100};
     float localZ_ = 0;
+    mutable std::uint64_t rectKeptAt_ = ~std::uint64_t{0};
+    mutable Rect rect_;
 };
 
 // The transform as a RectTransform, or null. The class is final, so an exact type check does

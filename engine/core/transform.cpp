@@ -22,16 +22,35 @@ void Transform::Describe(TypeBuilder& type) {
         .Field("localScale", &Transform::localScale_);
 }
 
+namespace {
+std::uint64_t g_transformChanges = 0;
+}  // namespace
+
+std::uint64_t Transform::changeCount() {
+    // Each count only grows, so their sum moves whenever one does.
+    return g_transformChanges + GameObject::hierarchyVersion() + FieldVisitCount();
+}
+
+void Transform::NoteChange() {
+    ++g_transformChanges;
+}
+
 void Transform::CopyLocalValuesFrom(const Transform& other) {
     localPosition_ = other.localPosition();
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    NoteChange();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
-    const Transform* up = parent();
-    return up ? up->localToWorldMatrix() * local : local;
+    const std::uint64_t now = changeCount();
+    if (worldKeptAt_ != now) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+        const Transform* up = parent();
+        world_ = up ? up->localToWorldMatrix() * local : local;
+        worldKeptAt_ = now;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -51,7 +70,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* up = parent();
-    localRotation_ = up ? Quaternion::Inverse(up->rotation()) * rotation : rotation;
+    SetLocalRotation(up ? Quaternion::Inverse(up->rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -112,9 +131,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRotation);
         SetPosition(worldPosition);
         const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x),
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x),
                        SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+                       SafeDivide(worldScale.z, parentScale.z)});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -14,13 +15,13 @@ public:
     Transform() = default;
 
     virtual Vector3 localPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    virtual void SetLocalPosition(Vector3 position) { Assign(localPosition_, position); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(Quaternion rotation) { Assign(localRotation_, rotation); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) { Assign(localScale_, scale); }
 
     Vector3 position() const;
     void SetPosition(Vector3 position);
@@ -31,6 +32,7 @@ public:
     // The product of the local scales up the chain (rotation ignored).
     Vector3 lossyScale() const;
 
+    // Kept until a transform or the hierarchy changes anywhere.
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 local) const;
@@ -58,9 +60,23 @@ public:
 
     static void Describe(TypeBuilder& type);
 
+    // Moves on with every change of any transform's local values, of the hierarchy, or of a field
+    // visited by name: what was worked out from transforms at one count holds while it stays.
+    static std::uint64_t changeCount();
+
 protected:
     bool receivesFrameCalls() const override { return false; }
     friend class GameObject;
+
+    // Sets a local value, noting a change when it differs.
+    template <class T>
+    static void Assign(T& value, const T& to) {
+        if (!(value == to)) {
+            value = to;
+            NoteChange();
+        }
+    }
+    static void NoteChange();
 
     // Takes over another transform's local values (a RectTransform replacing a Transform).
     virtual void CopyLocalValuesFrom(const Transform& other);
@@ -68,6 +84,10 @@ protected:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+
+private:
+    mutable std::uint64_t worldKeptAt_ = ~std::uint64_t{0};
+    mutable Matrix4x4 world_;
 };
 
 }  // namespace engine

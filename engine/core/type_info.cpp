@@ -44,6 +44,18 @@ void TypeBuilder::AddMethod(MethodInfo method) {
     }
 }
 
+namespace {
+std::uint64_t g_fieldVisits = 0;
+}  // namespace
+
+std::uint64_t FieldVisitCount() {
+    return g_fieldVisits;
+}
+
+void NoteFieldVisit() {
+    ++g_fieldVisits;
+}
+
 namespace detail {
 
 const TypeInfo* FindType(std::type_index type) {

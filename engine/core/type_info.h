@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,6 +180,11 @@ void VisitValue(V& value, FieldVisitor& visitor) {
     }
 }
 
+// Fields visited by name so far (a visit may write the field behind its setter): values kept from
+// a component's fields are stale once this has moved.
+std::uint64_t FieldVisitCount();
+void NoteFieldVisit();
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, FieldVisitor&)> visit;
@@ -214,6 +220,7 @@ public:
     TypeBuilder& Field(std::string name, M C::*field) {
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
         info_.fields.push_back({std::move(name), [field](Component& owner, FieldVisitor& v) {
+                                    NoteFieldVisit();
                                     VisitValue(static_cast<C&>(owner).*field, v);
                                 }});
         return *this;
@@ -225,6 +232,7 @@ public:
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
         info_.fields.push_back(
             {std::move(name), [record, field](Component& owner, FieldVisitor& v) {
+                 NoteFieldVisit();
                  VisitValue((static_cast<C&>(owner).*record).*field, v);
              }});
         return *this;

@@ -61,6 +61,25 @@ void Image::Fill(Rgba8 color) {
     }
 }
 
+void Image::FillRect(int x, int y, int width, int height, Rgba8 color) {
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + width);
+    const int y1 = std::min(height_, y + height);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    std::uint8_t* first = &bytes_[static_cast<std::size_t>(y0) * pitch() + x0 * 4];
+    for (int i = 0; i < x1 - x0; ++i) {
+        std::memcpy(first + static_cast<std::size_t>(i) * 4, pixel, 4);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int row = y0 + 1; row < y1; ++row) {
+        std::memcpy(&bytes_[static_cast<std::size_t>(row) * pitch() + x0 * 4], first, rowBytes);
+    }
+}
+
 Image Image::Grey() const {
     Image grey = *this;
     for (std::size_t i = 0; i < grey.bytes_.size(); i += 4) {

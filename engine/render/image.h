@@ -30,6 +30,8 @@ public:
     Rgba8 Pixel(int x, int y) const;
     void SetPixel(int x, int y, Rgba8 color);
     void Fill(Rgba8 color);
+    // Fills the pixels of [x, x + width) x [y, y + height) that lie inside the picture.
+    void FillRect(int x, int y, int width, int height, Rgba8 color);
 
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }

@@ -393,8 +393,8 @@ inline void CopyTexels(std::uint8_t* d, const std::uint8_t* s, std::int64_t n) {
 // Spans of a triangle whose texels were laid out like its box beforehand (with its colour, when
 // that is flat).
 template <bool kFlat, BlendMode kBlend>
-void FillFromBox(Image& target, PixelRect box, BoxTexels texels, const Triangle& tri,
-                 const Edge (&edges)[3]) {
+void FillFromBox(Image& target, PixelRect box, PixelRect whole, BoxTexels texels,
+                 const Triangle& tri, const Edge (&edges)[3]) {
     for (int row = box.y; row < box.yMax(); ++row) {
         std::int64_t first = box.x;
         std::int64_t last = box.xMax() - 1;
@@ -410,18 +410,18 @@ void FillFromBox(Image& target, PixelRect box, BoxTexels texels, const Triangle&
         std::uint8_t* d = target.data() + static_cast<std::size_t>(row) * target.pitch() +
                           static_cast<std::size_t>(first) * 4;
         const std::uint8_t* s = texels.data +
-                                static_cast<std::ptrdiff_t>(row - box.y) * texels.pitch +
-                                static_cast<std::ptrdiff_t>(first - box.x) * 4;
+                                static_cast<std::ptrdiff_t>(row - whole.y) * texels.pitch +
+                                static_cast<std::ptrdiff_t>(first - whole.x) * 4;
         const std::int64_t n = last - first + 1;
         if constexpr (kFlat) {
             if (texels.opaqueBegin != nullptr) {
                 // Before, inside and after the row's opaque run.
-                const std::int64_t from = first - box.x;
+                const std::int64_t from = first - whole.x;
                 const std::int64_t to = from + n;
                 const std::int64_t begin =
-                    std::clamp<std::int64_t>(texels.opaqueBegin[row - box.y], from, to);
+                    std::clamp<std::int64_t>(texels.opaqueBegin[row - whole.y], from, to);
                 const std::int64_t end =
-                    std::clamp<std::int64_t>(texels.opaqueEnd[row - box.y], begin, to);
+                    std::clamp<std::int64_t>(texels.opaqueEnd[row - whole.y], begin, to);
                 CopyTexels<kBlend>(d, s, begin - from);
                 std::memcpy(d + (begin - from) * 4, s + (begin - from) * 4,
                             static_cast<std::size_t>(end - begin) * 4);
@@ -448,17 +448,20 @@ void FillFromBox(Image& target, PixelRect box, BoxTexels texels, const Triangle&
     }
 }
 
+// `box`: the pixels to fill; `whole`: the triangle's pixels inside the target, of which `box` is
+// the part inside the clip (texels are laid out and kept for the whole, so that a draw cut to
+// any region samples as the uncut one does).
 template <BlendMode kBlend>
-void Fill(Image& target, PixelRect box, const Image* texture, const Triangle& tri,
+void Fill(Image& target, PixelRect box, PixelRect whole, const Image* texture, const Triangle& tri,
           const Edge (&edges)[3], const ResampleSource* cached) {
     if (texture) {
         const BoxTexels texels =
-            AxisAlignedTexels(box, *texture, tri, tri.flat ? FlatColor(tri) : kWhite, cached);
+            AxisAlignedTexels(whole, *texture, tri, tri.flat ? FlatColor(tri) : kWhite, cached);
         if (texels.data) {
             if (tri.flat) {
-                FillFromBox<true, kBlend>(target, box, texels, tri, edges);
+                FillFromBox<true, kBlend>(target, box, whole, texels, tri, edges);
             } else {
-                FillFromBox<false, kBlend>(target, box, texels, tri, edges);
+                FillFromBox<false, kBlend>(target, box, whole, texels, tri, edges);
             }
         } else if (tri.flat) {
             FillSpans<true, true, kBlend>(target, box, texture, tri, edges);
@@ -545,15 +548,21 @@ void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
         const auto lastCentre = [](std::int64_t high) {
             return FloorDiv(high - kSubpixel / 2, kSubpixel);
         };
-        const std::int64_t x0 = std::max<std::int64_t>(firstCentre(minX), clip.x);
-        const std::int64_t x1 = std::min<std::int64_t>(lastCentre(maxX), clip.xMax() - 1);
-        const std::int64_t y0 = std::max<std::int64_t>(firstCentre(minY), clip.y);
-        const std::int64_t y1 = std::min<std::int64_t>(lastCentre(maxY), clip.yMax() - 1);
+        const std::int64_t wx0 = std::max<std::int64_t>(firstCentre(minX), 0);
+        const std::int64_t wx1 = std::min<std::int64_t>(lastCentre(maxX), target.width() - 1);
+        const std::int64_t wy0 = std::max<std::int64_t>(firstCentre(minY), 0);
+        const std::int64_t wy1 = std::min<std::int64_t>(lastCentre(maxY), target.height() - 1);
+        const std::int64_t x0 = std::max<std::int64_t>(wx0, clip.x);
+        const std::int64_t x1 = std::min<std::int64_t>(wx1, clip.xMax() - 1);
+        const std::int64_t y0 = std::max<std::int64_t>(wy0, clip.y);
+        const std::int64_t y1 = std::min<std::int64_t>(wy1, clip.yMax() - 1);
         if (x1 < x0 || y1 < y0) {
             continue;
         }
         const PixelRect box{static_cast<int>(x0), static_cast<int>(y0),
                             static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1)};
+        const PixelRect whole{static_cast<int>(wx0), static_cast<int>(wy0),
+                              static_cast<int>(wx1 - wx0 + 1), static_cast<int>(wy1 - wy0 + 1)};
 
         tri.flat = tri.v[0].color == tri.v[1].color && tri.v[0].color == tri.v[2].color;
         if (texture) {
@@ -567,9 +576,9 @@ void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
             }
         }
         if (blend == BlendMode::Replace) {
-            Fill<BlendMode::Replace>(target, box, texture, tri, edges, cached);
+            Fill<BlendMode::Replace>(target, box, whole, texture, tri, edges, cached);
         } else {
-            Fill<BlendMode::Over>(target, box, texture, tri, edges, cached);
+            Fill<BlendMode::Over>(target, box, whole, texture, tri, edges, cached);
         }
     }
 }

@@ -20,9 +20,19 @@ void Renderer::RequestOrientation(Orientation orientation) {
 }
 
 void Renderer::BeginFrame(ColorF clear) {
+    ++screenVersion_;
     target_.reset();
     clips_.clear();
     ClearScreen(clear);
+}
+
+void Renderer::BeginRegion(const PixelRect& region, ColorF clear) {
+    ++screenVersion_;
+    target_.reset();
+    clips_.clear();
+    const PixelRect inside = region.Intersect({0, 0, width(), height()});
+    clips_.push_back(inside);
+    ClearScreenRegion(inside, clear);
 }
 
 bool Renderer::SavePng(const std::filesystem::path& path, const Texture* target) {
@@ -89,6 +99,8 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
     Submit(target_.get(), texture, material == Material::Grey, vertices, indices, blend, clip);
     if (target_) {
         target_->MarkDrawn();
+    } else {
+        ++screenVersion_;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -43,6 +44,17 @@ public:
     void BeginFrame(ColorF clear);
     // Shows the frame (a window back end presents it; the software one keeps it in memory).
     virtual void Present() = 0;
+    // Whether the screen keeps its pixels from one frame to the next, so that a frame may redraw
+    // only what changed (BeginRegion) and show only that (PresentRegions).
+    virtual bool keepsFrame() const { return false; }
+    // Starts drawing into the kept screen within `region` only: the target is the screen, the
+    // clip stack holds `region`, and its pixels are cleared to `clear`. Pop the clip when done.
+    void BeginRegion(const PixelRect& region, ColorF clear);
+    // Shows the regions redrawn since the last frame (all of the screen by default).
+    virtual void PresentRegions(std::span<const PixelRect> regions) {
+        static_cast<void>(regions);
+        Present();
+    }
 
     // The pixels of the screen or of a render target, as this back end sees them.
     virtual Image ReadPixels(const Texture* target = nullptr) = 0;
@@ -52,6 +64,8 @@ public:
     // into the screen. A texture that is not a render target is refused with an error.
     void SetTarget(std::shared_ptr<Texture> target);
     const std::shared_ptr<Texture>& target() const { return target_; }
+    // Counts the changes to the screen's pixels (frames begun, draws into the screen).
+    std::uint64_t screenVersion() const { return screenVersion_; }
     int targetWidth() const;
     int targetHeight() const;
 
@@ -99,12 +113,18 @@ protected:
                         std::span<const Vertex> vertices, std::span<const int> indices,
                         BlendMode blend, PixelRect clip) = 0;
     virtual void ClearScreen(ColorF color) = 0;
+    // Clears part of the screen (only called on a back end that keeps its frame).
+    virtual void ClearScreenRegion(const PixelRect& region, ColorF color) {
+        static_cast<void>(region);
+        ClearScreen(color);
+    }
 
 private:
     PixelRect currentClip() const;
 
     std::shared_ptr<Texture> target_;
     std::vector<PixelRect> clips_;
+    std::uint64_t screenVersion_ = 0;
     Mesh scratch_;
     std::vector<Vertex> greyVertices_;
 };

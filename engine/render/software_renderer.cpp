@@ -40,10 +40,26 @@ void SoftwareRenderer::Submit(Texture* target, const Texture* texture, bool grey
     RasterizeTriangles(into, clip, source, vertices, indices, blend, &cached);
 }
 
+void SoftwareRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    static_cast<void>(regions);
+    frameDone_ = true;
+}
+
 void SoftwareRenderer::ClearScreen(ColorF color) {
     resampled_.NextFrame();
+    frameDone_ = false;
     screen_.Fill({ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),
                   ChannelToByte(color.a)});
+}
+
+void SoftwareRenderer::ClearScreenRegion(const PixelRect& region, ColorF color) {
+    if (frameDone_) {
+        resampled_.NextFrame();
+        frameDone_ = false;
+    }
+    screen_.FillRect(region.x, region.y, region.width, region.height,
+                     {ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),
+                      ChannelToByte(color.a)});
 }
 
 }  // namespace engine::render

@@ -6,8 +6,9 @@
 
 namespace engine::render {
 
-// Draws into an RGBA8 picture in memory; render targets are drawn in their own pixels.
-class SoftwareRenderer final : public Renderer {
+// Draws into an RGBA8 picture in memory; render targets are drawn in their own pixels. The
+// picture is kept between frames, so a frame may redraw only regions of it.
+class SoftwareRenderer : public Renderer {
 public:
     SoftwareRenderer(int width, int height);
 
@@ -15,7 +16,9 @@ public:
     int height() const override { return screen_.height(); }
     // Resizing drops the picture: the screen is transparent black until the next frame.
     void Resize(int width, int height) override;
-    void Present() override {}
+    void Present() override { frameDone_ = true; }
+    bool keepsFrame() const override { return true; }
+    void PresentRegions(std::span<const PixelRect> regions) override;
     // The screen reads back opaque, as a window shows it.
     Image ReadPixels(const Texture* target = nullptr) override;
 
@@ -29,9 +32,13 @@ protected:
                 std::span<const Vertex> vertices, std::span<const int> indices, BlendMode blend,
                 PixelRect clip) override;
     void ClearScreen(ColorF color) override;
+    void ClearScreenRegion(const PixelRect& region, ColorF color) override;
+    Image& mutableScreen() { return screen_; }
 
 private:
     Image screen_;
+    // Set once a frame is shown: the next clear starts a new frame for the resample cache.
+    bool frameDone_ = true;
     ResampleCache resampled_;
 };
 

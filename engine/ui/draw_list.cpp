@@ -1,5 +1,7 @@
 #include "engine/ui/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -17,8 +19,51 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+template <class T>
+bool SameBytes(const std::vector<T>& a, std::size_t aFirst, const std::vector<T>& b,
+               std::size_t bFirst, std::size_t count) {
+    return count == 0 || std::memcmp(a.data() + aFirst, b.data() + bFirst, count * sizeof(T)) == 0;
+}
+
 bool SameRect(const render::RectF& a, const render::RectF& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool Touches(const render::PixelRect& a, const render::PixelRect& b) {
+    return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
+}
+
+render::PixelRect Union(const render::PixelRect& a, const render::PixelRect& b) {
+    const int x0 = std::min(a.x, b.x);
+    const int y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+// Screen coordinates beyond this are off any screen.
+constexpr float kCoordinateLimit = 1 << 20;
+
+long long Area(const render::PixelRect& r) {
+    return static_cast<long long>(r.width) * r.height;
+}
+
+// Adds `box`, merging it with any region it touches when the merged box wastes little.
+void AddRegion(std::vector<render::PixelRect>& regions, render::PixelRect box) {
+    if (box.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < regions.size();) {
+        const render::PixelRect merged = Union(regions[i], box);
+        if (Touches(regions[i], box) &&
+            Area(merged) <= (Area(regions[i]) + Area(box)) * 5 / 4 + 64) {
+            box = merged;
+            regions[i] = regions.back();
+            regions.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    regions.push_back(box);
 }
 
 }  // namespace
@@ -48,9 +93,40 @@ void UiDrawList::Add(const render::Texture* texture, render::Material material, 
     command.vertexCount = vertices.size();
     command.firstIndex = indices_.size();
     command.indexCount = indices.size();
-    commands_.push_back(command);
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     indices_.insert(indices_.end(), indices.begin(), indices.end());
+    command.bounds = BoundsOf(command, command.firstVertex, command.vertexCount);
+    commands_.push_back(command);
+}
+
+render::PixelRect UiDrawList::BoundsOf(const Command& command, std::size_t first,
+                                       std::size_t count) const {
+    if (count == 0) {
+        return {};
+    }
+    float x0 = vertices_[first].position.x;
+    float x1 = x0;
+    float y0 = vertices_[first].position.y;
+    float y1 = y0;
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+        const render::PointF p = vertices_[i].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // A pixel is drawn when its centre is inside: one pixel of margin covers the rounding.
+    const auto low = [](float v) {
+        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) - 1;
+    };
+    const auto high = [](float v) {
+        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) + 1;
+    };
+    render::PixelRect box{low(x0), low(y0), 0, 0};
+    box.width = high(x1) - box.x;
+    box.height = high(y1) - box.y;
+    box = box.Intersect({0, 0, width_, height_});
+    return command.clipped ? box.Intersect(render::PixelRect::Covering(command.clip)) : box;
 }
 
 void UiDrawList::Draw(render::Renderer& renderer) const {
@@ -65,6 +141,94 @@ void UiDrawList::Draw(render::Renderer& renderer) const {
             renderer.PopClip();
         }
     }
+}
+
+void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region) {
+    for (const Command& command : commands_) {
+        if (!Touches(command.bounds, region) || command.bounds.Intersect(region).empty()) {
+            continue;
+        }
+        if (command.clipped) {
+            renderer.PushClip(command.clip);
+        }
+        const std::span<const render::Vertex> vertices =
+            std::span(vertices_).subspan(command.firstVertex, command.vertexCount);
+        const std::span<const int> indices =
+            std::span(indices_).subspan(command.firstIndex, command.indexCount);
+        if (command.bounds.Intersect(region) == command.bounds || indices.size() < 24) {
+            renderer.DrawTriangles(command.texture, vertices, indices, command.material);
+        } else {
+            // A large mesh (the particles of a whole table) mostly misses the region.
+            regionIndices_.clear();
+            const int count = static_cast<int>(vertices.size());
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                float x0 = 0;
+                float x1 = 0;
+                float y0 = 0;
+                float y1 = 0;
+                bool valid = true;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const int index = indices[i + k];
+                    if (index < 0 || index >= count) {
+                        valid = false;
+                        break;
+                    }
+                    const render::PointF p = vertices[index].position;
+                    x0 = k == 0 ? p.x : std::min(x0, p.x);
+                    x1 = k == 0 ? p.x : std::max(x1, p.x);
+                    y0 = k == 0 ? p.y : std::min(y0, p.y);
+                    y1 = k == 0 ? p.y : std::max(y1, p.y);
+                }
+                if (valid && x1 + 1 >= static_cast<float>(region.x) &&
+                    x0 - 1 <= static_cast<float>(region.xMax()) &&
+                    y1 + 1 >= static_cast<float>(region.y) &&
+                    y0 - 1 <= static_cast<float>(region.yMax())) {
+                    regionIndices_.insert(regionIndices_.end(), indices.begin() + i,
+                                          indices.begin() + i + 3);
+                }
+            }
+            if (!regionIndices_.empty()) {
+                renderer.DrawTriangles(command.texture, vertices, regionIndices_, command.material);
+            }
+        }
+        if (command.clipped) {
+            renderer.PopClip();
+        }
+    }
+}
+
+void UiDrawList::AddDamage(const Command& command, std::vector<render::PixelRect>& regions) const {
+    const bool quads =
+        command.vertexCount % 4 == 0 && command.indexCount == command.vertexCount / 4 * 6;
+    if (!quads) {
+        AddRegion(regions, command.bounds);
+        return;
+    }
+    for (std::size_t q = 0; q < command.vertexCount; q += 4) {
+        AddRegion(regions, BoundsOf(command, command.firstVertex + q, 4));
+    }
+}
+
+bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>& regions) const {
+    regions.clear();
+    if (width_ != shown.width_ || height_ != shown.height_ || clear_.r != shown.clear_.r ||
+        clear_.g != shown.clear_.g || clear_.b != shown.clear_.b || clear_.a != shown.clear_.a ||
+        commands_.size() != shown.commands_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& now = commands_[i];
+        const Command& before = shown.commands_[i];
+        if (!now.SameAs(before) ||
+            !SameBytes(vertices_, now.firstVertex, shown.vertices_, before.firstVertex,
+                       now.vertexCount) ||
+            !SameBytes(indices_, now.firstIndex, shown.indices_, before.firstIndex,
+                       now.indexCount)) {
+            shown.AddDamage(before, regions);
+            AddDamage(now, regions);
+        }
+    }
+    return true;
 }
 
 bool UiDrawList::Command::SameAs(const Command& other) const {

@@ -20,6 +20,14 @@ public:
              const std::vector<int>& indices);
     // Draws every mesh, in order, into the renderer's current target.
     void Draw(render::Renderer& renderer) const;
+    // Draws, in order, the triangles that can touch `region` (the renderer's clip holds it).
+    void DrawRegion(render::Renderer& renderer, const render::PixelRect& region);
+
+    // The screen regions whose pixels differ between this list and `shown` (drawn last): for
+    // each mesh that differs, the boxes of its old and new quads (of the whole mesh when it is
+    // not made of quads), merged. False when the lists differ in screen size, clear colour or
+    // the sequence of meshes: then the whole screen is to be drawn.
+    bool Damage(const UiDrawList& shown, std::vector<render::PixelRect>& regions) const;
 
     const render::ColorF& clearColor() const { return clear_; }
     std::size_t size() const { return commands_.size(); }
@@ -39,6 +47,8 @@ private:
         std::size_t vertexCount = 0;
         std::size_t firstIndex = 0;
         std::size_t indexCount = 0;
+        // Screen pixels the mesh can touch.
+        render::PixelRect bounds;
 
         bool SameAs(const Command& other) const;
     };
@@ -47,8 +57,14 @@ private:
     int height_ = 0;
     render::ColorF clear_;
     std::vector<Command> commands_;
+    // The pixels the vertices [first, first + count) can touch, within the command's clip.
+    render::PixelRect BoundsOf(const Command& command, std::size_t first, std::size_t count) const;
+    void AddDamage(const Command& command, std::vector<render::PixelRect>& regions) const;
+
     std::vector<render::Vertex> vertices_;
     std::vector<int> indices_;
+    // Indices of the triangles that touch the region being drawn.
+    std::vector<int> regionIndices_;
 };
 
 }  // namespace engine

@@ -243,6 +243,7 @@ const std::vector<UiDrawItem>& UiSystem::Collect() {
 }
 
 void UiSystem::RenderFrame(render::Renderer& renderer) {
+    redrawn_.clear();
     BuildDrawList(renderer, frame_);
     if (presentOnlyChanges_ && !redrawRequested_ && frame_ == shown_) {
         // A running tween (one waiting out its delay, say) keeps the frames coming.
@@ -251,14 +252,45 @@ void UiSystem::RenderFrame(render::Renderer& renderer) {
         }
         return;
     }
+    const bool partial = presentOnlyChanges_ && !redrawRequested_ && RedrawChangedRegions(renderer);
     redrawRequested_ = false;
-    renderer.BeginFrame(frame_.clearColor());
-    frame_.Draw(renderer);
+    if (!partial) {
+        renderer.BeginFrame(frame_.clearColor());
+        frame_.Draw(renderer);
+    }
     if (keepLastFrame_) {
         lastFrame_ = renderer.ReadPixels();
     }
-    renderer.Present();
+    if (partial) {
+        renderer.PresentRegions(damage_);
+        redrawn_ = damage_;
+    } else {
+        renderer.Present();
+    }
     std::swap(frame_, shown_);
+    shownScreenVersion_ = renderer.screenVersion();
+}
+
+bool UiSystem::RedrawChangedRegions(render::Renderer& renderer) {
+    // The screen must still hold shown_, drawn by this system.
+    if (!renderer.keepsFrame() || shownScreenVersion_ == 0 ||
+        renderer.screenVersion() != shownScreenVersion_ || !frame_.Damage(shown_, damage_)) {
+        return false;
+    }
+    long long area = 0;
+    for (const render::PixelRect& region : damage_) {
+        area += static_cast<long long>(region.width) * region.height;
+    }
+    // Past half of the screen one whole pass costs less.
+    if (2 * area > static_cast<long long>(renderer.width()) * renderer.height()) {
+        return false;
+    }
+    for (const render::PixelRect& region : damage_) {
+        renderer.BeginRegion(region, frame_.clearColor());
+        frame_.DrawRegion(renderer, region);
+        renderer.PopClip();
+    }
+    return true;
 }
 
 void UiSystem::DrawCanvases(render::Renderer& renderer) {

@@ -52,8 +52,11 @@ public:
     // Draws a whole frame: clear, every canvas, then Present.
     void RenderFrame(render::Renderer& renderer);
     // With this on (a window), RenderFrame draws and presents only a frame that differs from the
-    // one shown last, and tells the engine when it skipped one.
+    // one shown last, and tells the engine when it skipped one. On a renderer that keeps its
+    // frame, only the regions that changed are drawn again and shown.
     void SetPresentOnlyChanges(bool on) { presentOnlyChanges_ = on; }
+    // The regions the last frame drew again; empty when it drew the whole frame or nothing.
+    const std::vector<render::PixelRect>& redrawnRegions() const { return redrawn_; }
     // The next RenderFrame draws and presents even an unchanged frame (the window was exposed).
     void RequestRedraw() { redrawRequested_ = true; }
     // Draws the canvases into whatever target the renderer has.
@@ -95,6 +98,9 @@ private:
     friend class DrawOrderWalker;
 
     void BuildDrawList(const render::Renderer& renderer, UiDrawList& list);
+    // Draws the regions of the shown frame that differ from frame_; false when the whole frame
+    // is to be drawn instead.
+    bool RedrawChangedRegions(render::Renderer& renderer);
     bool DrawOrderCurrent() const;
     void RebuildDrawOrder();
 
@@ -110,6 +116,10 @@ private:
     // The frame being built and the one last shown.
     UiDrawList frame_;
     UiDrawList shown_;
+    // The renderer's screen version just after shown_ was drawn (0: nothing shown yet).
+    std::uint64_t shownScreenVersion_ = 0;
+    std::vector<render::PixelRect> damage_;
+    std::vector<render::PixelRect> redrawn_;
 
     bool drawOrderBuilt_ = false;
     std::uint64_t drawOrderVersion_ = 0;

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/type_info.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace engine::testing {
@@ -161,6 +166,91 @@ TEST_F(RectTransformTest, AnchorsPlaceTheRectInItsParent) {
     ExpectNear(badge->localPosition(), {0, 0, 0});
     panel->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 100);
     EXPECT_EQ(panel->rect().width, 100);
+}
+
+// Writes one Vector2 field as an animation or a template does: by name, behind the setter.
+class Vec2Writer final : public FieldVisitor {
+public:
+    explicit Vec2Writer(Vector2 value) : value_(value) {}
+    void Int(int&) override {}
+    void Int64(long long&) override {}
+    void Float(float&) override {}
+    void Double(double&) override {}
+    void Bool(bool&) override {}
+    void String(std::string&) override {}
+    void Vec2(Vector2& value) override { value = value_; }
+    void Vec3(Vector3&) override {}
+    void Quat(Quaternion&) override {}
+    void Colour(Color&) override {}
+    void RectValue(Rect&) override {}
+    void Enum(int&) override {}
+    void ObjectRef(RefAccess&) override {}
+    void List(ListAccess&) override {}
+
+private:
+    Vector2 value_;
+};
+
+// World matrices and rectangles are kept between reads: every way of changing what feeds them
+// must show in the next read.
+TEST_F(RectTransformTest, KeptWorldValuesFollowEveryChange) {
+    RectTransform* canvas = MakeRect("Canvas", nullptr);
+    canvas->SetSizeDelta({1000, 2000});
+    RectTransform* panel = MakeRect("Panel", canvas);
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({1, 1});
+    panel->SetSizeDelta({0, 0});
+    RectTransform* leaf = MakeRect("Leaf", panel);
+    leaf->SetAnchorMin({1, 1});
+    leaf->SetAnchorMax({1, 1});
+    leaf->SetSizeDelta({10, 10});
+    RectTransform* other = MakeRect("Other", nullptr);
+    other->SetSizeDelta({600, 800});
+    other->SetLocalPosition({-300, 0, 0});
+    ExpectNear(leaf->position(), {500, 1000, 0});
+    EXPECT_EQ(leaf->rect().width, 10);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position;
+    };
+    const Case cases[] = {
+        {"the parent's size",
+         [&] {
+             canvas->SetSizeDelta({400, 600});
+         },
+         {200, 300, 0}},
+        {"the parent's scale",
+         [&] {
+             canvas->SetLocalScale({2, 2, 1});
+         },
+         {400, 600, 0}},
+        {"the parent's rotation",
+         [&] {
+             canvas->SetLocalEulerAngles({0, 0, 90});
+         },
+         {-600, 400, 0}},
+        {"a size written by name",
+         [&] {
+             Vec2Writer writer({-200, -200});
+             panel->typeInfo().FindField("sizeDelta")->visit(*panel, writer);
+         },
+         {-400, 200, 0}},
+        {"a new parent", [&] { panel->transform()->SetParent(other, false); }, {-100, 300, 0}},
+        {"the new parent's place",
+         [&] {
+             other->SetLocalPosition({0, 0, 0});
+         },
+         {200, 300, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        static_cast<void>(leaf->localToWorldMatrix());
+        c.change();
+        ExpectNear(leaf->position(), c.position);
+        ExpectNear(leaf->GetWorldCorners()[0], leaf->TransformPoint({-5, -5, 0}));
+    }
 }
 
 }  // namespace

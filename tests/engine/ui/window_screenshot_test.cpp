@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl_surface_renderer.h"
 #include "tests/engine/ui/sample_screen.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -81,6 +85,55 @@ TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
     }
     // Edges may round differently; the picture is the same.
     EXPECT_LT(different, kWidth * kHeight / 100);
+}
+
+// The surface back end's window shows exactly the headless picture, and showing regions copies
+// only those.
+TEST_F(SampleScreenTest, WindowSurfaceShowsTheHeadlessPictureAndOnlyTheRegionsAsked) {
+    if (std::getenv("SPIDER_WINDOW_TESTS") == nullptr) {
+        GTEST_SKIP() << "window tests run under xvfb-run";
+    }
+    auto window = render::SdlSurfaceRenderer::Create({"UI test", kWidth, kHeight, false});
+    if (window == nullptr) {
+        GTEST_SKIP() << "no X display";
+    }
+    if (window->width() != kWidth || window->height() != kHeight) {
+        GTEST_SKIP() << "the window manager gave another size";
+    }
+    const auto shownPixel = [&](int x, int y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window->window());
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint32 value = 0;
+        std::memcpy(&value, row + x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return render::Rgba8{r, g, b, 255};
+    };
+    SampleScreen screen;
+    host_.Step();
+    const render::Image headless = renderer_.ReadPixels();
+    window->BeginFrame({0, 0, 0, 1});
+    ui_.DrawCanvases(*window);
+    window->Present();
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            different += !(shownPixel(x, y) == headless.Pixel(x, y));
+        }
+    }
+    EXPECT_EQ(different, 0);
+
+    // A white frame drawn whole, then shown in one region only.
+    window->BeginFrame({1, 1, 1, 1});
+    const render::PixelRect region{10, 20, 30, 40};
+    window->PresentRegions({&region, 1});
+    EXPECT_EQ(shownPixel(10, 20), (render::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(shownPixel(39, 59), (render::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(shownPixel(40, 20), headless.Pixel(40, 20));
+    EXPECT_EQ(shownPixel(kWidth / 2, kHeight / 2), headless.Pixel(kWidth / 2, kHeight / 2));
 }
 
 }  // namespace
