@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/input/raycaster.h"
 
 namespace engine {
 
@@ -68,6 +70,57 @@ void TestHost::PointerUp(Vector2 position, int pointerId) {
 void TestHost::Tap(Vector2 position, int pointerId) {
     PointerDown(position, pointerId);
     PointerUp(position, pointerId);
+}
+
+void TestHost::Drag(Vector2 from, Vector2 to, int moves, int pointerId) {
+    PointerDown(from, pointerId);
+    Step();
+    for (int i = 1; i <= moves; ++i) {
+        PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)),
+                    pointerId);
+        Step();
+    }
+    PointerUp(to, pointerId);
+    Step();
+}
+
+Vector2 TestHost::CentreOnScreen(const GameObject& object) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        const Vector3 position = object.transform()->position();
+        return {position.x, position.y};
+    }
+    const auto corners = rect->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+GameObject* TestHost::TopHitAt(Vector2 position) {
+    const auto hits = Raycaster::RaycastAll(position);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+std::string TestHost::PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const Transform* up = object.transform()->parent(); up != nullptr; up = up->parent()) {
+        path = up->gameObject()->name() + "/" + path;
+    }
+    return path;
+}
+
+std::string TestHost::TapObject(const GameObject& target, int pointerId) {
+    const Vector2 centre = CentreOnScreen(target);
+    const GameObject* top = TopHitAt(centre);
+    if (top != nullptr && top->transform()->IsChildOf(target.transform())) {
+        Tap(centre, pointerId);
+        return {};
+    }
+    std::string answer = "the centre of " + PathOf(target) + " (" +
+                         std::to_string(static_cast<int>(centre.x)) + ", " +
+                         std::to_string(static_cast<int>(centre.y)) + ") ";
+    if (top == nullptr) {
+        return answer + "hits nothing";
+    }
+    return answer + "is under " + PathOf(*top);
 }
 
 void TestHost::KeyDown(KeyCode key) {

@@ -95,6 +95,20 @@ public:
     void PointerUp(Vector2 position, int pointerId = 0);
     // Down and up at the same place, in the same frame.
     void Tap(Vector2 position, int pointerId = 0);
+    // A finger pressed at `from`, moved along the line to `to` in `moves` frames, and lifted at
+    // `to`; the frames run here.
+    void Drag(Vector2 from, Vector2 to, int moves = 8, int pointerId = 0);
+
+    // The centre of an object's drawn rectangle on the screen (pixels, origin bottom left).
+    static Vector2 CentreOnScreen(const GameObject& object);
+    // The top-most ray-cast hit at a screen point, null when nothing is there.
+    static GameObject* TopHitAt(Vector2 position);
+    // "Canvas/Dialog/Panel/Close".
+    static std::string PathOf(const GameObject& object);
+    // Taps the centre of `target`'s drawn rectangle when the top-most ray-cast hit there is
+    // `target` or one of its children, and answers empty. Otherwise taps nothing and answers what
+    // a finger would touch instead.
+    std::string TapObject(const GameObject& target, int pointerId = 0);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     void PressKey(KeyCode key);

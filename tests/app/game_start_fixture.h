@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_start.h"
@@ -28,6 +29,7 @@
 #include "shell/startup/loading_scene.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
+#include "tests/framework/finger.h"
 
 namespace spider_app {
 
@@ -114,6 +116,70 @@ protected:
             m_renderer.SavePng(std::string(folder) + "/" + name + ".png");
         }
         return m_renderer.screen();
+    }
+
+    // Taps the centre of `target` as a finger does, through the ray casts of the UI (one is made
+    // for the tap when none runs), then runs `frames` frames. The test fails, naming what lies on
+    // top, when the tap would not reach it.
+    void Tap(const engine::GameObject* target, int frames = 2) {
+        std::optional<engine::UiSystem> own;
+        if (engine::UiSystem::current() == nullptr) {
+            own.emplace(engine(), nullptr);
+        }
+        engine::UiSystem::current()->UpdateCanvases();
+        TapThrough(host(), target);
+        Step(kFrame, frames);
+    }
+    // A tap at a point of the screen (pixels, origin bottom left) that goes to whatever lies on
+    // top there (which must be `onTop` or one of its children, when given), then `frames`
+    // frames.
+    void TapAt(engine::Vector2 point, int frames = 2, const engine::GameObject* onTop = nullptr) {
+        std::optional<engine::UiSystem> own;
+        if (engine::UiSystem::current() == nullptr) {
+            own.emplace(engine(), nullptr);
+        }
+        engine::UiSystem::current()->UpdateCanvases();
+        if (onTop != nullptr) {
+            const engine::GameObject* top = engine::TestHost::TopHitAt(point);
+            EXPECT_TRUE(top != nullptr && top->transform()->IsChildOf(onTop->transform()))
+                << "a tap at " << point.x << "," << point.y << " meant for "
+                << engine::TestHost::PathOf(*onTop) << " hits "
+                << (top != nullptr ? engine::TestHost::PathOf(*top) : "nothing");
+        }
+        host().Tap(point);
+        Step(kFrame, frames);
+    }
+    void Tap(const engine::Component* target, int frames = 2) {
+        Tap(target != nullptr ? target->gameObject() : nullptr, frames);
+    }
+    // Taps as Tap does and checks that the player sees an answer: the screen drawn after the
+    // frames differs from the one before in more than `share` of its pixels. Answers the picture
+    // after.
+    engine::render::Image TapAndSee(const engine::GameObject* target, int frames = 2,
+                                    double share = 0.002) {
+        std::optional<engine::UiSystem> own;
+        if (engine::UiSystem::current() == nullptr) {
+            own.emplace(engine(), nullptr);
+        }
+        engine::UiSystem& ui = *engine::UiSystem::current();
+        if (m_renderer.width() != engine::Screen::width() ||
+            m_renderer.height() != engine::Screen::height()) {
+            m_renderer.Resize(engine::Screen::width(), engine::Screen::height());
+        }
+        ui.UpdateCanvases();
+        ui.RenderFrame(m_renderer);
+        const engine::render::Image before = m_renderer.screen();
+        const std::string name = target != nullptr ? engine::TestHost::PathOf(*target) : "";
+        Tap(target, frames);
+        ui.UpdateCanvases();
+        ui.RenderFrame(m_renderer);
+        EXPECT_GT(ChangedShare(before, m_renderer.screen()), share)
+            << "the screen shows no answer to a tap on " << name;
+        return m_renderer.screen();
+    }
+    engine::render::Image TapAndSee(const engine::Component* target, int frames = 2,
+                                    double share = 0.002) {
+        return TapAndSee(target != nullptr ? target->gameObject() : nullptr, frames, share);
     }
 
     // False boots a player never asked the experience question, who is asked before the deal.

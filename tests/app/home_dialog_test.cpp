@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,7 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "native/event_log.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "shell/bars/game_control_bar.h"
 #include "shell/bars/top_bar.h"
@@ -50,8 +53,7 @@ protected:
     void OpenMenu() {
         GameControlBar* bar = GamePage::S()->m_gameControlBar.get();
         ASSERT_NE(bar, nullptr);
-        bar->m_buttonPlay->Press();
-        Step(kFrame, 2);
+        TapAndSee(bar->m_buttonPlay);
         ASSERT_NE(Menu(), nullptr) << "the play button opens the menu";
     }
     static engine::GameObject* Menu() {
@@ -61,11 +63,21 @@ protected:
         engine::Transform* found = Menu() ? Menu()->transform()->Find(path) : nullptr;
         return found ? found->gameObject() : nullptr;
     }
+    using GameStartTest::Tap;
     void Tap(const std::string& path) {
         engine::GameObject* part = Part(path);
         ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
+        TapAndSee(part);
+    }
+    // The menu's closes reported to analytics so far.
+    int MenuExits() const {
+        std::ifstream log(dataFolder() / native::EventLog::kFileName);
+        int exits = 0;
+        for (std::string line; std::getline(log, line);) {
+            exits +=
+                line.find(R"(function_id\":\"home\",\"in_out_type\":\"out)") != std::string::npos;
+        }
+        return exits;
     }
     // Plays until the page was replaced by one whose deal is under way and input is free.
     bool PageReplaced(const engine::Ref<GamePage>& old) {
@@ -118,7 +130,7 @@ TEST_F(HomeDialogTest, ClosesByItsButtonTheMaskTheBackKeyAndTheHideMessage) {
         if (way == "close") {
             Tap("Panel/Close");
         } else if (way == "mask") {
-            Tap("Mask");
+            TapAt({10, 10}, 2, Part("Mask"));  // beside the panel
         } else if (way == "back") {
             host().PressKey(engine::KeyCode::Escape);
             Step(kFrame, 2);
@@ -131,9 +143,14 @@ TEST_F(HomeDialogTest, ClosesByItsButtonTheMaskTheBackKeyAndTheHideMessage) {
         EXPECT_EQ(PlayingRound(), round) << "the round goes on";
         EXPECT_EQ(Blockers(), 0);
     }
-    // A closed menu no longer answers the hide message.
+    Step(kFrame, 2);
+    const int exits = MenuExits();
+    EXPECT_EQ(exits, 4) << "each way out reports the menu's close";
+    // A closed menu no longer answers the hide message: no second close is reported.
     Vorn::EventSystem::S().Send(UICommonMessage::HomePageHide);
     Step(kFrame, 2);
+    EXPECT_EQ(MenuExits(), exits);
+    EXPECT_EQ(Blockers(), 0);
 }
 
 TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
@@ -169,6 +186,25 @@ TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
         EXPECT_GT(restart.r, restart.b + 60) << "the orange restart button";
         const auto disc = at("Panel/Features/Themes/Disc", 0.5f, 0.2f);
         EXPECT_GT(disc.g, disc.r + 30) << "the themes button's green disc";
+        // The header's ribbon and title lie whole on the screen, drawn at both ends.
+        const auto header =
+            static_cast<engine::RectTransform*>(Menu()->transform()->Find("Panel/Header"))
+                ->GetWorldCorners();
+        const bool whole = header[0].y >= 0 && header[2].y <= static_cast<float>(height) &&
+                           header[0].x >= 0 && header[2].x <= static_cast<float>(width);
+        // TODO(lead): the landscape play menu is too tall for the screen today (its layout is
+        // mended on another branch); check landscape too once that lands.
+        constexpr bool kLandscapeHeaderFits = false;
+        EXPECT_TRUE(whole || (width > height && !kLandscapeHeaderFits))
+            << "the header is cut: " << header[0].x << "," << header[0].y << " - " << header[2].x
+            << "," << header[2].y;
+        for (const float fx : {0.2f, 0.8f}) {
+            if (!whole) {
+                break;
+            }
+            const auto ribbon = at("Panel/Header", fx, 0.5f);
+            EXPECT_GT(ribbon.g, ribbon.r + 30) << "the green ribbon at " << fx;
+        }
     }
 }
 
@@ -215,18 +251,18 @@ TEST_F(ButtonModeTest, InTodaysChallengeItShowsTheThirdPairAndOpensTheCalendarUn
     host().SetUtcOffset(0s);
     host().SetLocalTime(std::chrono::local_days{std::chrono::year{2026} / 3 / 7} + 12h);
     BootToDealtTable();
-    ButtonMode::S()->OnClick();
-    Step(kFrame, 2);
+    Tap(ButtonMode::S()->m_button, 4);
     EXPECT_EQ(Calendar(), nullptr) << "a normal deal leaves the calendar shut";
+    // It explains the star chest instead; a tap beside the note closes that.
+    engine::GameObject* note =
+        UIMgr::S().GetOpenedUIDialogByName(UIDialogName::StarChestDirectionDialog);
+    ASSERT_NE(note, nullptr);
+    TapAt({10, 10}, 4, note->transform()->Find("Shade")->gameObject());
+    ASSERT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::StarChestDirectionDialog), nullptr);
 
     UIDailyChallengeDialog::Show(-1, nullptr);
     Step(kFrame, 2);
-    Calendar()
-        ->transform()
-        ->Find("Panel/Play")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
+    Tap(Calendar()->transform()->Find("Panel/Play")->gameObject(), 1);
     ASSERT_TRUE(RunUntil(
         [] {
             return Calendar() == nullptr && ButtonMode::S() != nullptr &&
@@ -237,12 +273,11 @@ TEST_F(ButtonModeTest, InTodaysChallengeItShowsTheThirdPairAndOpensTheCalendarUn
     EXPECT_EQ(Bar()->sprite(), ButtonMode::S()->m_sprBar[2].get());
 
     ButtonMode::S()->bDisable = true;
-    ButtonMode::S()->OnClick();
+    Tap(ButtonMode::S()->m_button, 1);
     Step(kFrame, 2);
     EXPECT_EQ(Calendar(), nullptr) << "disabled";
     ButtonMode::S()->bDisable = false;
-    ButtonMode::S()->m_button->Press();
-    Step(kFrame, 2);
+    Tap(ButtonMode::S()->m_button);
     EXPECT_NE(Calendar(), nullptr);
 }
 

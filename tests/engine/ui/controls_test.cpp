@@ -41,6 +41,30 @@ TEST_F(ControlsTest, TapReachesTheTopMostButtonOnly) {
     EXPECT_EQ(below, 1);
 }
 
+TEST_F(ControlsTest, ATapAtAnObjectsCentreReachesItOrNamesWhatLiesOnTop) {
+    int clicks = 0;
+    Button* button = MakeButton("Button", canvas_->transform(), {20, 20}, {100, 60});
+    button->onClick().AddListener([&] { ++clicks; });
+    Make<Text>("Label", button->transform(), {0, 0}, {100, 60});
+    host_.Step();  // lays the canvas out
+    EXPECT_EQ(TestHost::CentreOnScreen(*button->gameObject()).x, 120);
+    EXPECT_EQ(host_.TapObject(*button->gameObject()), "");
+    host_.Step();
+    EXPECT_EQ(clicks, 1);
+
+    auto* shade = Make<Image>("Shade", canvas_->transform(), {0, 0}, {200, 200});
+    shade->SetColor(Color{0, 0, 0, 0});
+    const std::string answer = host_.TapObject(*button->gameObject());
+    EXPECT_NE(answer.find("is under Canvas/Shade"), std::string::npos) << answer;
+    host_.Step();
+    EXPECT_EQ(clicks, 1);
+    shade->gameObject()->SetActive(false);
+
+    // A drag path: down, moves beyond the threshold, up elsewhere; no click.
+    host_.Drag({120, 120}, {10, 10});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, RaysPassThroughNonTargetsAndNonBlockingGroups) {
     int clicks = 0;
     MakeButton("Button", canvas_->transform(), {0, 0}, {100, 100})->onClick().AddListener([&] {

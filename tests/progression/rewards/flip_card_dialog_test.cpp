@@ -73,7 +73,7 @@ TEST_F(FlipCardDialogTest, ThePickedCardPaysTheValueOnItsFace) {
 
     UIAdRewardCard* chosen = Flip()->m_cards[2].get();
     const int value = chosen->coins();
-    chosen->m_buttonMain->Press();
+    Tap(chosen->m_buttonMain, 1);
     EXPECT_FALSE(Shown(Flip()->m_closeButton.get()));
     Step(kFrame, 30);
     EXPECT_TRUE(chosen->isOpen());
@@ -94,7 +94,7 @@ TEST_F(FlipCardDialogTest, ThePickedCardPaysTheValueOnItsFace) {
     ASSERT_NE(Flip(), nullptr) << "after a pick only the claim leaves";
 
     const int coins = DataMgr::S().player().coins();
-    Flip()->m_claimButton->Press();
+    Tap(Flip()->m_claimButton, 1);
     EXPECT_EQ(DataMgr::S().adInfo().todayFlipCardCount(), 2);
     EXPECT_EQ(DataMgr::S().player().coins(), coins + value);
     ASSERT_TRUE(RunUntil([] { return Flip() == nullptr; }, 8)) << "closes after the coin flight";
@@ -143,7 +143,7 @@ TEST_F(FlipCardDialogTest, TheCardsDealInARowOnALandscapeScreen) {
     };
     onScreen(Flip()->m_textClickHint.get());
     onScreen(Flip()->m_closeButton.get());
-    Flip()->m_cards[0]->m_buttonMain->Press();
+    Tap(Flip()->m_cards[0]->m_buttonMain, 1);
     ASSERT_TRUE(RunUntil(
         [] { return Shown(Flip()->m_claimButton.get()) && !ADMgr::S().m_adIsPresenting; }, 8));
     onScreen(Flip()->m_claimButton.get());

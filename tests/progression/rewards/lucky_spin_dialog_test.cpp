@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
@@ -14,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "native/ad_break_screen.h"
 #include "progression/rewards/lucky_spin_guide.h"
 #include "progression/rewards/lucky_spin_prizes.h"
 #include "tests/progression/rewards/reward_screen_fixture.h"
@@ -75,7 +78,7 @@ protected:
         ASSERT_NE(Spin(), nullptr);
         Step(kFrame, 6);
         ASSERT_TRUE(Shown(Spin()->m_buttonSpinNow.get()));
-        Spin()->m_buttonSpinNow->Press();
+        Tap(Spin()->m_buttonSpinNow, 1);
     }
     void ExpectUnclaimedSpin(const std::function<void()>& leave) {
         PlayerPrefsMgr::SetInt(LuckySpinPrizes::kClaimCountKey, 2, true);
@@ -97,9 +100,37 @@ protected:
     bool RunUntilResult() {
         return RunUntil([] { return Shown(Spin()->m_buttonClose.get()); }, 12);
     }
+    static bool VideoShowing() {
+        return engine::GameObject::Find(native::AdBreakScreen::kObjectName) != nullptr;
+    }
+    // Spins a wheel past the guided free claim and taps the claim, which plays the stand-in's
+    // video; `watched` lets it run to its end, otherwise its close is tapped at once. Answers the
+    // coins before the claim and the drawn prize.
+    std::pair<int, int> ClaimByVideo(bool watched) {
+        PlayerPrefsMgr::SetInt(LuckySpinPrizes::kClaimCountKey, 2, true);
+        LuckySpinGuide::ForceFinish();
+        LuckySpinDialog::Show(40, [this] { ++m_closed; });
+        StartSpin();
+        EXPECT_TRUE(RunUntilResult());
+        const int amount =
+            LuckySpinPrizes::kBonusNum[static_cast<std::size_t>(Spin()->bonusIndex())];
+        const int before = DataMgr::S().player().coins();
+        Tap(Spin()->m_buttonBonus, 1);
+        EXPECT_TRUE(RunUntil(VideoShowing, 2)) << "the claim plays a video";
+        EXPECT_EQ(DataMgr::S().player().coins(), before) << "nothing before the video ends";
+        EXPECT_FALSE(Spin()->isWatchedVideo);
+        if (watched) {
+            EXPECT_TRUE(RunUntil([] { return !VideoShowing(); }, 6));
+        } else {
+            Tap(host().Find(std::string(native::AdBreakScreen::kObjectName) + "/Close"));
+        }
+        return {before, amount};
+    }
+
+    int m_closed = 0;
 };
 
-TEST_F(LuckySpinDialogTest, TheWheelStopsOnTheDrawnSegmentAndTheClaimPaysTwiceItByVideo) {
+TEST_F(LuckySpinDialogTest, TheWheelStopsOnTheDrawnSegmentAndTheGuidedClaimPaysTwiceItFree) {
     BootForRewards();
     engine::Random::InitState(2026);
     int closed = 0;
@@ -130,7 +161,7 @@ TEST_F(LuckySpinDialogTest, TheWheelStopsOnTheDrawnSegmentAndTheClaimPaysTwiceIt
     EXPECT_GT(award.r, 150) << "the prize panel over the wheel";
 
     const int before = DataMgr::S().player().coins();
-    spin->m_buttonBonus->Press();
+    Tap(spin->m_buttonBonus, 1);
     ASSERT_TRUE(RunUntil([] { return Spin() == nullptr || Spin()->isWatchedVideo; }, 8));
     ASSERT_NE(Spin(), nullptr);
     EXPECT_EQ(DataMgr::S().player().coins(), before + 2 * amount) << "paid at once";
@@ -143,6 +174,28 @@ TEST_F(LuckySpinDialogTest, TheWheelStopsOnTheDrawnSegmentAndTheClaimPaysTwiceIt
     EXPECT_EQ(DataMgr::S().player().coins(), before + 2 * amount);
 }
 
+TEST_F(LuckySpinDialogTest, AClaimByAWatchedVideoPaysTwiceThePrize) {
+    BootForRewards(R"({"adBreakSeconds": 3})");
+    const auto [before, amount] = ClaimByVideo(true);
+    ASSERT_TRUE(RunUntil([] { return Spin() == nullptr || Spin()->isWatchedVideo; }, 2));
+    ASSERT_NE(Spin(), nullptr);
+    EXPECT_EQ(DataMgr::S().player().coins(), before + 2 * amount) << "paid when it ends";
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(LuckySpinPrizes::kClaimCountKey, 0), 3);
+    ASSERT_TRUE(RunUntil([] { return Spin() == nullptr; }, 8)) << "closes after the coin flight";
+    EXPECT_EQ(m_closed, 1);
+}
+
+TEST_F(LuckySpinDialogTest, AClaimByAVideoClosedEarlyPaysNothing) {
+    BootForRewards(R"({"adBreakSeconds": 3})");
+    const auto [before, amount] = ClaimByVideo(false);
+    ASSERT_TRUE(RunUntil([] { return Spin() == nullptr; }, 4)) << "the wheel closes";
+    EXPECT_FALSE(VideoShowing());
+    EXPECT_EQ(m_closed, 1);
+    Step(kFrame, 30);
+    EXPECT_EQ(DataMgr::S().player().coins(), before) << amount << " not paid";
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(LuckySpinPrizes::kClaimCountKey, 0), 2);
+}
+
 // An unclaimed spin, left by the back key or for want of a video, pays nothing and leaves the
 // claim count, so the next wheel has the same weights.
 TEST_F(LuckySpinDialogTest, TheBackKeyAfterTheSpinClosesWithoutAPrize) {
@@ -152,10 +205,7 @@ TEST_F(LuckySpinDialogTest, TheBackKeyAfterTheSpinClosesWithoutAPrize) {
 
 TEST_F(LuckySpinDialogTest, AClaimWithoutAVideoClosesWithoutAPrize) {
     BootForRewards(R"({"adBreakSeconds": 0.5, "adFill": {"rewardedvideo": false}})");
-    ExpectUnclaimedSpin([this] {
-        Spin()->m_buttonBonus->Press();
-        Step(kFrame, 2);
-    });
+    ExpectUnclaimedSpin([this] { Tap(Spin()->m_buttonBonus); });
 }
 
 // In landscape the wheel shrinks to the screen's height: its title, pointer, claim and close

@@ -8,6 +8,7 @@
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
@@ -88,7 +89,7 @@ TEST_F(RewardButtonsTest, TheGameSpinButtonOpensTheWheelAndReturnsAfterAnUnclaim
     const auto face = Near(shot, button->transform()->Find("Content/Face"), -66, -78);
     EXPECT_GT(face.r, face.b + 60) << "the red-rimmed wheel button";
 
-    button->m_buttonContent->Press();
+    Tap(button->m_buttonContent, 1);
     EXPECT_EQ(SpinMessages::ids, (std::vector<int>{kGameAppear, kGameDisappear}));
     ASSERT_NE(Spin(), nullptr);
     EXPECT_EQ(Spin()->videoADID, ButtonSpin::kGameAdId);
@@ -96,14 +97,20 @@ TEST_F(RewardButtonsTest, TheGameSpinButtonOpensTheWheelAndReturnsAfterAnUnclaim
     EXPECT_FALSE(button->isShow());
     EXPECT_FLOAT_EQ(SlotWidth(button), 0) << "the row closes up";
 
-    Spin()->ButtonClose_Click();
-    Step(kFrame, 2);
-    ASSERT_EQ(Spin(), nullptr);
-    // Re-activated after the recurrence interval (300 s), it still waits for the appear
-    // interval, which counts enablings since the last showing: the next page shows it.
-    Step(301, 1);
-    Step(kFrame, 2);
-    EXPECT_FALSE(button->isShow());
+    // Spun and left unclaimed.
+    ASSERT_TRUE(RunUntil([] { return Shown(Spin()->m_buttonSpinNow.get()); }, 1));
+    Tap(Spin()->m_buttonSpinNow);
+    ASSERT_TRUE(RunUntil([] { return Shown(Spin()->m_buttonClose.get()); }, 12));
+    Tap(Spin()->m_buttonClose);
+    ASSERT_TRUE(RunUntil([] { return Spin() == nullptr; }, 2));
+    // Re-activated after the recurrence interval (300 s of game time, which a frame advances
+    // by a third of a second at most), it shows again; so does the next page's.
+    const double frame = engine::Time::maximumDeltaTime();
+    Step(frame, static_cast<int>(295 / frame));
+    EXPECT_FALSE(button->m_isActive) << "not before the interval";
+    Step(frame, static_cast<int>(6 / frame));
+    EXPECT_TRUE(button->m_isActive) << "re-activated after it";
+    EXPECT_TRUE(button->isShow()) << "and shown again";
     NewPage();
     ButtonSpin* next = GameSpin();
     ASSERT_TRUE(RunUntil([next] { return next->isShow(); }, 4));

@@ -82,7 +82,7 @@ TEST_F(RewardCardTest, DriftStartsByIndexAndATapStopsItButNotThePulse) {
     EXPECT_TRUE(card->m_imageLight->gameObject()->activeSelf()) << "the light came on";
 
     card->ActiveClick(true);
-    card->m_buttonMain->Press();
+    Tap(card->m_buttonMain, 1);
     EXPECT_EQ(m_tapped, card);
     const engine::Vector2 stopped = Content(card)->anchoredPosition();
     Step(kFrame, 60);
