@@ -88,8 +88,10 @@ protected:
 TEST_F(InputSystemTest, TapGoesToTheTopMostTargetOnly) {
     MakeRecorder("Below", {0, 0, 100, 100});
     MakeRecorder("Above", {0, 0, 50, 50});
-    X, "Above down", "Above up", "Above click"
-}));
+    host_.Tap({10, 10});
+    host_.Step();
+    EXPECT_EQ(journal_,
+              (std::vector<std::string>{"Above enter", "Above down", "Above up", "Above click"}));
 }
 
 // A quick tap (a touchpad's, or a finger's within one frame) comes down and up before a frame
