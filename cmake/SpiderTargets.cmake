@@ -70,6 +70,26 @@ function(spider_test name)
                          PROPERTIES TIMEOUT 300)
 endfunction()
 
+# spider_window_test(NAME SOURCES a_test.cpp ... DEPS lib ...)
+# A GoogleTest executable that needs a real window: it runs as one CTest test on a virtual X
+# server of its own (scripts/with-xvfb), so CI runs it too; everything else stays headless.
+function(spider_window_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    spider_sources_present(${name} present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main
+                                          spider_build_flags)
+    target_compile_definitions(${name} PRIVATE
+        SPIDER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        SPIDER_STREAMING_ASSETS_DIR="${SPIDER_STREAMING_ASSETS_DIR}")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT SDL_VIDEODRIVER=x11)
+endfunction()
+
 # spider_benchmark(NAME SOURCES a_bench.cpp ... DEPS lib ...)
 function(spider_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -69,6 +69,7 @@ void TestHost::PointerUp(Vector2 position, int pointerId) {
 
 void TestHost::Tap(Vector2 position, int pointerId) {
     PointerDown(position, pointerId);
+    Step();
     PointerUp(position, pointerId);
 }
 

@@ -93,7 +93,8 @@ public:
     void PointerDown(Vector2 position, int pointerId = 0);
     void PointerMove(Vector2 position, int pointerId = 0);
     void PointerUp(Vector2 position, int pointerId = 0);
-    // Down and up at the same place, in the same frame.
+    // A quick tap: down, one frame run, then up at the same place (delivered, with its click, by
+    // the next frame).
     void Tap(Vector2 position, int pointerId = 0);
     // A finger pressed at `from`, moved along the line to `to` in `moves` frames, and lifted at
     // `to`; the frames run here.

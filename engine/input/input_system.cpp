@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/input/raycaster.h"
@@ -111,10 +112,22 @@ void InputSystem::StartFrame() {
     }
 }
 
-void InputSystem::Process(const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
+void InputSystem::Process(const std::vector<InputEvent>& incoming) {
+    std::vector<InputEvent> events = std::exchange(heldOver_, {});
+    events.insert(events.end(), incoming.begin(), incoming.end());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& event = events[i];
         if (!Accepts(event)) {
             continue;
+        }
+        if (const auto poll = polls_.find(event.pointerId);
+            event.type == InputEventType::PointerUp && poll != polls_.end() &&
+            poll->second.downThisFrame) {
+            // As on a phone, a touch is seen beginning in one frame and ending in a later one:
+            // the lift, and all that came after it, waits for the next frame.
+            heldOver_.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
+            engine_.RequestWake(0);
+            return;
         }
         switch (event.type) {
             case InputEventType::PointerDown:

@@ -52,8 +52,9 @@ public:
     // True when a ray cast at the pointer's last position hits anything.
     bool IsPointerOverGameObject(int pointerId = 0) const;
 
-    // Delivers events now (the input stage calls it with the queue's events).
-    void Process(const std::vector<InputEvent>& events);
+    // Delivers events now (the input stage calls it with the queue's events). The lift of a
+    // pointer that went down in this frame, and every event after it, waits for the next frame.
+    void Process(const std::vector<InputEvent>& incoming);
 
     // ---- state read by Input ----
     struct PointerPoll {
@@ -103,6 +104,7 @@ private:
     std::vector<KeyCode> down_;
     std::vector<KeyCode> up_;
     std::string text_;
+    std::vector<InputEvent> heldOver_;
 };
 
 // Polling of this frame's input (mouse, touches and keys), as the input stage left it.

@@ -55,7 +55,8 @@ TEST_F(FrameTest, StagesRunInTheDocumentedOrder) {
     probe->order = &order;
     probe->StartCoroutine(Probe(&order));
     Object::Destroy(probe);
-    host.Tap({1, 2});
+    host.PointerDown({1, 2});
+    host.PointerUp({1, 2});
     host.PressKey(KeyCode::Escape);
 
     host.Step();

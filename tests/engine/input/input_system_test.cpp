@@ -94,6 +94,29 @@ TEST_F(InputSystemTest, TapGoesToTheTopMostTargetOnly) {
               (std::vector<std::string>{"Above enter", "Above down", "Above up", "Above click"}));
 }
 
+// A quick tap (a touchpad's, or a finger's within one frame) comes down and up before a frame
+// runs: the touch is seen beginning in one frame and ending, with its click, in the next, so code
+// that polls for a touch that began never meets the click in the same frame.
+TEST_F(InputSystemTest, ATapWithinOneFrameEndsInTheNext) {
+    MakeRecorder("Button", {0, 0, 50, 50});
+    host_.PointerDown({10, 10});
+    host_.PointerUp({10, 10});
+    host_.KeyDown(KeyCode::Escape);
+    host_.Step();
+    EXPECT_EQ(journal_, (std::vector<std::string>{"Button enter", "Button down"}));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "what came after the lift waits with it";
+    EXPECT_EQ(host_.engine().SecondsUntilDue(), 0) << "the next frame is due at once";
+    host_.Step();
+    EXPECT_EQ(journal_, (std::vector<std::string>{"Button enter", "Button down", "Button up",
+                                                  "Button click"}));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    host_.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputSystemTest, EventsBubbleToTheFirstParentWithAHandler) {
     GameObject* parent = GameObject::Create("Parent");
     auto* clicks = parent->AddComponent<ClickOnly>();
@@ -111,7 +134,7 @@ TEST_F(InputSystemTest, ReleasingElsewhereGivesNoClick) {
     host_.PointerDown({5, 5});
     host_.PointerMove({25, 5});
     host_.PointerUp({25, 5});
-    host_.Step();
+    host_.Step(2);
     EXPECT_EQ(journal_,
               (std::vector<std::string>{"A enter", "A down", "A exit", "B enter", "A up"}));
 }
@@ -145,7 +168,7 @@ TEST_F(InputSystemTest, DragTakenByAParentCancelsTheChildsClick) {
     host_.PointerDown({50, 50});
     host_.PointerMove({50, 80});
     host_.PointerUp({50, 80});
-    host_.Step();
+    host_.Step(2);
     EXPECT_EQ(clicks->clicks, 0);
     EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "List begin"), 1);
 }

@@ -47,18 +47,14 @@ TEST_F(SampleScreenTest, HeadlessRenderShowsTheDialog) {
     EXPECT_TRUE(Near(PixelAt(5, 5), {0, 0, 0, 255}));
 }
 
-// Runs under its own CTest entry through xvfb-run, which sets SPIDER_WINDOW_TESTS. In the plain
-// run a window would open on whatever display the shell has, and the graphics driver's threads
-// can crash LeakSanitizer at exit.
+// Its CTest entry runs it on a virtual X server (scripts/with-xvfb); without a display it skips.
 TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
-    if (std::getenv("SPIDER_WINDOW_TESTS") == nullptr) {
-        GTEST_SKIP() << "window tests run under xvfb-run";
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no X display (CTest runs this on a virtual one)";
     }
     [[maybe_unused]] DriverAllocationsIgnored ignored;
     auto window = render::SdlRenderer::Create({"UI test", kWidth, kHeight, false});
-    if (window == nullptr) {
-        GTEST_SKIP() << "no X display";
-    }
+    ASSERT_NE(window, nullptr) << "a window on the display";
     if (window->width() != kWidth || window->height() != kHeight) {
         GTEST_SKIP() << "the window manager gave another size";
     }
@@ -90,13 +86,11 @@ TEST_F(SampleScreenTest, WindowScreenshotMatchesTheHeadlessOne) {
 // The surface back end's window shows exactly the headless picture, and showing regions copies
 // only those.
 TEST_F(SampleScreenTest, WindowSurfaceShowsTheHeadlessPictureAndOnlyTheRegionsAsked) {
-    if (std::getenv("SPIDER_WINDOW_TESTS") == nullptr) {
-        GTEST_SKIP() << "window tests run under xvfb-run";
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no X display (CTest runs this on a virtual one)";
     }
     auto window = render::SdlSurfaceRenderer::Create({"UI test", kWidth, kHeight, false});
-    if (window == nullptr) {
-        GTEST_SKIP() << "no X display";
-    }
+    ASSERT_NE(window, nullptr);
     if (window->width() != kWidth || window->height() != kHeight) {
         GTEST_SKIP() << "the window manager gave another size";
     }
