@@ -210,13 +210,9 @@ TEST_F(ControlBarTest, UndoAndHintButtonsDriveTheTable) {
     const int hints = round->hintNum();
     Press(Bar()->m_buttonHint.get());
     EXPECT_EQ(round->hintNum(), hints + 1);
-    // TODO(lead): a tap through the pointer is also a touch that GamePage::Update takes as the
-    // end of the hint, in the frame the hint starts; turn this on with the hint's mend.
-    constexpr bool kHintSurvivesItsOwnTap = false;
-    if (kHintSurvivesItsOwnTap) {
-        EXPECT_TRUE(RunUntil([] { return Bar()->m_goHintStep->activeSelf(); }, 2))
-            << "the hint sequence shows its box";
-    }
+    // The tap that starts the hint is not taken as a touch that ends it.
+    EXPECT_TRUE(RunUntil([] { return Bar()->m_goHintStep->activeSelf(); }, 2))
+        << "the hint sequence shows its box";
 }
 
 TEST_F(ControlBarTest, TheSettingsButtonOpensTheSettings) {
