@@ -85,7 +85,8 @@ using BasicTaskList = std::vector<std::unique_ptr<BasicTask>>;
 template <class T>
 T* FindTaskOfExactType(const BasicTaskList& tasks) {
     for (const auto& task : tasks) {
-        if (task && typeid(*task) == typeid(T)) {
+        const BasicTask* found = task.get();
+        if (found != nullptr && typeid(*found) == typeid(T)) {
             return static_cast<T*>(task.get());
         }
     }
