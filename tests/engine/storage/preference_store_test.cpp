@@ -242,6 +242,15 @@ const Damage kDamages[] = {
      }},
     {"a database of something else",
      [](const fs::path& file) { SqliteDatabase(file).Execute("CREATE TABLE scores (x)"); }},
+    {"a schema format the library does not know",
+     [](const fs::path& file) {
+         SqliteDatabase(file).Execute(
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "value NOT NULL)");
+         std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
+         header.seekp(44);  // the schema format number
+         header.write("\0\0\0\x63", 4);
+     }},
 };
 
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
