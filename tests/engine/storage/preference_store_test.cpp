@@ -278,6 +278,23 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// This file passes the integrity check on opening; its pages fail only when a save writes them.
+TEST_F(PreferenceStoreTest, AFileDamagedOnlyForWritingIsMovedAsideAndEverythingIsSaved) {
+    fs::create_directories(m_folder);
+    fs::copy_file(fs::path(SPIDER_SOURCE_DIR) / "tests/fuzz/corpus/prefs_store/damaged_on_write",
+                  StoreFile());
+    {
+        PreferenceStore store(m_folder);
+        store.SetInt("coins", 250);
+        LogCapture log;
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(log.Contains(LogType::Error, "moved aside"));
+    }
+    EXPECT_EQ(SetAsideFiles().size(), 1u);
+    const PreferenceStore store(m_folder);
+    EXPECT_EQ(store.GetInt("coins"), 250);
+}
+
 TEST_F(PreferenceStoreTest, StoredRowOfUnknownFormIsSkippedAndTheRestKept) {
     {
         PreferenceStore store(m_folder);
