@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RyIServer::OnResponse(engine::WebResult{200, body, {}}, postData, events);
 
     fuzz::Require(sorted.raised == 1, "every finished request is answered once");
-    const auto reply = engine::json::Parse(body);
+    const auto reply = JsonHelper::ToObject(body);
     const bool isObject = reply && reply->is_object();
     const Json* err = isObject ? engine::json::Member(*reply, "err") : nullptr;
     const bool refused = err != nullptr && err->is_string();
