@@ -46,7 +46,7 @@ protected:
     void BootToBar() {
         BootToDealtTable();
         ASSERT_TRUE(RunUntil(
-            [this] { return Container() != nullptr && Container()->anchoredPosition().y == 0; }, 8))
+            [] { return Container() != nullptr && Container()->anchoredPosition().y == 0; }, 8))
             << "the bar slides in after the deal " << UIMgr::S().GetOpenedUIDialogCount() << " "
             << (Container() != nullptr ? Container()->anchoredPosition().y : 1.0f);
     }
