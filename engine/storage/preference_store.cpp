@@ -94,7 +94,9 @@ void PreferenceStore::Open() {
     } catch (const SqliteError& error) {
         m_database.reset();
         m_values.clear();
-        if (!error.IsDamage()) {
+        // Opening a store file, which is small, runs out of memory only on a header that names
+        // absurd sizes.
+        if (!error.IsDamage() && !error.IsOutOfMemory()) {
             Log::Error("Preference store " + m_filePath.string() +
                        " cannot be opened; changes are kept in memory only: " + error.what());
             return;

@@ -32,6 +32,10 @@ bool SqliteError::IsDamage() const {
             std::string_view(what()).find("unsupported file format") != std::string_view::npos);
 }
 
+bool SqliteError::IsOutOfMemory() const {
+    return (m_code & 0xff) == SQLITE_NOMEM;
+}
+
 SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : m_database(database) {
     Check(m_database,
           sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &m_statement,

@@ -19,6 +19,7 @@ public:
     int Code() const { return m_code; }
     // The file is not a database, its pages are damaged or its header names an unknown format.
     bool IsDamage() const;
+    bool IsOutOfMemory() const;
 
 private:
     int m_code;

@@ -242,6 +242,11 @@ const Damage kDamages[] = {
      }},
     {"a database of something else",
      [](const fs::path& file) { SqliteDatabase(file).Execute("CREATE TABLE scores (x)"); }},
+    {"a header naming sizes the library runs out of memory for",
+     [](const fs::path& file) {
+         fs::copy_file(fs::path(SPIDER_SOURCE_DIR) / "tests/fuzz/corpus/prefs_store/absurd_sizes",
+                       file);
+     }},
     {"a schema format the library does not know",
      [](const fs::path& file) {
          SqliteDatabase(file).Execute(
