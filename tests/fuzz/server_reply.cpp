@@ -92,16 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Require(sorted.raised == 1, "every finished request is answered once");
     const auto reply = JsonHelper::ToObject(body);
-    const bool isObject = reply && reply->is_object();
-    const Json* err = isObject ? engine::json::Member(*reply, "err") : nullptr;
+    const Json* err = reply ? JsonHelper::GetJsonData(*reply, "err") : nullptr;
     const bool refused = err != nullptr && err->is_string();
-    fuzz::Require(sorted.result.has_value() == (isObject && !refused),
-                  "only a reply object without an error text is a result");
+    fuzz::Require(sorted.result.has_value() == (reply.has_value() && !refused),
+                  "only a JSON reply without an error text is a result");
     fuzz::Require(!refused || sorted.error == err->get<std::string>(),
                   "the server's error text is handed on");
     fuzz::Require(!sorted.result || !sorted.error, "a result comes without an error");
-    fuzz::Require(sorted.granted == sorted.result.has_value(),
-                  "a reward is granted exactly for a result");
+    fuzz::Require(sorted.granted == (sorted.result && sorted.result->is_object()),
+                  "a reward is granted exactly for a result object");
     fuzz::Require(manager.reward().rewardId == RyReward::RewardType::None,
                   "the pending reward is the empty record");
     RyIServer::OnResponse(engine::WebResult{0, body, "timed out"}, postData, events);
