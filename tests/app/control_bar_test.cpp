@@ -106,7 +106,7 @@ TEST_F(ControlBarTest, TheBarIsDrawnOnTheTableInBothOrientationsAndHands) {
                              (left ? "_left" : "_right") + ".png");
             }
             // World units are screen pixels with y up.
-            const auto at = [&](engine::Transform* part, float dy = 0) {
+            const auto at = [&, height = height](engine::Transform* part, float dy = 0) {
                 const engine::Vector3 p = part->position();
                 return shot.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y + dy));
             };
