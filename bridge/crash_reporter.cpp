@@ -1,6 +1,5 @@
 #include "bridge/crash_reporter.h"
 
-#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -10,14 +9,6 @@
 #include "engine/core/application.h"
 #include "engine/json/json.h"
 #include "framework/debug_logger.h"
-
-namespace {
-
-int Truncated(float value) {
-    return static_cast<int>(std::trunc(value));
-}
-
-}  // namespace
 
 void CrashReporter::Describe(engine::TypeBuilder& type) {
     engine::Component::Describe(type);
@@ -106,11 +97,9 @@ void CrashReporter::HandleLog(const std::string& logString, const std::string& s
     const engine::NativeText discards =
         RyAppConfig::GetGameFunctionSettingString("CrashDiscards", std::string());
     if (!StartsWith(discards.value_or(""), stackTrace)) {
-        const int lines = Truncated(
-            RyAppConfig::GetGameFunctionSettingFloat("CrashLines", static_cast<float>(CrashLines)));
+        const int lines = RyAppConfig::GetGameFunctionSettingInt("CrashLines", CrashLines);
         const std::string payload = MakePayload(logString, stackTrace, lines);
-        const int eventId = Truncated(
-            RyAppConfig::GetGameFunctionSettingFloat("CrashId", static_cast<float>(CrashReportId)));
+        const int eventId = RyAppConfig::GetGameFunctionSettingInt("CrashId", CrashReportId);
         VelSta_Android::OnEvent(eventId, -1, payload);
     }
     StartCoroutine(QuitAfter(RyAppConfig::GetGameFunctionSettingFloat("CrashDelay", ExitDelay)));

@@ -1,6 +1,9 @@
 #include "bridge/ry_app_config.h"
 
+#include <cmath>
+
 #include "engine/native/native_registry.h"
+#include "framework/json_helper.h"
 
 namespace {
 
@@ -32,6 +35,23 @@ bool RyAppConfig::GetGameFunctionSettingBool(const std::string& function, bool d
 
 float RyAppConfig::GetGameFunctionSettingFloat(const std::string& function, float defaultValue) {
     return RyAppConfig_Android::GetGameFunctionSettingFloat(function, defaultValue);
+}
+
+int RyAppConfig::GetGameFunctionSettingInt(const std::string& function, int defaultValue) {
+    const float value = GetGameFunctionSettingFloat(function, static_cast<float>(defaultValue));
+    if (std::isnan(value)) {
+        return defaultValue;
+    }
+    return JsonHelper::GetInt(JsonHelper::Json(static_cast<double>(value)), defaultValue);
+}
+
+std::int64_t RyAppConfig::GetGameFunctionSettingLong(const std::string& function,
+                                                     std::int64_t defaultValue) {
+    const float value = GetGameFunctionSettingFloat(function, static_cast<float>(defaultValue));
+    if (std::isnan(value)) {
+        return defaultValue;
+    }
+    return JsonHelper::GetLong(JsonHelper::Json(static_cast<double>(value)), defaultValue);
 }
 
 engine::NativeText RyAppConfig::GetGameFunctionSettingString(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/native/native_value.h"
@@ -21,8 +22,12 @@ public:
 class RyAppConfig {
 public:
     static bool GetGameFunctionSettingBool(const std::string& function, bool defaultValue);
-    // Callers that need an integer truncate toward zero.
     static float GetGameFunctionSettingFloat(const std::string& function, float defaultValue);
+    // The remote float truncated toward zero and held to the integer's range; the default for a
+    // value that is not a number.
+    static int GetGameFunctionSettingInt(const std::string& function, int defaultValue);
+    static std::int64_t GetGameFunctionSettingLong(const std::string& function,
+                                                   std::int64_t defaultValue);
     // With a null default the native side is asked with "" and an empty answer becomes null.
     static engine::NativeText GetGameFunctionSettingString(const std::string& function,
                                                            const engine::NativeText& defaultValue);

@@ -87,15 +87,16 @@ int JsonHelper::GetInt(const Json& data, int defaults) {
 
 std::int64_t JsonHelper::GetLong(const Json& data, std::string_view key, std::int64_t defaults) {
     const Json* node = GetJsonData(data, key);
-    if (node == nullptr) {
-        return defaults;
-    }
-    switch (KindOf(*node)) {
+    return node == nullptr ? defaults : GetLong(*node, defaults);
+}
+
+std::int64_t JsonHelper::GetLong(const Json& data, std::int64_t defaults) {
+    switch (KindOf(data)) {
         case NumberKind::Int:
         case NumberKind::Long:
-            return node->get<std::int64_t>();
+            return data.get<std::int64_t>();
         case NumberKind::Double:
-            return TruncateToward0<std::int64_t>(node->get<double>());
+            return TruncateToward0<std::int64_t>(data.get<double>());
         case NumberKind::None:
             break;
     }

@@ -25,6 +25,8 @@ public:
     // The same, reading the node `data` itself.
     static int GetInt(const Json& data, int defaults);
     static std::int64_t GetLong(const Json& data, std::string_view key, std::int64_t defaults);
+    // An integer as it is; a double truncated toward zero (saturating).
+    static std::int64_t GetLong(const Json& data, std::int64_t defaults);
     static double GetDouble(const Json& data, std::string_view key, double defaults);
     static float GetFloat(const Json& data, std::string_view key, float defaults);
     // Booleans as they are; numbers are true when not 0 (a double narrowed to float first).

@@ -2,16 +2,20 @@
 // statistics, attribution and remote-settings classes of the phone's plugin.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/json/json.h"
 #include "engine/native/native_messages.h"
+#include "engine/storage/data_file.h"
 #include "native/desktop_native.h"
 
 namespace native {
@@ -32,16 +36,6 @@ void Send(const char* message, std::string text) {
 
 Json TextOrNull(const NativeText& text) {
     return text.has_value() ? Json(*text) : Json(nullptr);
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Writes beside the target and renames, so a crash never leaves half a file.
@@ -115,19 +109,19 @@ public:
     explicit LaunchDays(std::filesystem::path file) : file_(std::move(file)) {}
 
     void RecordToday() const {
-        std::set<std::string> days = Read();
-        if (days.insert(Today()).second) {
-            if (!WriteFileAtomically(file_, Json(days).dump())) {
+        std::optional<std::set<std::string>> days = Read();
+        if (days && days->insert(Today()).second) {
+            if (!WriteFileAtomically(file_, Json(*days).dump())) {
                 engine::Log::Error("Native launch days " + file_.string() + " cannot be written");
             }
         }
     }
 
-    int OpenDays() const { return static_cast<int>(Read().size()); }
+    int OpenDays() const { return static_cast<int>(Read().value_or(Days()).size()); }
 
     // Consecutive days up to the last launch.
     int OpenDaysInARow() const {
-        const std::set<std::string> days = Read();
+        const Days days = Read().value_or(Days());
         int count = 0;
         std::chrono::sys_days expected{};
         for (auto it = days.rbegin(); it != days.rend(); ++it) {
@@ -142,13 +136,21 @@ public:
     }
 
 private:
-    std::set<std::string> Read() const {
-        std::set<std::string> days;
-        const std::optional<std::string> text = ReadFile(file_);
-        if (!text) {
+    using Days = std::set<std::string>;
+
+    // Nothing for a file that is there but cannot be read: it is not to be written over.
+    std::optional<Days> Read() const {
+        Days days;
+        const engine::DataFile file = engine::ReadDataFile(file_);
+        if (file.state == engine::DataFile::State::Unreadable) {
+            engine::Log::Error("Native launch days " + file_.string() + " cannot be read (" +
+                               file.text + "); they are left as they are");
+            return std::nullopt;
+        }
+        if (file.state == engine::DataFile::State::Missing) {
             return days;
         }
-        const Json data = Json::parse(*text, nullptr, false);
+        const Json data = Json::parse(file.text, nullptr, false);
         if (!data.is_array()) {
             engine::Log::Error("Native launch days " + file_.string() + " are not a list; reset");
             return days;
@@ -168,11 +170,15 @@ private:
 class RemoteSettings {
 public:
     explicit RemoteSettings(const std::filesystem::path& file) {
-        const std::optional<std::string> text = ReadFile(file);
-        if (!text) {
+        const engine::DataFile read = engine::ReadDataFile(file);
+        if (read.state == engine::DataFile::State::Unreadable) {
+            engine::Log::Error("Remote settings " + file.string() + " cannot be read (" +
+                               read.text + "); the defaults are used");
+        }
+        if (read.state != engine::DataFile::State::Read) {
             return;
         }
-        const Json data = Json::parse(*text, nullptr, false, true);
+        const Json data = Json::parse(read.text, nullptr, false, true);
         if (data.is_object()) {
             values_ = data;
         } else {
@@ -269,8 +275,16 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeCloud() const {
     });
     cloud->Define("pullData", [file] {
         Json reply{{"errcode", 0}};
-        if (const std::optional<std::string> data = ReadFile(file)) {
-            reply["data"] = *data;
+        const engine::DataFile copy = engine::ReadDataFile(file);
+        if (copy.state == engine::DataFile::State::Read && engine::json::WritesExactly(copy.text)) {
+            reply["data"] = copy.text;
+        } else if (copy.state == engine::DataFile::State::Read) {
+            engine::Log::Error("The cloud copy " + file.string() + " is not valid UTF-8");
+            reply = Json{{"errcode", 5}, {"err", "the cloud copy is damaged"}};
+        } else if (copy.state == engine::DataFile::State::Unreadable) {
+            engine::Log::Error("The cloud copy " + file.string() + " cannot be read (" + copy.text +
+                               ")");
+            reply = Json{{"errcode", 5}, {"err", "the cloud copy cannot be read"}};
         }
         Send("onCloudPullData", reply.dump());
     });
@@ -435,7 +449,16 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeAppConfig() const {
     });
     config->Define("getGameFunctionSettingFloat", [remote](const std::string& key, float fallback) {
         const Json* value = remote->Find(key);
-        return value != nullptr && value->is_number() ? value->get<float>() : fallback;
+        if (value == nullptr || !value->is_number()) {
+            return fallback;
+        }
+        // Beyond float's range the phone's narrowing hands over an infinity.
+        const double number = value->get<double>();
+        if (std::fabs(number) > std::numeric_limits<float>::max()) {
+            constexpr float kInfinity = std::numeric_limits<float>::infinity();
+            return number > 0 ? kInfinity : -kInfinity;
+        }
+        return static_cast<float>(number);
     });
     config->Define("getGameFunctionSettingString", [remote](const std::string& key,
                                                             const NativeText& fallback) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/storage/data_file.h"
 
 namespace native {
 namespace {
@@ -49,15 +50,18 @@ bool IsDeviceId(const std::string& text) {
 
 std::string LoadOrMakeDeviceId(const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / kDeviceIdFile;
-    {
-        std::ifstream in(file);
-        std::string kept;
-        if (in && std::getline(in, kept)) {
-            if (IsDeviceId(kept)) {
-                return kept;
-            }
-            engine::Log::Error("Device id file " + file.string() + " is damaged; making a new id");
+    const engine::DataFile kept = engine::ReadDataFile(file);
+    if (kept.state == engine::DataFile::State::Unreadable) {
+        engine::Log::Error("Device id file " + file.string() + " cannot be read (" + kept.text +
+                           "); this run uses a new id and the file is left as it is");
+        return MakeUuid();
+    }
+    if (kept.state == engine::DataFile::State::Read) {
+        const std::string line = kept.text.substr(0, kept.text.find('\n'));
+        if (IsDeviceId(line)) {
+            return line;
         }
+        engine::Log::Error("Device id file " + file.string() + " is damaged; making a new id");
     }
     const std::string id = MakeUuid();
     std::error_code error;

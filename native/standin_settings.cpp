@@ -1,11 +1,11 @@
 #include "native/standin_settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/storage/data_file.h"
 
 namespace native {
 namespace {
@@ -88,13 +88,14 @@ bool StandInSettings::Fills(std::string_view kind) const {
 StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     StandInSettings settings;
     const std::filesystem::path file = dataFolder / kFileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const engine::DataFile read = engine::ReadDataFile(file);
+    if (read.state == engine::DataFile::State::Unreadable) {
+        Warn(file, "cannot be read (" + read.text + "); every switch is off");
+    }
+    if (read.state != engine::DataFile::State::Read) {
         return settings;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json root = Json::parse(text.str(), nullptr, false, true);
+    const Json root = Json::parse(read.text, nullptr, false, true);
     if (root.is_discarded() || !root.is_object()) {
         Warn(file, "not a JSON object; every switch is off");
         return settings;
@@ -104,7 +105,8 @@ StandInSettings StandInSettings::Load(const std::filesystem::path& dataFolder) {
     ReadBool(file, root, "tablet", settings.tablet);
     ReadMap(file, root, "adFill", settings.adFill);
     if (const auto seconds = root.find("adBreakSeconds"); seconds != root.end()) {
-        if (seconds->is_number() && seconds->get<double>() >= 0) {
+        if (seconds->is_number() && seconds->get<double>() >= 0 &&
+            seconds->get<double>() <= std::numeric_limits<float>::max()) {
             settings.adBreakSeconds = seconds->get<float>();
         } else {
             Warn(file, "\"adBreakSeconds\" is not a number of seconds");

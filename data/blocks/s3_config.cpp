@@ -1,25 +1,16 @@
 #include "data/blocks/s3_config.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "bridge/ry_app_config.h"
 #include "bridge/sdk_adjust.h"
 #include "bridge/tor_jni.h"
-#include "framework/json_helper.h"
 
 namespace {
 
-// The remote float truncated toward zero and held to the range of an int; the default for
-// a value that is not a number.
-int Whole(const char* key, float defaultValue) {
-    const float value = RyAppConfig::GetGameFunctionSettingFloat(key, defaultValue);
-    const int fallback = static_cast<int>(defaultValue);
-    if (std::isnan(value)) {
-        return fallback;
-    }
-    return JsonHelper::GetInt(JsonHelper::Json(static_cast<double>(value)), fallback);
+int Whole(const char* key, int defaultValue) {
+    return RyAppConfig::GetGameFunctionSettingInt(key, defaultValue);
 }
 
 bool Flag(const char* key, bool defaultValue) {

@@ -176,6 +176,11 @@ std::optional<ValueType> PlayerPrefsMgr::BackupKeyMap::find(std::string_view key
 }
 
 void PlayerPrefsMgr::BackupKeyMap::set(const std::string& key, ValueType type) {
+    // The envelope would hold such a name as replacement text, the same for two of them.
+    if (!engine::json::WritesExactly(key)) {
+        engine::Log::Error("PlayerPrefsMgr: a key name that is not valid UTF-8 is not backed up");
+        return;
+    }
     const auto it = m_index.find(key);
     if (it != m_index.end()) {
         m_entries[it->second].second = type;

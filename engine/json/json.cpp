@@ -72,6 +72,11 @@ std::string Write(const Json& value, int indent) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+bool WritesExactly(std::string_view text) {
+    const std::optional<Json> read = Parse(Write(Json(text)));
+    return read && read->is_string() && read->get_ref<const std::string&>() == text;
+}
+
 Json FromFloat(float value) {
     if (!std::isfinite(value)) {
         return Json(value);

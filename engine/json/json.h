@@ -32,6 +32,8 @@ std::optional<Json> Parse(std::string_view text, JsonComments comments = JsonCom
 // Compact text when `indent` is negative. Floats keep a decimal point ("1.0"); text that is not
 // valid UTF-8 is written with replacement characters instead of failing.
 std::string Write(const Json& value, int indent = -1);
+// True when Write keeps the text exactly (it is valid UTF-8).
+bool WritesExactly(std::string_view text);
 
 // A single-precision value as the number its shortest text reads as, so that it is written
 // the way it was set ("0.1", not "0.10000000149011612") and reads back as the same float.

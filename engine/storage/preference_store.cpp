@@ -94,7 +94,9 @@ void PreferenceStore::Open() {
     } catch (const SqliteError& error) {
         m_database.reset();
         m_values.clear();
-        if (!error.IsDamage()) {
+        // Opening a store file, which is small, runs out of memory only on a header that names
+        // absurd sizes.
+        if (!error.IsDamage() && !error.IsOutOfMemory()) {
             Log::Error("Preference store " + m_filePath.string() +
                        " cannot be opened; changes are kept in memory only: " + error.what());
             return;
@@ -257,12 +259,39 @@ bool PreferenceStore::Save() {
         } catch (const SqliteError&) {
             // No transaction was open.
         }
+        if (error.IsDamage()) {
+            return SaveIntoFreshStore(error.what());
+        }
         Log::Error("Preference store " + m_filePath.string() +
                    ": saving failed, the changes stay pending: " + error.what());
         return false;
     }
     m_changedKeys.clear();
     m_clearStored = false;
+    return true;
+}
+
+bool PreferenceStore::SaveIntoFreshStore(const std::string& reason) {
+    m_database.reset();
+    const KeyMap<Value> values = m_values;
+    MoveDamagedFileAside(reason);
+    m_values = values;
+    if (m_database == nullptr) {
+        return false;
+    }
+    m_changedKeys.clear();
+    for (const auto& [key, value] : m_values) {
+        m_changedKeys.insert(key);
+    }
+    m_clearStored = false;
+    try {
+        WritePending();
+    } catch (const SqliteError& error) {
+        Log::Error("Preference store " + m_filePath.string() +
+                   ": saving into a fresh store failed, the changes stay pending: " + error.what());
+        return false;
+    }
+    m_changedKeys.clear();
     return true;
 }
 

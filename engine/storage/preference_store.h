@@ -44,7 +44,8 @@ public:
     void DeleteAll();
 
     // Writes the pending changes; false (with a logged error) when the file could not be
-    // written, in which case the changes stay pending for the next Save.
+    // written, in which case the changes stay pending for the next Save. A file that turns out
+    // damaged is moved aside and a fresh store gets everything.
     bool Save();
 
     const std::filesystem::path& FilePath() const { return m_filePath; }
@@ -65,6 +66,9 @@ private:
     void Open();
     void Load();
     void MoveDamagedFileAside(const std::string& reason);
+    // A file found damaged only on writing: moved aside, and all that memory holds (everything
+    // read from it and every change) written into a fresh store.
+    bool SaveIntoFreshStore(const std::string& reason);
     void Set(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
     void WritePending();

@@ -25,7 +25,15 @@ void Check(sqlite3* database, int code, std::string_view context) {
 
 bool SqliteError::IsDamage() const {
     const int primary = m_code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // A header naming a schema format the library does not know is answered with the generic
+    // code and this message.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+           (primary == SQLITE_ERROR &&
+            std::string_view(what()).find("unsupported file format") != std::string_view::npos);
+}
+
+bool SqliteError::IsOutOfMemory() const {
+    return (m_code & 0xff) == SQLITE_NOMEM;
 }
 
 SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : m_database(database) {

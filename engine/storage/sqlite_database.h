@@ -17,8 +17,9 @@ class SqliteError : public std::runtime_error {
 public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
     int Code() const { return m_code; }
-    // The file is not a database or its pages are damaged.
+    // The file is not a database, its pages are damaged or its header names an unknown format.
     bool IsDamage() const;
+    bool IsOutOfMemory() const;
 
 private:
     int m_code;

@@ -1,8 +1,10 @@
 #include "progression/tasks/task_idle_push.h"
 
+#include <limits>
 #include <string>
 
 #include "bridge/tor_jni.h"
+#include "engine/core/log.h"
 #include "progression/tasks/push_clock.h"
 #include "services/push/ry_push.h"
 
@@ -46,6 +48,16 @@ void TaskIdlePush::Set(const char* setting, int value) const {
     SetSettingInt(setting, value, false, false);
 }
 
+int TaskIdlePush::Stamp(const char* setting, int latest) const {
+    const int stamp = Get(setting, 0);
+    if (stamp < 0 || stamp > latest) {
+        engine::Log::Error(std::string("TaskIdlePush: stored ") + setting + " " +
+                           std::to_string(stamp) + " is out of range");
+        return 0;
+    }
+    return stamp;
+}
+
 void TaskIdlePush::OnStart() {
     CheckRetain();
     CancelPush();
@@ -81,7 +93,7 @@ void TaskIdlePush::UpdatePush() {
         return;
     }
     const int now = NowUnix();
-    if (now - Get(kPauseTimeStamp, 0) < 2) {
+    if (now - Stamp(kPauseTimeStamp, now) < 2) {
         return;
     }
     Set(kPauseTimeStamp, now);
@@ -108,11 +120,11 @@ void TaskIdlePush::UpdatePush() {
 void TaskIdlePush::CancelPush() {
     PushClock::Cancel(kPushId);
     const int now = NowUnix();
-    const int pauseTimeStamp = Get(kPauseTimeStamp, 0);
+    const int pauseTimeStamp = Stamp(kPauseTimeStamp, now);
     if (now - pauseTimeStamp < 2) {
         return;
     }
-    const int appear = Get(kPushAppearTime, 0);
+    const int appear = Stamp(kPushAppearTime, std::numeric_limits<int>::max());
     if (appear != 0) {
         const int late = now - appear;
         if (late < kSixHours && Get(kPauseTimes, 1) >= 2 && late >= -1) {

@@ -29,4 +29,6 @@ public:
 private:
     int Get(const char* setting, int defaultValue) const;
     void Set(const char* setting, int value) const;
+    // A stored time stamp, 0 when it lies outside [0, latest].
+    int Stamp(const char* setting, int latest) const;
 };

@@ -210,8 +210,7 @@ int ADAdConfig::GetAdOpenLevelConfig(int nAdId) {
         const auto found = m_adLevelDic->find(nAdId);
         level = found == m_adLevelDic->end() ? 0 : found->second.openLevel;
     }
-    return static_cast<int>(RyAppConfig::GetGameFunctionSettingFloat("st_" + TokenKey(nAdId),
-                                                                     static_cast<float>(level)));
+    return RyAppConfig::GetGameFunctionSettingInt("st_" + TokenKey(nAdId), level);
 }
 
 float ADAdConfig::GetAdDelay(int nAdId) {
@@ -231,8 +230,7 @@ int ADAdConfig::GetAdRequireNums(int nAdId) {
         const auto found = m_adRequireNumsDic->find(nAdId);
         nums = found == m_adRequireNumsDic->end() ? 1 : found->second.requireNums;
     }
-    return static_cast<int>(RyAppConfig::GetGameFunctionSettingFloat("rn_" + TokenKey(nAdId),
-                                                                     static_cast<float>(nums)));
+    return RyAppConfig::GetGameFunctionSettingInt("rn_" + TokenKey(nAdId), nums);
 }
 
 ADAdConfig::AdCoolDownPolicy ADAdConfig::ParseCoolDown(const std::string& name,
@@ -389,8 +387,8 @@ std::shared_ptr<ADAdConfig::AdFillPolicy> ADAdConfig::ParseStrToAdFillPolicy(
 
 std::int64_t ADAdConfig::GetAdPlatformFilter(int nAdId) {
     ReadDefaultAdConfig();
-    const auto remote = static_cast<std::int64_t>(
-        RyAppConfig::GetGameFunctionSettingFloat("pf_" + TokenKey(nAdId), -1.0F));
+    const std::int64_t remote =
+        RyAppConfig::GetGameFunctionSettingLong("pf_" + TokenKey(nAdId), -1);
     if (remote != -1) {
         return remote;
     }
@@ -404,5 +402,5 @@ std::int64_t ADAdConfig::GetAdPlatformFilter(int nAdId) {
 }
 
 int ADAdConfig::GetOneDayMaxVideoCount() {
-    return static_cast<int>(RyAppConfig::GetGameFunctionSettingFloat("OneDayMaxVideos", 9999.0F));
+    return RyAppConfig::GetGameFunctionSettingInt("OneDayMaxVideos", 9999);
 }

@@ -1,7 +1,5 @@
 #include "services/appservice/ry_game_config.h"
 
-#include <cmath>
-
 #include "bridge/ry_app_config.h"
 
 bool RyGameConfig::IsCrashReportOn() {
@@ -9,12 +7,11 @@ bool RyGameConfig::IsCrashReportOn() {
 }
 
 int RyGameConfig::GetCrashReportLines() {
-    return static_cast<int>(std::trunc(RyAppConfig::GetGameFunctionSettingFloat("CrashLines", 4)));
+    return RyAppConfig::GetGameFunctionSettingInt("CrashLines", 4);
 }
 
 int RyGameConfig::GetCrashReportId() {
-    return static_cast<int>(
-        std::trunc(RyAppConfig::GetGameFunctionSettingFloat("CrashReportId", 1000)));
+    return RyAppConfig::GetGameFunctionSettingInt("CrashReportId", 1000);
 }
 
 std::string RyGameConfig::GetCrashIgnores() {

@@ -96,6 +96,8 @@ public:
     static const std::string& baseAddress() { return sBaseAddress; }
 
     void AuthFacebook(const std::string& uid, const std::string& token);
+    // The object's own name stays settable beside the server call.
+    using engine::Component::SetName;
     // `data` may be null: then only "uid" is posted.
     void SetName(const Json* data);
     void QueryRewards();

@@ -1,5 +1,9 @@
 #include "services/iap/iap_data.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -20,6 +24,17 @@ Json ToJson(const Product& product, const char* className) {
             {"isConsumedIAP", product.isConsumedIAP},
             {"pageId", static_cast<int>(product.pageId)},
             {"coinNum", product.coinNum}};
+}
+
+// An integer field held to the range of an int.
+int Whole(const Json& number) {
+    if (number.is_number_unsigned()) {
+        return static_cast<int>(
+            std::min<std::uint64_t>(number.get<std::uint64_t>(), std::numeric_limits<int>::max()));
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(number.get<std::int64_t>(),
+                                                     std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 // Reads exactly the fields of a product; a missing, extra or mistyped field fails.
@@ -46,20 +61,23 @@ std::shared_ptr<IAPData> FromJson(const Json& element, std::string& error) {
         error = "a product record has a missing or mistyped field";
         return nullptr;
     }
-    const int page = element["pageId"].get<int>();
+    const int page = Whole(element["pageId"]);
     if (page < static_cast<int>(RyStaIapPageId::None) ||
         page > static_cast<int>(RyStaIapPageId::Game)) {
         error = "a product record names an unknown page";
         return nullptr;
     }
     auto product = std::make_shared<Product>();
-    product->no = element["no"].get<int>();
-    product->price = price->get<float>();
+    product->no = Whole(element["no"]);
+    // Held to float's range: an infinite price would be written back as null, which no read
+    // accepts.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    product->price = static_cast<float>(std::clamp(price->get<double>(), -kFloatMax, kFloatMax));
     product->apppStoreIapId = element["apppStoreIapId"].get<std::string>();
     product->googlePlayIapId = element["googlePlayIapId"].get<std::string>();
     product->isConsumedIAP = consumed->get<bool>();
     product->pageId = static_cast<RyStaIapPageId>(page);
-    product->coinNum = element["coinNum"].get<int>();
+    product->coinNum = Whole(element["coinNum"]);
     return product;
 }
 

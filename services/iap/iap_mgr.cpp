@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/json/json.h"
+#include "engine/storage/data_file.h"
 #include "framework/common_ui_mgr.h"
 #include "framework/log.h"
 #include "services/iap/iap_catalogue.h"
@@ -135,23 +136,28 @@ std::string IAPMgr::FilePath() {
 }
 
 void IAPMgr::LoadPending() {
-    std::ifstream file(FilePath(), std::ios::binary);
-    if (!file) {
+    const engine::DataFile file = engine::ReadDataFile(FilePath());
+    if (file.state == engine::DataFile::State::Unreadable) {
+        m_fileUnreadable = true;
+        Vorn::Log::e("IAPMgr: " + std::string(kFileName) + " cannot be read (" + file.text +
+                     "); it is left as it is");
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (text.str().empty()) {
+    if (file.text.empty()) {
         return;
     }
     std::string error;
-    if (!IAPFile::Read(text.str(), m_purchasingIAPs, error)) {
+    if (!IAPFile::Read(file.text, m_purchasingIAPs, error)) {
         Vorn::Log::e("IAPMgr: " + std::string(kFileName) + " is unreadable (" + error +
                      "); no purchase is pending");
     }
 }
 
 void IAPMgr::SavePending() const {
+    if (m_fileUnreadable) {
+        Vorn::Log::e("IAPMgr: " + std::string(kFileName) + " is not written over");
+        return;
+    }
     std::ofstream file(FilePath(), std::ios::binary | std::ios::trunc);
     file << IAPFile::Write(m_purchasingIAPs);
     if (!file) {

@@ -73,6 +73,8 @@ private:
                      const VelPurchase& purchase);
 
     AllIAPDatas m_purchasingIAPs;
+    // The file is there but cannot be read: it is not written over.
+    bool m_fileUnreadable = false;
     std::optional<std::map<std::string, std::string>> m_allIapPrices;
     std::set<std::pair<std::string, long long>> m_confirmedOrders;
     std::set<std::pair<std::string, long long>> m_restoredOrders;

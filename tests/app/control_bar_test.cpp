@@ -51,7 +51,7 @@ protected:
     void BootToBar() {
         BootToDealtTable();
         ASSERT_TRUE(RunUntil(
-            [this] { return Container() != nullptr && Container()->anchoredPosition().y == 0; }, 8))
+            [] { return Container() != nullptr && Container()->anchoredPosition().y == 0; }, 8))
             << "the bar slides in after the deal " << UIMgr::S().GetOpenedUIDialogCount() << " "
             << (Container() != nullptr ? Container()->anchoredPosition().y : 1.0f);
     }
@@ -116,7 +116,7 @@ TEST_F(ControlBarTest, TheBarIsDrawnOnTheTableInBothOrientationsAndHands) {
                              (left ? "_left" : "_right") + ".png");
             }
             // World units are screen pixels with y up.
-            const auto at = [&](engine::Transform* part, float dy = 0) {
+            const auto at = [&, height = height](engine::Transform* part, float dy = 0) {
                 const engine::Vector3 p = part->position();
                 return shot.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y + dy));
             };

@@ -220,7 +220,7 @@ TEST_F(PauseScreensTest, ThePanelIsDrawnInBothOrientations) {
         if (const char* folder = std::getenv("SPIDER_SHOTS")) {
             shot.SavePng(std::string(folder) + "/pause_" + std::to_string(width) + ".png");
         }
-        const auto at = [&](double x, double y) {
+        const auto at = [&, width = width, height = height](double x, double y) {
             return shot.Pixel(static_cast<int>(width * x), static_cast<int>(height * y));
         };
         const auto corner = at(0.02, 0.98);

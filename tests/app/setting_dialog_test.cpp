@@ -247,7 +247,7 @@ TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesT
         EXPECT_GT(shot.Pixel(60, 480).r, 200) << "on the paper";
 
         host().PressKey(engine::KeyCode::Escape);
-        EXPECT_TRUE(RunUntil([&] { return Dialog(name) == nullptr; }, 2));
+        EXPECT_TRUE(RunUntil([&, name = name] { return Dialog(name) == nullptr; }, 2));
         EXPECT_NE(Dialog(), nullptr) << "the settings stay below";
     }
     Tap("Rules");

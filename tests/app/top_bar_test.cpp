@@ -246,7 +246,7 @@ TEST_F(TopBarTest, TheTopAndStatusBarsAreDrawnInBothOrientationsAndHands) {
             EXPECT_GE(corners[0].x, 0) << "the top bar is on the screen";
             EXPECT_LE(corners[2].x, static_cast<float>(width));
             EXPECT_LE(corners[2].y, static_cast<float>(height) + 1);
-            const auto at = [&](engine::Transform* part) {
+            const auto at = [&, height = height](engine::Transform* part) {
                 const engine::Vector3 p = part->position();
                 return shot.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
             };

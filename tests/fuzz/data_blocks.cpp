@@ -1,13 +1,10 @@
 // Stored values as the data blocks read them, then the bookings of a round on top.
 // Input: a JSON object of stored values (integers, floats and texts by key).
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,50 +14,21 @@
 #include "data/blocks/player.h"
 #include "data/blocks/record.h"
 #include "data/blocks/settings.h"
-#include "engine/host/test_host.h"
 #include "engine/json/json.h"
 #include "engine/storage/preference_store.h"
-#include "framework/singleton.h"
 #include "framework/stored_prefs.h"
-#include "native/desktop_native.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_start.h"
 
 namespace {
 
 std::filesystem::path DataFolder() {
-    return std::filesystem::temp_directory_path() /
-           ("spider_fuzz_blocks_" + std::to_string(::getpid()));
+    return fuzz::DataFolder("blocks");
 }
 
 void RemoveDataFolder() {
     std::filesystem::remove_all(DataFolder());
 }
-
-// A fresh engine and fresh singletons over the data folder, as a new start of the game.
-class Start {
-public:
-    Start() {
-        Vorn::Singletons::ResetAll();
-        engine::TestHostSettings settings;
-        settings.persistentDataPath = DataFolder().string();
-        settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
-        m_host = std::make_unique<engine::TestHost>(settings);
-        m_native = std::make_unique<native::DesktopNative>(
-            native::DesktopNative::Config{DataFolder(), nullptr});
-    }
-    ~Start() {
-        Vorn::StoredPrefs::Store().Save();
-        m_host.reset();
-        m_native.reset();
-        Vorn::Singletons::ResetAll();
-    }
-    Start(const Start&) = delete;
-    Start& operator=(const Start&) = delete;
-
-private:
-    std::unique_ptr<engine::TestHost> m_host;
-    std::unique_ptr<native::DesktopNative> m_native;
-};
 
 void Store(const engine::Json& values) {
     engine::PreferenceStore& store = Vorn::StoredPrefs::Store();
@@ -157,12 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string played;
     {
-        const Start start;
+        const fuzz::Start start(DataFolder());
         Store(*values);
         PlayRounds(DataMgr::S());
         played = Summary(DataMgr::S());
     }
-    const Start again;
+    const fuzz::Start again(DataFolder());
     fuzz::Require(Summary(DataMgr::S()) == played, "what the blocks wrote reads back the same");
     return 0;
 }

@@ -16,10 +16,14 @@ namespace {
 
 std::unique_ptr<engine::Engine> engineInstance;
 
+// What became of the message being delivered: events raised and payloads dropped.
+int raised = 0;
+int dropped = 0;
+
 // A handler, so that the receiver parses the event's text and raises it.
 template <typename... Args>
 void Listen(StaticEvent<Args...>& event) {
-    event.Add(+[](Args...) {});
+    event.Add(+[](Args...) { ++raised; });
 }
 
 void ListenToEveryEvent() {
@@ -107,6 +111,7 @@ void RequireOnlyDroppedPayloads(const engine::LogEntry& entry) {
     if (entry.type == engine::LogType::Exception) {
         fuzz::Require(entry.message.starts_with("Malformed native message dropped"),
                       "a native message never makes a handler throw");
+        ++dropped;
     }
 }
 
@@ -126,8 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto messages = ZoNexoMessenger::Messages();
     const auto& message = messages[data[0] % messages.size()];
+    raised = 0;
+    dropped = 0;
     engine::NativeMessages::Send("NexoMessenger", std::string(message.name),
                                  std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     engine::NativeMessages::DeliverPending();
+    fuzz::Require(raised + dropped <= 1, "a message is raised once or dropped, never both");
+    fuzz::Require(dropped == 0 || raised == 0, "a dropped payload raises nothing");
+    fuzz::Require(Platform::NexoMessenger() != nullptr, "the receiver takes the next message");
     return 0;
 }

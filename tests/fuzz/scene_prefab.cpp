@@ -2,12 +2,15 @@
 // Input: a byte choosing a prefab (even) or a scene file (odd), then the file's text.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/anim/anim_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/host/test_host.h"
 #include "engine/i18n/localize.h"
 #include "engine/serialize/prefab.h"
@@ -21,6 +24,25 @@ std::unique_ptr<engine::TestHost> host;
 
 engine::Scene& Active() {
     return engine::SceneManager::GetActiveScene();
+}
+
+// The objects at the root of the scene, their names, components and children, as one text.
+void Describe(const engine::Transform& transform, std::string& text) {
+    const engine::GameObject& object = *transform.gameObject();
+    text += object.name() + "[" + std::to_string(object.GetComponents<engine::Component>().size()) +
+            "](";
+    for (int i = 0; i < transform.childCount(); ++i) {
+        Describe(*transform.GetChild(i), text);
+    }
+    text += ")";
+}
+
+std::string Describe() {
+    std::string text;
+    for (engine::GameObject* root : Active().GetRootGameObjects()) {
+        Describe(*root->transform(), text);
+    }
+    return text;
 }
 
 // Runs a frame, so that the objects' updates run once and refused objects are gone, then
@@ -48,13 +70,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    bool refused = false;
-    if ((data[0] & 1) == 0) {
-        const auto prefab = engine::Prefab::FromText(text, "fuzz.json");
-        refused = prefab == nullptr || prefab->Instantiate() == nullptr;
-    } else {
-        refused = !engine::LoadSceneText(text, "fuzz.scene");
-    }
-    ClearScene(refused);
+    const bool isPrefab = (data[0] & 1) == 0;
+    const auto prefab = isPrefab ? engine::Prefab::FromText(text, "fuzz.json") : nullptr;
+    // Reads the file once; what it made, or nothing when it was refused.
+    const auto read = [&]() -> std::optional<std::string> {
+        if (!isPrefab) {
+            return engine::LoadSceneText(text, "fuzz.scene") ? std::optional(Describe())
+                                                             : std::nullopt;
+        }
+        const engine::GameObject* clone = prefab ? prefab->Instantiate() : nullptr;
+        if (clone == nullptr) {
+            return std::nullopt;
+        }
+        fuzz::Require(clone->name().ends_with("(Clone)"), "a copy of a prefab is named a clone");
+        return Describe();
+    };
+    const std::optional<std::string> first = read();
+    ClearScene(!first);
+    const std::optional<std::string> second = read();
+    ClearScene(!second);
+    fuzz::Require(first == second, "a file makes the same objects every time it is read");
     return 0;
 }

@@ -2,15 +2,21 @@
 // remote-settings classes.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/host/test_host.h"
 #include "engine/native/native_messages.h"
 #include "native/desktop_native.h"
@@ -45,7 +51,10 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    void Write(const char* file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+    void Write(const char* file, const std::string& text) {
+        std::filesystem::create_directories((folder_ / file).parent_path());
+        std::ofstream(folder_ / file) << text;
+    }
 
     // The messages sent since the last call, as "method text".
     std::vector<std::string> Sent() {
@@ -87,6 +96,14 @@ TEST_F(DesktopServicesTest, CloudBackupRoundTripsThroughTheLocalFolder) {
     NativeClassHandle(kCloud).CallStatic("pullData");
     EXPECT_EQ(Sent(), std::vector<std::string>{
                           R"(onCloudPullData {"data":"{\"Player_coins\":250}","errcode":0})"});
+}
+
+TEST_F(DesktopServicesTest, ACloudCopyThatIsNotUtf8IsReportedDamaged) {
+    Write("cloud/save.json", "{\"name\":\"\xff\"}");
+    const DesktopNative desktop({folder_, nullptr});
+    NativeClassHandle(kCloud).CallStatic("pullData");
+    EXPECT_EQ(Sent(), std::vector<std::string>{
+                          R"(onCloudPullData {"err":"the cloud copy is damaged","errcode":5})"});
 }
 
 TEST_F(DesktopServicesTest, ReviewAndShareSayNothingWasShownOrShared) {
@@ -150,7 +167,8 @@ TEST_F(DesktopServicesTest, ReportsGoToTheEventLogAndOpenDaysCountStoredLaunches
 TEST_F(DesktopServicesTest, RemoteSettingsComeFromTheirFileElseTheCallersDefault) {
     Write(
         "remote_settings.json",
-        R"({"ShareIsOpen": false, "CrashDelay": 2.5, "Change_Background": "Green", "CrashLines": "x"})");
+        R"({"ShareIsOpen": false, "CrashDelay": 2.5, "Change_Background": "Green", "CrashLines": "x",)"
+        R"( "Huge": -1e39})");
     const DesktopNative desktop({folder_, nullptr});
     const NativeClassHandle config("com.quarn.velmogameshow.AppConfig");
     EXPECT_FALSE(
@@ -163,9 +181,83 @@ TEST_F(DesktopServicesTest, RemoteSettingsComeFromTheirFileElseTheCallersDefault
         config.CallStatic<float>("getGameFunctionSettingFloat", std::string("CrashLines"), 9.0f),
         9.0f)
         << "a text where a number is asked gives the default";
+    EXPECT_EQ(config.CallStatic<float>("getGameFunctionSettingFloat", std::string("Huge"), 0.0f),
+              -std::numeric_limits<float>::infinity())
+        << "beyond float's range";
     EXPECT_EQ(config.CallStatic<NativeText>("getGameFunctionSettingString",
                                             std::string("Change_Background"), std::string("Blue")),
               "Green");
+}
+
+// Something that is there but is no readable file: a folder, or a socket (which, like a file
+// without read permission, cannot be opened).
+enum class Blocker { Folder, Socket };
+
+void PutInThePlaceOf(const std::filesystem::path& file, Blocker blocker) {
+    std::filesystem::create_directories(file.parent_path());
+    if (blocker == Blocker::Folder) {
+        std::filesystem::create_directories(file / "kept");
+        return;
+    }
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, file.c_str());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+TEST_F(DesktopServicesTest, UnreadableFilesAreLoggedAndLeftAsTheyAre) {
+    const char* const files[] = {"device_id", "native_launch_days.json", "remote_settings.json",
+                                 "native_settings.json", "cloud/save.json"};
+    for (const Blocker blocker : {Blocker::Folder, Blocker::Socket}) {
+        SCOPED_TRACE(blocker == Blocker::Folder ? "a folder" : "a socket");
+        std::filesystem::remove_all(folder_);
+        std::vector<std::filesystem::file_type> before;
+        for (const char* file : files) {
+            PutInThePlaceOf(folder_ / file, blocker);
+            before.push_back(std::filesystem::symlink_status(folder_ / file).type());
+        }
+        std::vector<std::string> errors;
+        const int subscription = engine::Log::Subscribe([&errors](const engine::LogEntry& entry) {
+            if (entry.type == engine::LogType::Error) {
+                errors.push_back(entry.message);
+            }
+        });
+        {
+            const DesktopNative desktop({folder_, nullptr});
+            EXPECT_EQ(NativeClassHandle("com.pelago.velmo.template.TorJni")
+                          .CallStatic<std::string>("getDeviceId")
+                          .size(),
+                      36u);
+            const NativeClassHandle sta(kSta);
+            sta.CallStatic("start", std::string("key"));
+            EXPECT_EQ(sta.CallStatic<std::int32_t>("getAppOpenDays"), 0);
+            EXPECT_EQ(NativeClassHandle("com.quarn.velmogameshow.AppConfig")
+                          .CallStatic<float>("getGameFunctionSettingFloat",
+                                             std::string("CrashDelay"), 0.8f),
+                      0.8f);
+            NativeClassHandle(kCloud).CallStatic("pullData");
+            EXPECT_EQ(
+                Sent(),
+                std::vector<std::string>{
+                    R"(onCloudPullData {"err":"the cloud copy cannot be read","errcode":5})"});
+        }
+        engine::Log::Unsubscribe(subscription);
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            EXPECT_EQ(std::filesystem::symlink_status(folder_ / files[i]).type(), before[i])
+                << files[i] << " is left as it is";
+            const std::string name = (folder_ / files[i]).string();
+            EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                    [&](const std::string& error) {
+                                        return error.find(name) != std::string::npos &&
+                                               error.find("cannot be read") != std::string::npos;
+                                    }))
+                << files[i] << " is logged";
+        }
+    }
 }
 
 TEST_F(DesktopServicesTest, NoABGroupIsEverAssigned) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/json/json.h"
 #include "engine/storage/preference_store.h"
 #include "framework/native_queries.h"
 #include "framework/stored_prefs.h"
@@ -301,6 +302,23 @@ TEST_F(PlayerPrefsMgrTest, BackupThenRecoverRoundTrips) {
     EXPECT_EQ(PlayerPrefsMgr::GetFloat("f", -1), 3.0f);
     EXPECT_EQ(PlayerPrefsMgr::GetString("s"), "ü, ; \n");
     EXPECT_EQ(PlayerPrefsMgr::Backup(), envelope);
+}
+
+TEST_F(PlayerPrefsMgrTest, KeyNamesThatAreNotUtf8AreLeftOutNotMerged) {
+    const LogCapture log;
+    PlayerPrefsMgr::SetInt("a\xff", 1, true);
+    PlayerPrefsMgr::SetInt("a\xfe", 2, true);
+    PlayerPrefsMgr::SetInt("b", 3, true);
+    PlayerPrefsMgr::DataBackupProcess();
+    EXPECT_EQ(StoredKeyList(), "b,1,");
+    const std::string envelope = PlayerPrefsMgr::Backup();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "not valid UTF-8"));
+    const auto read = engine::json::Parse(envelope);
+    ASSERT_TRUE(read.has_value()) << envelope;
+    EXPECT_EQ(envelope.find("\xef\xbf\xbd"), std::string::npos) << "no replacement text";
+    EXPECT_EQ(engine::json::GetInt(*read, "b", 0), 3) << envelope;
+    PlayerPrefsMgr::Recover(*read);
+    EXPECT_EQ(PlayerPrefsMgr::Backup(), envelope) << "the envelope recovers as itself";
 }
 
 TEST_F(PlayerPrefsMgrTest, SavesWaitForTheTick) {

@@ -242,6 +242,20 @@ const Damage kDamages[] = {
      }},
     {"a database of something else",
      [](const fs::path& file) { SqliteDatabase(file).Execute("CREATE TABLE scores (x)"); }},
+    {"a header naming sizes the library runs out of memory for",
+     [](const fs::path& file) {
+         fs::copy_file(fs::path(SPIDER_SOURCE_DIR) / "tests/fuzz/corpus/prefs_store/absurd_sizes",
+                       file);
+     }},
+    {"a schema format the library does not know",
+     [](const fs::path& file) {
+         SqliteDatabase(file).Execute(
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "value NOT NULL)");
+         std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
+         header.seekp(44);  // the schema format number
+         header.write("\0\0\0\x63", 4);
+     }},
 };
 
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
@@ -267,6 +281,23 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(store.GetString("name"), "fresh");
         EXPECT_TRUE(log.entries.empty());
     }
+}
+
+// This file passes the integrity check on opening; its pages fail only when a save writes them.
+TEST_F(PreferenceStoreTest, AFileDamagedOnlyForWritingIsMovedAsideAndEverythingIsSaved) {
+    fs::create_directories(m_folder);
+    fs::copy_file(fs::path(SPIDER_SOURCE_DIR) / "tests/fuzz/corpus/prefs_store/damaged_on_write",
+                  StoreFile());
+    {
+        PreferenceStore store(m_folder);
+        store.SetInt("coins", 250);
+        LogCapture log;
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(log.Contains(LogType::Error, "moved aside"));
+    }
+    EXPECT_EQ(SetAsideFiles().size(), 1u);
+    const PreferenceStore store(m_folder);
+    EXPECT_EQ(store.GetInt("coins"), 250);
 }
 
 TEST_F(PreferenceStoreTest, StoredRowOfUnknownFormIsSkippedAndTheRestKept) {

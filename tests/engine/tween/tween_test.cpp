@@ -346,7 +346,7 @@ TEST_F(TweenTest, PunchVibratesAroundTheStartAndLandsOnIt) {
 }
 
 TEST_F(TweenTest, ShakeStaysWithinItsStrengthLandsOnTheStartAndRepeatsForASeed) {
-    auto run = [this](std::uint32_t seed) {
+    auto run = [](std::uint32_t seed) {
         TweenManager::SetRandomSeed(seed);
         TestVector3 scale{1, 1, 1};
         Tween::Shake([&] { return scale; }, [&](TestVector3 v) { scale = v; }, 1.5f,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,25 @@ TEST_F(ReminderTasksTest, IdleReminderCyclesThroughPausesReturnsAndTexts) {
     set = Scheduled(TakeCalls());
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(set[0].body, "IdlePush1");
+}
+
+TEST_F(ReminderTasksTest, IdleReminderStampsOutOfRangeCountAsUnset) {
+    SetLocal(kSunday, hours(12));
+    const int now =
+        static_cast<int>(duration_cast<seconds>(engine::Time::Now().time_since_epoch()).count());
+    for (const int stamp : {-400000000, std::numeric_limits<int>::min(), now + 3600}) {
+        TaskIdlePush task;
+        task.SetSettingInt("PauseTimes", 1, false, false);
+        task.SetSettingInt("PauseTimeStamp", stamp, false, false);
+        task.SetSettingInt("PushAppearTime", std::numeric_limits<int>::min(), false, false);
+        task.OnStart();
+        task.OnEnterBackground();
+        EXPECT_EQ(task.GetSettingInt("PauseTimeStamp", 0, false), now) << stamp;
+        EXPECT_EQ(task.GetSettingInt("PauseTimes", 0, false), 2) << stamp;
+        EXPECT_EQ(Scheduled(TakeCalls()).size(), 1u) << stamp;
+        task.OnApplicationQuit();
+        EXPECT_TRUE(Scheduled(TakeCalls()).empty()) << "the same pause";
+    }
 }
 
 TEST_F(ReminderTasksTest, IdleReminderHonoursTheAppsOwnPauseAndTheSwitches) {

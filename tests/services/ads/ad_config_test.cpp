@@ -2,6 +2,9 @@
 // order of the fill-policy look-up and the fall-backs of the per-placement values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "tests/services/ads/ad_fixture.h"
 
 namespace {
@@ -69,6 +72,35 @@ TEST_F(AdConfigTest, RemoteSettingsOverrideTheTables) {
     EXPECT_EQ(config().GetOneDayMaxVideoCount(), 9999);
     remote["OneDayMaxVideos"] = "3";
     EXPECT_EQ(config().GetOneDayMaxVideoCount(), 3);
+}
+
+TEST_F(AdConfigTest, HugeOrNotANumberRemoteValuesStayInRange) {
+    const int level = config().GetAdOpenLevelConfig(8);
+    const int nums = config().GetAdRequireNums(8);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLongMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        const char* remote;
+        int videos, level, nums;
+        std::int64_t filter;
+    } cases[] = {
+        {"1e20", kMax, kMax, kMax, kLongMax},
+        {"-1e20", kMin, kMin, kMin, kLongMin},
+        {"inf", kMax, kMax, kMax, kLongMax},
+        {"nan", 9999, level, nums, -1},
+    };
+    for (const auto& c : cases) {
+        for (const char* key :
+             {"OneDayMaxVideos", "st_fs_giveup", "rn_fs_giveup", "pf_fs_giveup"}) {
+            remote[key] = c.remote;
+        }
+        EXPECT_EQ(config().GetOneDayMaxVideoCount(), c.videos) << c.remote;
+        EXPECT_EQ(config().GetAdOpenLevelConfig(8), c.level) << c.remote;
+        EXPECT_EQ(config().GetAdRequireNums(8), c.nums) << c.remote;
+        EXPECT_EQ(config().GetAdPlatformFilter(8), c.filter) << c.remote;
+    }
 }
 
 TEST_F(AdConfigTest, NoAdsClosesOnlyRowsThatSupportItWhilePurchasesAreSupported) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,40 @@ TEST(IAPFileTest, ADamagedOrForeignRecordIsRefusedWhole) {
     AllIAPDatas read;
     std::string error;
     EXPECT_TRUE(IAPFile::Read(record(pack), read, error)) << "the well-formed element: " << error;
+}
+
+// Values beyond the fields' range are held to it, so that what was read writes back readable and
+// no pending purchase is dropped one save later.
+TEST(IAPFileTest, OutOfRangeValuesAreHeldSoTheRecordWritesBackReadable) {
+    const struct {
+        const char* price;
+        const char* coins;
+        float readPrice;
+        int readCoins;
+    } cases[] = {
+        {"1e39", "10", std::numeric_limits<float>::max(), 10},
+        {"-1e300", "-99999999999", -std::numeric_limits<float>::max(),
+         std::numeric_limits<int>::min()},
+        {"0.99", "18446744073709551615", 0.99F, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        const std::string text =
+            std::string(R"({"class":"AllIAPDatas","datas":[{"class":"IAPDataNormal","no":1,)") +
+            R"("price":)" + c.price +
+            R"(,"apppStoreIapId":"","googlePlayIapId":"p","isConsumedIAP":true,"pageId":2,)" +
+            R"("coinNum":)" + c.coins + "}]}";
+        AllIAPDatas read;
+        std::string error;
+        ASSERT_TRUE(IAPFile::Read(text, read, error)) << error;
+        ASSERT_EQ(read.datas.size(), 1u);
+        EXPECT_EQ(read.datas[0]->price, c.readPrice);
+        EXPECT_EQ(read.datas[0]->coins(), c.readCoins);
+        const std::string written = IAPFile::Write(read);
+        AllIAPDatas again;
+        ASSERT_TRUE(IAPFile::Read(written, again, error)) << written << ": " << error;
+        EXPECT_EQ(IAPFile::Write(again), written);
+    }
 }
 
 }  // namespace
