@@ -45,10 +45,11 @@ void SelectedRing(cairo_t* cr, double size) {
 }
 
 void Padlock(cairo_t* cr, double size) {
-    RoundCell(cr, size, kLockInk.Lighter(0.55), 0.9);
-    const double cx = size * 0.78;
-    const double cy = size * 0.24;
-    const double s = size * 0.16;
+    RoundCell(cr, size, kLockInk.Lighter(0.55), 1);
+    // Small in the top corner, clear of a two-digit day number in the middle.
+    const double cx = size * 0.84;
+    const double cy = size * 0.15;
+    const double s = size * 0.11;
     cairo_arc(cr, cx, cy, s * 0.55, M_PI, 2 * M_PI);
     SetColor(cr, kLockInk.Darker(0.3));
     cairo_set_line_width(cr, s * 0.25);
