@@ -295,8 +295,9 @@ void BarePadlock(cairo_t* cr, double size) {
     cairo_fill(cr);
 }
 
-// A calendar page with a crown; its header in `header`.
-void CalendarIcon(cairo_t* cr, double size, const Rgb& header) {
+// A calendar page with its header in `header`; with `crown`, the crown of a daily challenge on
+// it, else blank for a date.
+void CalendarIcon(cairo_t* cr, double size, const Rgb& header, bool crown = true) {
     RoundedRectPath(cr, size * 0.1, size * 0.14, size * 0.8, size * 0.76, size * 0.1);
     SetColor(cr, {0, 0, 0}, 0.18);
     cairo_fill(cr);
@@ -310,6 +311,9 @@ void CalendarIcon(cairo_t* cr, double size, const Rgb& header) {
         RoundedRectPath(cr, size * (x - 0.04), size * 0.04, size * 0.08, size * 0.16, size * 0.04);
         SetColor(cr, header.Darker(0.35));
         cairo_fill(cr);
+    }
+    if (!crown) {
+        return;
     }
     cairo_save(cr);
     cairo_translate(cr, size * 0.25, size * 0.36);
@@ -347,6 +351,7 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
         {"FrameGlow", 160, 160, [](cairo_t* cr) { FrameGlow(cr, 160); }},
         {"Padlock", 96, 96, [](cairo_t* cr) { BarePadlock(cr, 96); }},
         {"ChallengeIconToday", 160, 160, [](cairo_t* cr) { CalendarIcon(cr, 160, kAccent); }},
+        {"CalendarPage", 96, 96, [](cairo_t* cr) { CalendarIcon(cr, 96, kAccent, false); }},
         {"ChallengeIconPast", 160, 160,
          [](cairo_t* cr) {
              CalendarIcon(cr, 160, {0.30, 0.55, 0.90});
