@@ -65,7 +65,7 @@ TEST_F(InGameBagTest, ListsEachGridPageWithItsStatesAndOpensOnThePageShownLast) 
     EXPECT_FALSE(Mark(4)) << "no coins: no win animation is affordable";
 
     ShowPage(1);
-    EXPECT_EQ(Bag()->m_textTitle->text(), "Effect");
+    EXPECT_EQ(Bag()->m_textTitle->text(), "Effects");
     EXPECT_EQ(GridCells().size(), theme().GetAllEffects().size());
     EXPECT_EQ(drawn->status, Status::NewAvailable) << "leaving a page clears nothing here";
     EXPECT_TRUE(Mark(0));
@@ -91,7 +91,7 @@ TEST_F(InGameBagTest, ListsEachGridPageWithItsStatesAndOpensOnThePageShownLast) 
     Open();
     EXPECT_EQ(Bag()->m_nShowPageIndex, 3) << "the card-back page again";
     EXPECT_TRUE(Bag()->m_topToggles[3]->isOn());
-    EXPECT_EQ(Bag()->m_textTitle->text(), "CardBack");
+    EXPECT_EQ(Bag()->m_textTitle->text(), "Card Backs");
 }
 
 TEST_F(InGameBagTest, AStoredPageOutsideTheBagOpensTheFirstPage) {
