@@ -19,6 +19,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -220,7 +221,7 @@ protected:
         for (const Shown& item : shown) {
             const std::string at = item.graphic->gameObject()->path();
             // A shade over the whole screen is the backdrop, not a widget.
-            if (!covers(item.box) && !item.box.Inside(safe, 1.5f)) {
+            if (IsWidget(*item.graphic) && !covers(item.box) && !item.box.Inside(safe, 1.5f)) {
                 faults += "\n" + at + " " + item.box.Text() + ": beyond the safe area";
             }
             if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
@@ -229,6 +230,16 @@ protected:
         }
         faults += ButtonOverlaps(root, shown);
         return faults;
+    }
+
+    // Texts, what takes taps and panels (sliced pictures); a glow or a firework behind a dialog
+    // may reach past the screen's edge.
+    static bool IsWidget(const engine::Graphic& graphic) {
+        if (dynamic_cast<const engine::Text*>(&graphic) != nullptr || graphic.raycastTarget()) {
+            return true;
+        }
+        const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+        return image != nullptr && image->type() == engine::ImageType::Sliced;
     }
 
     // Buttons (and toggles) that take taps, by the part of their box that shows.
