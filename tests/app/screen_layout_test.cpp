@@ -27,13 +27,21 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "native/banner_screen.h"
 #include "progression/bag/bag_dialog.h"
+#include "progression/challenge/trophy_dialog.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
+#include "progression/chest/star_chest_dialog.h"
 #include "progression/chest/win_reward_dialog.h"
+#include "progression/goals/daily_goal_dialog.h"
 #include "progression/rewards/lucky_spin_dialog.h"
+#include "progression/signin/daily_sign_dialog.h"
+#include "progression/skill/ability_enquiry_dialog.h"
 #include "services/ads/ad_mgr.h"
+#include "services/rate/rate_dialog.h"
 #include "shell/bars/top_bar.h"
+#include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/dialogs/result_dialog.h"
 #include "shell/home/home_dialog.h"
+#include "shell/home/pause_dialog.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
@@ -126,22 +134,25 @@ std::vector<Screen> Screens() {
         Dialog("lucky_spin", Name::InGameSpinDialog, [] { LuckySpinDialog::Show(26, {}); }),
         Dialog("win_reward", Name::WinRewardDialog, [] { WinRewardDialog::Show([] {}); }),
         Dialog("bag", Name::BagDialog, [] { BagDialog::Show(BagDialog::eBagType::HOME); }),
-        Dialog("in_game_bag", Name::InGameBagDialog),
-        Dialog("daily_goals", Name::DailyGoalDialog),
-        Dialog("daily_sign", Name::DailySignDialog),
-        Dialog("trophies", Name::TrophyDialog),
-        Dialog("star_chest", Name::StarChest),
+        Dialog("in_game_bag", Name::InGameBagDialog, [] { InGameBagDialog::Show(); }),
+        Dialog("daily_goals", Name::DailyGoalDialog,
+               [] { DailyGoalDialog::Show(false, 0, [] {}); }),
+        Dialog("daily_sign", Name::DailySignDialog, [] { DailySignDialog::Show(1, [] {}); }),
+        Dialog("trophies", Name::TrophyDialog, [] { TrophyDialog::Show(); }),
+        Dialog("star_chest", Name::StarChest, [] { StarChestDialog::Show({540, 960, 0}, [] {}); }),
         Dialog("magic_wand", Name::MagicWandDialog),
         Dialog("shuffle", Name::ShuffleDialog),
-        Dialog("pause_menu", Name::PauseDialog),
+        Dialog("pause_menu", Name::PauseDialog,
+               [] { PauseDialog::Show(false, [] {}, [] {}, [] {}); }),
         Dialog("coin_shop", Name::CoinShopDialogNoIAP),
         Dialog("coin_shop_iap", Name::CoinShopDialog),
         Dialog("bundle", Name::IAPBundleDialog),
-        Dialog("rate", Name::RateDialog),
+        Dialog("rate", Name::RateDialog, [] { RateDialog::Show([] {}); }),
         Dialog("more_games", Name::MoreGameDialog),
         Dialog("suit_guide", Name::GuideSuitDialog),
         Dialog("exit_ask", Name::ExitAskDialog),
-        Dialog("ability", Name::AbilityEnquiryDialog),
+        Dialog("ability", Name::AbilityEnquiryDialog,
+               [] { AbilityEnquiryDialog::Show([] {}); }),
         Dialog("name", Name::NameDialog),
         Dialog("messenger", Name::FBMessengerInviteDialog),
         Dialog("cloud_select", Name::FBRecoverSelectDialog),
