@@ -14,6 +14,7 @@
 #include "cards/spider/view/pile_ui.h"
 #include "cards/spider/view/spider_table_canvas.h"
 #include "data/blocks/data_mgr.h"
+#include "data/blocks/player.h"
 #include "data/blocks/record.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
@@ -27,21 +28,30 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "native/banner_screen.h"
 #include "progression/bag/bag_dialog.h"
+#include "progression/challenge/in_game_daily_challenge_dialog.h"
+#include "progression/challenge/level_up_dialog.h"
 #include "progression/challenge/trophy_dialog.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "progression/chest/star_chest_dialog.h"
+#include "progression/chest/star_chest_direction_dialog.h"
+#include "progression/chest/star_chest_warning_dialog.h"
 #include "progression/chest/win_reward_dialog.h"
 #include "progression/goals/daily_goal_dialog.h"
+#include "progression/goals/daily_goal_reward_dialog.h"
 #include "progression/rewards/lucky_spin_dialog.h"
+#include "progression/rewards/ui_flip_card_dialog.h"
 #include "progression/signin/daily_sign_dialog.h"
+#include "progression/signin/update_bonus_dialog.h"
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "services/ads/ad_mgr.h"
 #include "services/rate/rate_dialog.h"
 #include "shell/bars/top_bar.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
 #include "shell/dialogs/result_dialog.h"
+#include "shell/dialogs/result_reward_dialog.h"
 #include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
+#include "shell/home/pause_panel.h"
 #include "shell/home/setting_dialog.h"
 #include "shell/notifications/auto_complete_notification.h"
 #include "shell/notifications/game_over_notification.h"
@@ -156,6 +166,24 @@ std::vector<Screen> Screens() {
         Dialog("name", Name::NameDialog),
         Dialog("messenger", Name::FBMessengerInviteDialog),
         Dialog("cloud_select", Name::FBRecoverSelectDialog),
+        Dialog("x7_reward", Name::ResultRewardDialog, [] { ResultRewardDialog::Show([] {}); }),
+        Dialog("level_up", Name::LevelUpDialog, [] { LevelUpDialog::Show(1, 2, [] {}); }),
+        Dialog("flip_card", Name::FlipCardDialog, [] { UIFlipCardDialog::Show(27, [] {}); }),
+        Dialog("medal_room", Name::MedalRoomDailog),
+        Dialog("in_game_calendar", Name::InGameDailyChallengeDialog,
+               [] { InGameDailyChallengeDialog::Show([] {}); }),
+        Dialog("goal_reward", Name::DailyGoalRewardDialog,
+               [] { DailyGoalRewardDialog::Show(1, [] {}); }),
+        Dialog("update_bonus", Name::UpdateBonusDialog, [] { UpdateBonusDialog::Show(100, [] {}); }),
+        Dialog("star_warning", Name::StarChestWarningDialog, [] { StarChestWarningDialog::Show(); }),
+        Dialog("star_direction", Name::StarChestDirectionDialog,
+               [] { StarChestDirectionDialog::Show(); }),
+        Dialog("alert", Name::CommonAlert,
+               [] { UIMgr::S().ShowAlert("Notice", "Something to know.", "OK", {}, false); }),
+        Dialog("mode_question", Name::InGameModeDialog, [] { InGameModeDialog::Show([](bool) {}); }),
+        {"pause", [] { PausePanel::Show(PausePanel::PanelType::Pause); },
+         [] { return UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::PausePanel); },
+         [] { PausePanel::ForceClose(); }},
         Notification("auto_complete", UINotificationName::AutoCompleteNotification,
                      [] { AutoCompleteNotification::Show([](bool) {}); },
                      [] { AutoCompleteNotification::Hide(false); }),
@@ -378,6 +406,8 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsTheSafeAreaKeepsItsButtonsApartAndItsTex
     round.score = 620;
     round.moves = 140;
     round.time = 3725;
+    // A player past the first win: the pause panel and the banner are theirs.
+    DataMgr::S().player().totalWinCount(1);
     const std::vector<Screen> screens = Screens();
     for (const auto& [width, height] :
          {std::pair{540, 960}, std::pair{960, 540}, std::pair{1024, 768}}) {
