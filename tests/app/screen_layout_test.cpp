@@ -79,9 +79,8 @@ struct Box {
     }
     std::string Text() const {
         return "[" + std::to_string(static_cast<int>(x0)) + "," +
-               std::to_string(static_cast<int>(y0)) + " - " +
-               std::to_string(static_cast<int>(x1)) + "," + std::to_string(static_cast<int>(y1)) +
-               "]";
+               std::to_string(static_cast<int>(y0)) + " - " + std::to_string(static_cast<int>(x1)) +
+               "," + std::to_string(static_cast<int>(y1)) + "]";
     }
 };
 
@@ -116,8 +115,7 @@ Screen Dialog(const std::string& name, UIDialogName dialog, std::function<void()
     if (!open) {
         open = [dialog] { UIMgr::S().OpenUIDialog(dialog); };
     }
-    return {name, std::move(open),
-            [dialog] { return UIMgr::S().GetOpenedUIDialogByName(dialog); },
+    return {name, std::move(open), [dialog] { return UIMgr::S().GetOpenedUIDialogByName(dialog); },
             [dialog] { UIMgr::S().CloseUIDialog(dialog); }};
 }
 
@@ -149,11 +147,17 @@ std::vector<Screen> Screens() {
                [] { DailyGoalDialog::Show(false, 0, [] {}); }),
         Dialog("daily_sign", Name::DailySignDialog, [] { DailySignDialog::Show(1, [] {}); }),
         Dialog("trophies", Name::TrophyDialog, [] { TrophyDialog::Show(); }),
-        Dialog("star_chest", Name::StarChest, [] { StarChestDialog::Show({540, 960, 0}, [] {}); }),
+        Dialog("star_chest", Name::StarChest,
+               [] {
+                   StarChestDialog::Show({540, 960, 0}, [] {});
+               }),
         Dialog("magic_wand", Name::MagicWandDialog),
         Dialog("shuffle", Name::ShuffleDialog),
         Dialog("pause_menu", Name::PauseDialog,
-               [] { PauseDialog::Show(false, [] {}, [] {}, [] {}); }),
+               [] {
+                   PauseDialog::Show(
+                       false, [] {}, [] {}, [] {});
+               }),
         Dialog("coin_shop", Name::CoinShopDialogNoIAP),
         Dialog("coin_shop_iap", Name::CoinShopDialog),
         Dialog("bundle", Name::IAPBundleDialog),
@@ -161,8 +165,7 @@ std::vector<Screen> Screens() {
         Dialog("more_games", Name::MoreGameDialog),
         Dialog("suit_guide", Name::GuideSuitDialog),
         Dialog("exit_ask", Name::ExitAskDialog),
-        Dialog("ability", Name::AbilityEnquiryDialog,
-               [] { AbilityEnquiryDialog::Show([] {}); }),
+        Dialog("ability", Name::AbilityEnquiryDialog, [] { AbilityEnquiryDialog::Show([] {}); }),
         Dialog("name", Name::NameDialog),
         Dialog("messenger", Name::FBMessengerInviteDialog),
         Dialog("cloud_select", Name::FBRecoverSelectDialog),
@@ -174,22 +177,27 @@ std::vector<Screen> Screens() {
                [] { InGameDailyChallengeDialog::Show([] {}); }),
         Dialog("goal_reward", Name::DailyGoalRewardDialog,
                [] { DailyGoalRewardDialog::Show(1, [] {}); }),
-        Dialog("update_bonus", Name::UpdateBonusDialog, [] { UpdateBonusDialog::Show(100, [] {}); }),
-        Dialog("star_warning", Name::StarChestWarningDialog, [] { StarChestWarningDialog::Show(); }),
+        Dialog("update_bonus", Name::UpdateBonusDialog,
+               [] { UpdateBonusDialog::Show(100, [] {}); }),
+        Dialog("star_warning", Name::StarChestWarningDialog,
+               [] { StarChestWarningDialog::Show(); }),
         Dialog("star_direction", Name::StarChestDirectionDialog,
                [] { StarChestDirectionDialog::Show(); }),
         Dialog("alert", Name::CommonAlert,
                [] { UIMgr::S().ShowAlert("Notice", "Something to know.", "OK", {}, false); }),
-        Dialog("mode_question", Name::InGameModeDialog, [] { InGameModeDialog::Show([](bool) {}); }),
+        Dialog("mode_question", Name::InGameModeDialog,
+               [] { InGameModeDialog::Show([](bool) {}); }),
         {"pause", [] { PausePanel::Show(PausePanel::PanelType::Pause); },
          [] { return UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::PausePanel); },
          [] { PausePanel::ForceClose(); }},
-        Notification("auto_complete", UINotificationName::AutoCompleteNotification,
-                     [] { AutoCompleteNotification::Show([](bool) {}); },
-                     [] { AutoCompleteNotification::Hide(false); }),
-        Notification("game_over", UINotificationName::GameOverNotification,
-                     [] { GameOverNotification::Show([](GameOverNotification::SpiderType) {}); },
-                     [] { GameOverNotification::Hide(false); }),
+        Notification(
+            "auto_complete", UINotificationName::AutoCompleteNotification,
+            [] { AutoCompleteNotification::Show([](bool) {}); },
+            [] { AutoCompleteNotification::Hide(false); }),
+        Notification(
+            "game_over", UINotificationName::GameOverNotification,
+            [] { GameOverNotification::Show([](GameOverNotification::SpiderType) {}); },
+            [] { GameOverNotification::Hide(false); }),
     };
 }
 
@@ -327,8 +335,7 @@ protected:
                 const Box both = buttons[i].box.Cut(buttons[j].box);
                 if (both.x1 - both.x0 > 2 && both.y1 - both.y0 > 2) {
                     faults += "\n" + a->gameObject()->path() + " " + buttons[i].box.Text() +
-                              " overlaps " + b->gameObject()->path() + " " +
-                              buttons[j].box.Text();
+                              " overlaps " + b->gameObject()->path() + " " + buttons[j].box.Text();
                 }
             }
         }

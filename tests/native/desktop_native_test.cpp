@@ -107,8 +107,8 @@ TEST_F(DesktopNativeTest, AnswersTheHeightOfItsBannerStripInPixels) {
         int height;
         float pixels;
     };
-    for (const Case& c : {Case{1080, 1920, 150}, Case{540, 960, 75}, Case{960, 540, 75},
-                          Case{1080, 480, 75}}) {
+    for (const Case& c :
+         {Case{1080, 1920, 150}, Case{540, 960, 75}, Case{960, 540, 75}, Case{1080, 480, 75}}) {
         engine::Screen::SetSize(c.width, c.height);
         EXPECT_NEAR(torJni.CallStatic<float>("getAdHeight"), c.pixels, 0.01f)
             << c.width << "x" << c.height;
