@@ -225,12 +225,7 @@ TEST_P(LanguageScreensTest, TheScreensShowTheirLanguageInFullAndWithinTheirBoxes
     UIMgr::S().CloseUIDialog(UIDialogName::SettingDialog);
     Step(kFrame, 2);
 
-    Record& record = DataMgr::S().record();
-    record.lastRound(1);
-    Record::RoundRecord& round = record.GetRoundRecord(1);
-    round.score = 620;
-    round.moves = 140;
-    round.time = 3725;
+    RecordAWonRound();
     ResultDialog::Show([](bool) {});
     Step(kFrame, 60);
     engine::GameObject* result = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ResultDialog);

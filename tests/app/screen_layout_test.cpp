@@ -15,7 +15,6 @@
 #include "cards/spider/view/spider_table_canvas.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
-#include "data/blocks/record.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
@@ -406,13 +405,7 @@ protected:
 TEST_F(ScreenLayoutTest, EveryScreenFitsTheSafeAreaKeepsItsButtonsApartAndItsTextsInTheirBoxes) {
     BootToDealtTable();
     m_ui = std::make_unique<engine::UiSystem>(engine());
-    // The result dialog reads the last round's record.
-    Record& record = DataMgr::S().record();
-    record.lastRound(1);
-    Record::RoundRecord& round = record.GetRoundRecord(1);
-    round.score = 620;
-    round.moves = 140;
-    round.time = 3725;
+    RecordAWonRound();
     // A player past the first win: the pause panel and the banner are theirs.
     DataMgr::S().player().totalWinCount(1);
     const std::vector<Screen> screens = Screens();
