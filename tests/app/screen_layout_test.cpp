@@ -37,6 +37,7 @@
 #include "progression/chest/win_reward_dialog.h"
 #include "progression/goals/daily_goal_dialog.h"
 #include "progression/goals/daily_goal_reward_dialog.h"
+#include "progression/guides/guide_suit_dialog.h"
 #include "progression/rewards/lucky_spin_dialog.h"
 #include "progression/rewards/ui_flip_card_dialog.h"
 #include "progression/signin/daily_sign_dialog.h"
@@ -44,10 +45,14 @@
 #include "progression/skill/ability_enquiry_dialog.h"
 #include "services/ads/ad_mgr.h"
 #include "services/rate/rate_dialog.h"
+#include "shell/bars/game_control_bar.h"
+#include "shell/bars/game_status_bar.h"
 #include "shell/bars/top_bar.h"
 #include "shell/dialogs/in_game_bag_dialog.h"
+#include "shell/dialogs/magic_wand_dialog.h"
 #include "shell/dialogs/result_dialog.h"
 #include "shell/dialogs/result_reward_dialog.h"
+#include "shell/dialogs/shuffle_dialog.h"
 #include "shell/home/home_dialog.h"
 #include "shell/home/pause_dialog.h"
 #include "shell/home/pause_panel.h"
@@ -150,8 +155,9 @@ std::vector<Screen> Screens() {
                [] {
                    StarChestDialog::Show({540, 960, 0}, [] {});
                }),
-        Dialog("magic_wand", Name::MagicWandDialog),
-        Dialog("shuffle", Name::ShuffleDialog),
+        Dialog("magic_wand", Name::MagicWandDialog,
+               [] { MagicWandDialog::Show(false, [](bool) {}); }),
+        Dialog("shuffle", Name::ShuffleDialog, [] { ShuffleDialog::Show([] {}); }),
         Dialog("pause_menu", Name::PauseDialog,
                [] {
                    PauseDialog::Show(
@@ -162,7 +168,7 @@ std::vector<Screen> Screens() {
         Dialog("bundle", Name::IAPBundleDialog),
         Dialog("rate", Name::RateDialog, [] { RateDialog::Show([] {}); }),
         Dialog("more_games", Name::MoreGameDialog),
-        Dialog("suit_guide", Name::GuideSuitDialog),
+        Dialog("suit_guide", Name::GuideSuitDialog, [] { GuideSuitDialog::Open([] {}); }),
         Dialog("exit_ask", Name::ExitAskDialog),
         Dialog("ability", Name::AbilityEnquiryDialog, [] { AbilityEnquiryDialog::Show([] {}); }),
         Dialog("name", Name::NameDialog),
@@ -369,6 +375,13 @@ protected:
     // The page alone, with the top bar of a coin flight and with the banner of the adverts.
     void CheckGamePage() {
         SCOPED_TRACE("the game page at " + Size());
+        // The bars have slid in after the deal.
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return GamePage::S()->m_gameStatusBar->m_rtContainerP->anchoredPosition().y == 0 &&
+                       GamePage::S()->m_gameControlBar->m_rtContainerP->anchoredPosition().y == 0;
+            },
+            8));
         engine::GameObject* page = GamePage::S()->gameObject();
         EXPECT_EQ(LayoutFaults(page), "");
         EXPECT_EQ(RanksCovered(), "");
