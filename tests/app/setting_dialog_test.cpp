@@ -260,7 +260,10 @@ TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesT
     EXPECT_EQ(Dialog(UIDialogName::GameRuleDialog), nullptr) << "its own close button";
 }
 
+// In portrait the whole list shows; in landscape it is longer than its view and rolls.
 TEST_F(SettingDialogTest, TheFirstOpeningRollsTheListFromItsEndToTheTop) {
+    engine::Screen::SetSize(960, 540);
+    m_renderer.Resize(960, 540);
     OpenSettings();
     EXPECT_FALSE(Part("TestLevel")->activeSelf()) << "no developer switch";
     EXPECT_FALSE(Part("Notification")->activeSelf()) << "reminder switches are off remotely";
