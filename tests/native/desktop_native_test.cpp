@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/host/test_host.h"
@@ -109,7 +111,10 @@ TEST_F(DesktopNativeTest, AnswersTheHeightOfItsBannerStripInPixels) {
     };
     for (const Case& c :
          {Case{1080, 1920, 150}, Case{540, 960, 75}, Case{960, 540, 75}, Case{1080, 480, 75}}) {
-        engine::Screen::SetSize(c.width, c.height);
+        engine::EngineSettings settings;
+        settings.screenWidth = c.width;
+        settings.screenHeight = c.height;
+        const engine::Engine engine(std::move(settings));
         EXPECT_NEAR(torJni.CallStatic<float>("getAdHeight"), c.pixels, 0.01f)
             << c.width << "x" << c.height;
     }

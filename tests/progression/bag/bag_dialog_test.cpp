@@ -206,7 +206,7 @@ TEST_F(InGameBagTest, EachPageIsDrawnInBothOrientations) {
             const auto& shot =
                 Shot("ingame_bag_" + std::to_string(width) + "_" + std::to_string(page));
             engine::GameObject* panel = Part(kInGame, "Container");
-            EXPECT_GT(At(shot, panel, 0.5f, 0.97f).r, 180) << "the panel's paper";
+            EXPECT_GT(At(shot, panel, 0.12f, 0.97f).r, 180) << "the panel's paper beside the title";
             EXPECT_TRUE(Mark(4) && Mark(2)) << "the coins cover a face and a win animation";
             if (page == BagPages::kCardFacePage) {
                 continue;
