@@ -2,6 +2,7 @@
 
 #include "bridge/platform.h"
 #include "bridge/vel_iap.h"
+#include "engine/core/screen.h"
 #include "engine/native/native_registry.h"
 #include "framework/utils.h"
 
@@ -97,7 +98,12 @@ void TorJni::ShowAD(bool show, bool top, const engine::NativeText& token, int tr
 }
 
 float TorJni::GetAdHeight() {
-    return TorJni_Android::GetAdHeight() / Utils::GetCanvasScaleY();
+    const float pixels = TorJni_Android::GetAdHeight();
+    // Before the game's canvas exists there is no scale to answer in.
+    if (Utils::GetCanvasSize().y <= 0 || engine::Screen::height() <= 0) {
+        return 0;
+    }
+    return pixels / Utils::GetCanvasScaleY();
 }
 
 void TorJni::GotoRateApp() {

@@ -3,9 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
 #include "engine/ui/image.h"
 
 namespace native {
+
+float BannerScreen::PixelHeight() {
+    return kHeight * OverlayCanvas::ScaleAt(engine::Screen::width(), engine::Screen::height());
+}
 
 void BannerScreen::Apply(bool visible, bool top, const std::string& token) {
     canvas_.reset();

@@ -64,7 +64,7 @@ std::shared_ptr<engine::NativeClass> DesktopNative::MakeTorJni() const {
                               std::to_string(tracker) + ", token " + Shown(token));
             banner_->Apply(visible, top, Shown(token));
         });
-    torJni->Define("getAdHeight", [] { return 0.0f; });
+    torJni->Define("getAdHeight", [] { return BannerScreen::PixelHeight(); });
     torJni->Define("gotoRateApp", [] { engine::Log::Info("Native: store rating page"); });
     torJni->Define("doNotificationAuthorization",
                    [] { engine::Log::Info("Native: notifications allowed"); });

@@ -1,5 +1,7 @@
 #include "native/overlay_canvas.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
@@ -13,6 +15,12 @@ namespace {
 constexpr engine::Vector2 kReferenceResolution{1080, 1920};
 
 }  // namespace
+
+float OverlayCanvas::ScaleAt(int width, int height) {
+    // Width and height weigh alike (match 0.5): the mean of their scales on a log scale.
+    return std::sqrt(static_cast<float>(width) / kReferenceResolution.x *
+                     static_cast<float>(height) / kReferenceResolution.y);
+}
 
 OverlayCanvas::OverlayCanvas(const std::string& name) {
     engine::GameObject* object = engine::GameObject::Create(name);

@@ -28,6 +28,9 @@ public:
     OverlayCanvas(const OverlayCanvas&) = delete;
     OverlayCanvas& operator=(const OverlayCanvas&) = delete;
 
+    // Canvas units to pixels on a screen of this size (the scaler of every overlay canvas).
+    static float ScaleAt(int width, int height);
+
     engine::GameObject* gameObject() const { return object_.get(); }
     engine::RectTransform* root() const;
 

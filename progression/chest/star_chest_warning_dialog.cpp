@@ -24,7 +24,8 @@ void StarChestWarningDialog::Start() {
     const TaskStarChest* task = TaskStarChest::S();
     const int missing = task != nullptr ? std::max(task->targetStars() - task->realStars(), 0) : 0;
     if (engine::Text* hint = m_textHint.get()) {
-        std::string text = Loc::Get("CollectStars");
+        // One game left reads in the singular.
+        std::string text = Loc::Get(missing == 1 ? "CollectStar" : "CollectStars");
         const std::string number =
             "<color=#E98317><size=70>" + std::to_string(missing) + "</size></color>";
         if (const auto at = text.find("{0}"); at != std::string::npos) {

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
 #include "engine/core/type_info.h"
 #include "engine/input/input_system.h"
 #include "engine/tween/transform_tweens.h"
@@ -95,6 +97,22 @@ engine::Routine GuideDialog::ShowInner(std::string guideButtonTag, TaskGuide::Fi
     Lift(*button);
 }
 
+void GuideDialog::KeepHandOnScreen(engine::Transform& finger) {
+    // The hand reaches right of its fingertip; by the right edge it points from the left.
+    finger.SetLocalScale({1, 1, 1});
+    const auto* hand = dynamic_cast<const engine::RectTransform*>(finger.Find("Hand"));
+    if (hand == nullptr) {
+        return;
+    }
+    float right = 0;
+    for (const engine::Vector3& corner : hand->GetWorldCorners()) {
+        right = std::max(right, corner.x);
+    }
+    if (right > static_cast<float>(engine::Screen::width())) {
+        finger.SetLocalScale({-1, 1, 1});
+    }
+}
+
 void GuideDialog::Lift(GuideButton& button) {
     engine::Transform* target = button.transform();
     m_guideButton = &button;
@@ -115,6 +133,7 @@ void GuideDialog::Lift(GuideButton& button) {
         finger->SetLocalPosition({at.x, at.y, 0});
         finger->SetAsLastSibling();
         finger->gameObject()->SetActive(true);
+        KeepHandOnScreen(*finger);
     }
     m_clickListener = button.ListenClick([this] { OnClickGuideButton(); });
     if (button.animated) {

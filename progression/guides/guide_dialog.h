@@ -43,6 +43,7 @@ protected:
 private:
     engine::Routine ShowInner(std::string guideButtonTag, TaskGuide::FindeMethod method);
     void Lift(GuideButton& button);
+    static void KeepHandOnScreen(engine::Transform& finger);
     // Puts the lifted button back where it was; false when none was lifted.
     bool PutBack();
     void End(bool runCallback);

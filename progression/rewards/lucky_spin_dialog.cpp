@@ -10,6 +10,7 @@
 #include "data/blocks/player.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/transform_tweens.h"
@@ -91,6 +92,7 @@ void LuckySpinDialog::Start() {
         m_bAdGuide = true;
         SetShown(m_videoIcon, false);
         SetShown(m_videoSpace, false);
+        CentreBonusLabel();
     }
     const auto bind = [this](engine::Button* button, void (LuckySpinDialog::*click)()) {
         if (button != nullptr) {
@@ -101,6 +103,15 @@ void LuckySpinDialog::Start() {
     bind(m_buttonSpinNow.get(), &LuckySpinDialog::ButtonSpinNow_Click);
     bind(m_buttonBonus.get(), &LuckySpinDialog::ButtonBonus_Click);
     bind(m_buttonClose.get(), &LuckySpinDialog::ButtonClose_Click);
+}
+
+void LuckySpinDialog::CentreBonusLabel() {
+    // The label stands aside for the video mark; without the mark it takes the middle.
+    engine::Transform* label =
+        m_buttonBonus != nullptr ? m_buttonBonus->transform()->Find("Label") : nullptr;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(label)) {
+        rect->SetAnchoredPosition({0, rect->anchoredPosition().y});
+    }
 }
 
 void LuckySpinDialog::PrepareReward() {

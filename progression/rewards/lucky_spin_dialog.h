@@ -86,6 +86,7 @@ protected:
 
 private:
     void PrepareReward();
+    void CentreBonusLabel();
     void StartLoopSounds();
     int PostSoundRun(std::size_t index);
     engine::Routine DialogOpenAni();

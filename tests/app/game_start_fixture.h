@@ -12,6 +12,8 @@
 
 #include "app/app_start.h"
 #include "bridge/platform.h"
+#include "data/blocks/data_mgr.h"
+#include "data/blocks/record.h"
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
@@ -101,6 +103,15 @@ protected:
             << Blockers();
     }
     static CardGame::Spider::Round* PlayingRound() { return GameMgr::S()->playingRound(); }
+    // A won two-suit round as the last one, for the result dialog to show.
+    static void RecordAWonRound() {
+        Record& record = DataMgr::S().record();
+        record.lastRound(1);
+        Record::RoundRecord& round = record.GetRoundRecord(1);
+        round.score = 620;
+        round.moves = 140;
+        round.time = 3725;
+    }
     // Renders the screen through `ui` at this size (the popups fit it first), saved when
     // SPIDER_SHOTS names a folder.
     const engine::render::Image& RenderShot(engine::UiSystem& ui, const std::string& name,

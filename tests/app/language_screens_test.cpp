@@ -26,6 +26,7 @@
 #include "shell/dialogs/result_dialog.h"
 #include "shell/home/setting_dialog.h"
 #include "tests/app/game_start_fixture.h"
+#include "tests/app/text_fit.h"
 #include "tests/data/language/term_markup.h"
 
 namespace spider_app {
@@ -92,7 +93,7 @@ protected:
                     break;
                 }
             }
-            faults += Overflow(*text, at);
+            faults += TextOverflow(*text, at);
             if (text->brokenWords() > 0) {
                 faults += "\n" + at + ": a word broken across lines";
             }
@@ -121,36 +122,6 @@ protected:
             }
         }
         return m_english;
-    }
-
-    // Laid out at the size it is drawn at, a wrapping text must fit the height of its box and
-    // one that overflows sideways the width.
-    static std::string Overflow(engine::Text& text, const std::string& at) {
-        const auto* rect = static_cast<engine::RectTransform*>(text.transform());
-        const engine::Rect box = rect->rect();
-        if (box.width <= 0 || box.height <= 0) {
-            return {};
-        }
-        const int size = text.fontSizeUsedForBestFit();
-        const bool bestFit = text.resizeTextForBestFit();
-        const int fontSize = text.fontSize();
-        text.SetResizeTextForBestFit(false);
-        text.SetFontSize(size);
-        std::string fault;
-        const float slack = 2;
-        if (text.horizontalOverflow() == engine::HorizontalWrapMode::Overflow) {
-            if (text.preferredWidth() > box.width + slack) {
-                fault = "\n" + at + ": " + std::to_string(text.preferredWidth()) + " wide in " +
-                        std::to_string(box.width);
-            }
-        } else if (text.verticalOverflow() == engine::VerticalWrapMode::Truncate &&
-                   text.preferredHeight() > box.height + slack) {
-            fault = "\n" + at + ": " + std::to_string(text.preferredHeight()) + " high in " +
-                    std::to_string(box.height);
-        }
-        text.SetFontSize(fontSize);
-        text.SetResizeTextForBestFit(bestFit);
-        return fault;
     }
 
     // Shares of the text's box drawn in its colour: its letters are on the screen.
@@ -254,12 +225,7 @@ TEST_P(LanguageScreensTest, TheScreensShowTheirLanguageInFullAndWithinTheirBoxes
     UIMgr::S().CloseUIDialog(UIDialogName::SettingDialog);
     Step(kFrame, 2);
 
-    Record& record = DataMgr::S().record();
-    record.lastRound(1);
-    Record::RoundRecord& round = record.GetRoundRecord(1);
-    round.score = 620;
-    round.moves = 140;
-    round.time = 3725;
+    RecordAWonRound();
     ResultDialog::Show([](bool) {});
     Step(kFrame, 60);
     engine::GameObject* result = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ResultDialog);

@@ -212,8 +212,13 @@ TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
         const auto paper = shot.Pixel(width / 2, height / 2);
         EXPECT_GT(paper.r, 180);
         EXPECT_GT(paper.g, 150);
-        // The first suit chip, chosen, sits left of the middle in the top quarter of the panel.
-        const auto chip = width < height ? shot.Pixel(200, 315) : shot.Pixel(410, 108);
+        // The first suit chip, chosen, in the top row of the list.
+        const auto* rect = static_cast<engine::RectTransform*>(Part("Modes/Mode1")->transform());
+        const auto corners = rect->GetWorldCorners();
+        EXPECT_GT(corners[0].y, height * 0.55f) << "in the upper part of the screen";
+        const auto chip =
+            shot.Pixel(static_cast<int>(corners[0].x) + 8,
+                       height - 1 - static_cast<int>((corners[0].y + corners[2].y) / 2));
         EXPECT_GT(chip.g, chip.r + 40) << "the chosen chip is green";
     }
 }
@@ -255,7 +260,10 @@ TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesT
     EXPECT_EQ(Dialog(UIDialogName::GameRuleDialog), nullptr) << "its own close button";
 }
 
+// In portrait the whole list shows; in landscape it is longer than its view and rolls.
 TEST_F(SettingDialogTest, TheFirstOpeningRollsTheListFromItsEndToTheTop) {
+    engine::Screen::SetSize(960, 540);
+    m_renderer.Resize(960, 540);
     OpenSettings();
     EXPECT_FALSE(Part("TestLevel")->activeSelf()) << "no developer switch";
     EXPECT_FALSE(Part("Notification")->activeSelf()) << "reminder switches are off remotely";

@@ -128,7 +128,7 @@ TEST_F(StatisticsDialogTest, OpensFromTheSettingsSwitchesPagesResetsAndClosesByI
     Step(kFrame, 3);
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(Shows("Last")) << "today's page first";
-    EXPECT_TRUE(Shows("2 Suit"));
+    EXPECT_TRUE(Shows("2 Suits"));
 
     Dialog()
         ->transform()

@@ -165,7 +165,7 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
     Step(kFrame, 50);
     EXPECT_TRUE(ActiveAt(UIDialogName::ResultDialog, "Panel/Buttons/Done"));
     const auto& result = Shot("result_540");
-    EXPECT_GT(ShareOf(result, 130, 290, 180, 310, IsRed), 0.9) << "the red victory ribbon";
+    EXPECT_GT(ShareOf(result, 130, 262, 180, 282, IsRed), 0.9) << "the red victory ribbon";
     Shot("result_960", 960, 540);
     Shot("result_540", 540, 960);
 

@@ -150,6 +150,15 @@ TEST_F(TorJniTest, BannerHeightIsInCanvasUnits) {
     EXPECT_FLOAT_EQ(TorJni::GetAdHeight(), 120.0f);
 }
 
+TEST_F(TorJniTest, BannerHeightIsNoneBeforeTheGamesCanvasExists) {
+    engine::EngineSettings settings;
+    settings.screenWidth = 1080;
+    settings.screenHeight = 2400;
+    engine::Engine engine(std::move(settings));
+    torJni_.Define("getAdHeight", [] { return 150.0f; });
+    EXPECT_EQ(TorJni::GetAdHeight(), 0.0f) << "not a number or infinity";
+}
+
 TEST_F(TorJniTest, PurchaseAndRestoreSetThePauseFlagBeforeTheNativeCall) {
     TorJni::Startpurchase("noads");
     EXPECT_EQ(pausedAtCall_, true);

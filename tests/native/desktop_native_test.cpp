@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/host/test_host.h"
@@ -79,7 +81,6 @@ TEST_F(DesktopNativeTest, AnswersHeadlessWithoutASettingsFile) {
     EXPECT_EQ(torJni.CallStatic<std::string>("getAppVersion"), SPIDER_VERSION_NAME);
     EXPECT_EQ(torJni.CallStatic<std::int32_t>("getAppVersionCode"), SPIDER_VERSION_CODE);
     EXPECT_EQ(torJni.CallStatic<std::int32_t>("getSafeAreaBottom"), 0);
-    EXPECT_EQ(torJni.CallStatic<float>("getAdHeight"), 0.0f);
     EXPECT_FALSE(torJni.CallStatic<std::string>("getBundleDisplayName").empty());
     torJni.CallStatic("showAD", true, false, 3, "token");
     torJni.CallStatic("setNotificationNew", "body", "", 60, 11200);
@@ -96,6 +97,27 @@ TEST_F(DesktopNativeTest, AnswersHeadlessWithoutASettingsFile) {
     EXPECT_FALSE(NativeClassHandle("com.velmo.billing.NexoIap").CallStatic<bool>("isIAPNoAD"));
     EXPECT_FALSE(NativeClassHandle("com.nexo.velmo.NexoAd").CallStatic<bool>("deviceIsTablet"));
     EXPECT_TRUE(errors_.empty());
+}
+
+// The banner's height is that of the strip the stand-in draws, in pixels of the screen as it is
+// now, before any banner shows (the game makes room for it at once).
+TEST_F(DesktopNativeTest, AnswersTheHeightOfItsBannerStripInPixels) {
+    const DesktopNative desktop({folder_, nullptr});
+    const NativeClassHandle torJni(kTorJni);
+    struct Case {
+        int width;
+        int height;
+        float pixels;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 150}, Case{540, 960, 75}, Case{960, 540, 75}, Case{1080, 480, 75}}) {
+        engine::EngineSettings settings;
+        settings.screenWidth = c.width;
+        settings.screenHeight = c.height;
+        const engine::Engine engine(std::move(settings));
+        EXPECT_NEAR(torJni.CallStatic<float>("getAdHeight"), c.pixels, 0.01f)
+            << c.width << "x" << c.height;
+    }
 }
 
 TEST_F(DesktopNativeTest, ReadsSwitchesSettingsAndTabletFromTheFile) {

@@ -45,10 +45,11 @@ void SelectedRing(cairo_t* cr, double size) {
 }
 
 void Padlock(cairo_t* cr, double size) {
-    RoundCell(cr, size, kLockInk.Lighter(0.55), 0.9);
-    const double cx = size * 0.78;
-    const double cy = size * 0.24;
-    const double s = size * 0.16;
+    RoundCell(cr, size, kLockInk.Lighter(0.55), 1);
+    // Small in the top corner, clear of a two-digit day number in the middle.
+    const double cx = size * 0.84;
+    const double cy = size * 0.15;
+    const double s = size * 0.11;
     cairo_arc(cr, cx, cy, s * 0.55, M_PI, 2 * M_PI);
     SetColor(cr, kLockInk.Darker(0.3));
     cairo_set_line_width(cr, s * 0.25);
@@ -294,8 +295,9 @@ void BarePadlock(cairo_t* cr, double size) {
     cairo_fill(cr);
 }
 
-// A calendar page with a crown; its header in `header`.
-void CalendarIcon(cairo_t* cr, double size, const Rgb& header) {
+// A calendar page with its header in `header`; with `crown`, the crown of a daily challenge on
+// it, else blank for a date.
+void CalendarIcon(cairo_t* cr, double size, const Rgb& header, bool crown = true) {
     RoundedRectPath(cr, size * 0.1, size * 0.14, size * 0.8, size * 0.76, size * 0.1);
     SetColor(cr, {0, 0, 0}, 0.18);
     cairo_fill(cr);
@@ -309,6 +311,9 @@ void CalendarIcon(cairo_t* cr, double size, const Rgb& header) {
         RoundedRectPath(cr, size * (x - 0.04), size * 0.04, size * 0.08, size * 0.16, size * 0.04);
         SetColor(cr, header.Darker(0.35));
         cairo_fill(cr);
+    }
+    if (!crown) {
+        return;
     }
     cairo_save(cr);
     cairo_translate(cr, size * 0.25, size * 0.36);
@@ -346,6 +351,7 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
         {"FrameGlow", 160, 160, [](cairo_t* cr) { FrameGlow(cr, 160); }},
         {"Padlock", 96, 96, [](cairo_t* cr) { BarePadlock(cr, 96); }},
         {"ChallengeIconToday", 160, 160, [](cairo_t* cr) { CalendarIcon(cr, 160, kAccent); }},
+        {"CalendarPage", 96, 96, [](cairo_t* cr) { CalendarIcon(cr, 96, kAccent, false); }},
         {"ChallengeIconPast", 160, 160,
          [](cairo_t* cr) {
              CalendarIcon(cr, 160, {0.30, 0.55, 0.90});

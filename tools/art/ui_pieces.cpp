@@ -427,6 +427,17 @@ void ProgressRing(cairo_t* cr, double size) {
     cairo_stroke(cr);
 }
 
+// White fading from the top edge to nothing at the bottom: a soft light over a backdrop.
+void FadeDown(cairo_t* cr, double width, double height) {
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, height);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, 0);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+}
+
 struct Piece {
     const char* name;
     int width;
@@ -477,6 +488,7 @@ std::string WriteUiPieces(const std::filesystem::path& root) {
         {"VideoIcon", 96, 96, [](cairo_t* cr) { VideoIcon(cr, 96); }},
         {"DailySignIcon", 128, 128, [](cairo_t* cr) { DailySignIcon(cr, 128); }},
         {"ProgressRing", 160, 160, [](cairo_t* cr) { ProgressRing(cr, 160); }},
+        {"FadeDown", 16, 256, [](cairo_t* cr) { FadeDown(cr, 16, 256); }},
     };
     for (int suit = 0; suit < kSuitCount; ++suit) {
         pieces.push_back(

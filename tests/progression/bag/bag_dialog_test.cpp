@@ -65,7 +65,7 @@ TEST_F(InGameBagTest, ListsEachGridPageWithItsStatesAndOpensOnThePageShownLast) 
     EXPECT_FALSE(Mark(4)) << "no coins: no win animation is affordable";
 
     ShowPage(1);
-    EXPECT_EQ(Bag()->m_textTitle->text(), "Effect");
+    EXPECT_EQ(Bag()->m_textTitle->text(), "Effects");
     EXPECT_EQ(GridCells().size(), theme().GetAllEffects().size());
     EXPECT_EQ(drawn->status, Status::NewAvailable) << "leaving a page clears nothing here";
     EXPECT_TRUE(Mark(0));
@@ -91,7 +91,7 @@ TEST_F(InGameBagTest, ListsEachGridPageWithItsStatesAndOpensOnThePageShownLast) 
     Open();
     EXPECT_EQ(Bag()->m_nShowPageIndex, 3) << "the card-back page again";
     EXPECT_TRUE(Bag()->m_topToggles[3]->isOn());
-    EXPECT_EQ(Bag()->m_textTitle->text(), "CardBack");
+    EXPECT_EQ(Bag()->m_textTitle->text(), "Card Backs");
 }
 
 TEST_F(InGameBagTest, AStoredPageOutsideTheBagOpensTheFirstPage) {
@@ -206,7 +206,7 @@ TEST_F(InGameBagTest, EachPageIsDrawnInBothOrientations) {
             const auto& shot =
                 Shot("ingame_bag_" + std::to_string(width) + "_" + std::to_string(page));
             engine::GameObject* panel = Part(kInGame, "Container");
-            EXPECT_GT(At(shot, panel, 0.5f, 0.97f).r, 180) << "the panel's paper";
+            EXPECT_GT(At(shot, panel, 0.12f, 0.97f).r, 180) << "the panel's paper beside the title";
             EXPECT_TRUE(Mark(4) && Mark(2)) << "the coins cover a face and a win animation";
             if (page == BagPages::kCardFacePage) {
                 continue;

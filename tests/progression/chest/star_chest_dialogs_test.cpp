@@ -119,6 +119,7 @@ TEST_F(StarChestDialogsTest, TheMenuButtonWarnsOfMissingStarsOrOpensAFullChest) 
     ASSERT_NE(Dialog(UIDialogName::StarChestWarningDialog), nullptr);
     const std::string hint = TextOf(UIDialogName::StarChestWarningDialog, "Panel/Hint");
     EXPECT_NE(hint.find("<size=70>1</size>"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("</color> more game to open"), std::string::npos) << "one game: " << hint;
     const engine::render::Image shot = Shot("star_chest_warning.png");
     const auto chest = shot.Pixel(240, 440);
     EXPECT_GT(chest.r + chest.b, 2 * chest.g) << "the purple chest of the hint";

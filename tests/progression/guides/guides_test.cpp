@@ -72,6 +72,14 @@ protected:
         const bool light = !IsShade(At(shot, Lifted()->gameObject(), 0.2f, 0.5f)) ||
                            !IsShade(At(shot, Lifted()->gameObject(), 0.04f, 0.5f));
         EXPECT_TRUE(light) << Lifted()->guideTag << " shows above it";
+        // The pointing hand, whole on the screen.
+        const auto* hand =
+            static_cast<engine::RectTransform*>(Modal()->transform()->Find("Finger/Hand"));
+        ASSERT_NE(hand, nullptr);
+        for (const engine::Vector3& corner : hand->GetWorldCorners()) {
+            EXPECT_GE(corner.x, 0) << Lifted()->guideTag;
+            EXPECT_LE(corner.x, static_cast<float>(shot.width())) << Lifted()->guideTag;
+        }
     }
     void OpenThemeGuide(int lastPage) {
         theme().GetAllBackgrounds()[1].status = Status::NewAvailable;

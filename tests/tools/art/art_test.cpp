@@ -93,7 +93,7 @@ std::vector<Picture> ExpectedPictures() {
              {"VideoIcon", 96, 96},       {"DailySignIcon", 128, 128},
              {"ProgressRing", 160, 160},  {"SuitSpade", 96, 96},
              {"SuitHeart", 96, 96},       {"SuitClub", 96, 96},
-             {"SuitDiamond", 96, 96}}) {
+             {"SuitDiamond", 96, 96},     {"FadeDown", 16, 256}}) {
         pictures.push_back({"commonui", name, width, height});
     }
     pictures.push_back({"adui", "AdLoading", 256, 256});
@@ -115,6 +115,7 @@ std::vector<Picture> ExpectedPictures() {
     }
     for (const auto& [name, width, height] :
          std::vector<std::tuple<const char*, int, int>>{{"CalendarCell", 120, 120},
+                                                        {"CalendarPage", 96, 96},
                                                         {"CalendarCellLocked", 120, 120},
                                                         {"CalendarCellSelected", 120, 120},
                                                         {"ChallengeIconPast", 160, 160},
