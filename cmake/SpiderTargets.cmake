@@ -51,11 +51,12 @@ function(spider_library name)
     set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
-# spider_test(NAME SOURCES a_test.cpp ... DEPS lib ...)
-# A GoogleTest executable; every test case becomes one CTest test.
-function(spider_test name)
+# spider_test_executable(NAME SOURCES a_test.cpp ... DEPS lib ...)
+# The GoogleTest executable of a test target; `made` tells whether its sources are there.
+function(spider_test_executable name made)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     spider_sources_present(${name} present ${ARG_SOURCES})
+    set(${made} ${present} PARENT_SCOPE)
     if(NOT present)
         return()
     endif()
@@ -65,29 +66,30 @@ function(spider_test name)
     target_compile_definitions(${name} PRIVATE
         SPIDER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         SPIDER_STREAMING_ASSETS_DIR="${SPIDER_STREAMING_ASSETS_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         PROPERTIES TIMEOUT 300)
+endfunction()
+
+# spider_test(NAME SOURCES a_test.cpp ... DEPS lib ...)
+# A GoogleTest executable; every test case becomes one CTest test.
+function(spider_test name)
+    spider_test_executable(${name} made ${ARGN})
+    if(made)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()
 
 # spider_window_test(NAME SOURCES a_test.cpp ... DEPS lib ...)
 # A GoogleTest executable that needs a real window: it runs as one CTest test on a virtual X
 # server of its own (scripts/with-xvfb), so CI runs it too; everything else stays headless.
 function(spider_window_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    spider_sources_present(${name} present ${ARG_SOURCES})
-    if(NOT present)
-        return()
+    spider_test_executable(${name} made ${ARGN})
+    if(made)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb
+                                      $<TARGET_FILE:${name}>
+                 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT SDL_VIDEODRIVER=x11)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main
-                                          spider_build_flags)
-    target_compile_definitions(${name} PRIVATE
-        SPIDER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        SPIDER_STREAMING_ASSETS_DIR="${SPIDER_STREAMING_ASSETS_DIR}")
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>
-             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT SDL_VIDEODRIVER=x11)
 endfunction()
 
 # spider_benchmark(NAME SOURCES a_bench.cpp ... DEPS lib ...)
