@@ -163,6 +163,20 @@ std::optional<engine::Json> Untyped(const std::string& key, const engine::Json& 
 
 // ---- BackupKeyMap ----
 
+bool PlayerPrefsMgr::BackupKeyMap::CanHold(std::string_view key) {
+    // The envelope would hold such a name as replacement text, the same for two of them.
+    if (!engine::json::WritesExactly(key)) {
+        engine::Log::Error("PlayerPrefsMgr: a key name that is not valid UTF-8 is not backed up");
+        return false;
+    }
+    // The stored list would read it back as other keys.
+    if (key.find(kKeyListSeparator) != std::string_view::npos) {
+        engine::Log::Error("PlayerPrefsMgr: a key name with a comma is not backed up");
+        return false;
+    }
+    return true;
+}
+
 bool PlayerPrefsMgr::BackupKeyMap::contains(std::string_view key) const {
     return find(key).has_value();
 }
@@ -176,9 +190,7 @@ std::optional<ValueType> PlayerPrefsMgr::BackupKeyMap::find(std::string_view key
 }
 
 void PlayerPrefsMgr::BackupKeyMap::set(const std::string& key, ValueType type) {
-    // The envelope would hold such a name as replacement text, the same for two of them.
-    if (!engine::json::WritesExactly(key)) {
-        engine::Log::Error("PlayerPrefsMgr: a key name that is not valid UTF-8 is not backed up");
+    if (!CanHold(key)) {
         return;
     }
     const auto it = m_index.find(key);
@@ -344,7 +356,7 @@ void PlayerPrefsMgr::ReadKeyList(std::string_view text, BackupKeyMap& map) {
     if (text.empty()) {
         return;
     }
-    const std::vector<std::string_view> pieces = Split(text, ',');
+    const std::vector<std::string_view> pieces = Split(text, BackupKeyMap::kKeyListSeparator);
     for (std::size_t pair = 0; pair < pieces.size() / 2; ++pair) {
         int number = 0;
         if (ParseTypeNumber(pieces[2 * pair + 1], number)) {
@@ -357,9 +369,9 @@ std::string PlayerPrefsMgr::KeyListText(const BackupKeyMap& map) {
     std::string text;
     for (const auto& [key, type] : map.entries()) {
         text += key;
-        text += ',';
+        text += BackupKeyMap::kKeyListSeparator;
         text += std::to_string(static_cast<int>(type));
-        text += ',';
+        text += BackupKeyMap::kKeyListSeparator;
     }
     return text;
 }
@@ -429,6 +441,9 @@ std::optional<engine::Json> PlayerPrefsMgr::ReadBackup(const engine::Json& envel
     engine::Json restored = engine::Json::object();
     for (const auto& member : envelope.items()) {
         const std::string& key = member.key();
+        if (!BackupKeyMap::CanHold(key)) {
+            continue;
+        }
         std::optional<ValueType> type = KnownType(listed.find(key));
         if (!type && !listed.contains(key)) {
             type = KnownType(local.find(key));

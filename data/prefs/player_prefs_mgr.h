@@ -24,6 +24,10 @@ public:
     // Backed-up keys in insertion order.
     class BackupKeyMap {
     public:
+        static constexpr char kKeyListSeparator = ',';
+
+        // Whether a key name can be backed up and listed exactly; logged when not.
+        static bool CanHold(std::string_view key);
         std::size_t size() const { return m_entries.size(); }
         bool contains(std::string_view key) const;
         std::optional<ValueType> find(std::string_view key) const;
@@ -71,7 +75,8 @@ public:
     static std::string Backup();
     // The envelope's members as Recover restores them. A key that the envelope's key list (else
     // this store's) types gets its value converted exactly to that type (a whole real for an
-    // integer); other integers, floats and texts stay as they are, anything else is left out.
+    // integer); other integers, floats and texts stay as they are, anything else is left out, as
+    // is a key name the key list cannot hold.
     // None, logged, when a typed value cannot be converted or the envelope is no object.
     static std::optional<engine::Json> ReadBackup(const engine::Json& envelope);
     // Replaces the whole store by what ReadBackup reads, and lists every restored key in the

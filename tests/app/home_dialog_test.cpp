@@ -192,9 +192,8 @@ TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
                 ->GetWorldCorners();
         const bool whole = header[0].y >= 0 && header[2].y <= static_cast<float>(height) &&
                            header[0].x >= 0 && header[2].x <= static_cast<float>(width);
-        EXPECT_TRUE(whole)
-            << "the header is cut: " << header[0].x << "," << header[0].y << " - " << header[2].x
-            << "," << header[2].y;
+        EXPECT_TRUE(whole) << "the header is cut: " << header[0].x << "," << header[0].y << " - "
+                           << header[2].x << "," << header[2].y;
         for (const float fx : {0.2f, 0.8f}) {
             if (!whole) {
                 break;

@@ -321,6 +321,24 @@ TEST_F(PlayerPrefsMgrTest, KeyNamesThatAreNotUtf8AreLeftOutNotMerged) {
     EXPECT_EQ(PlayerPrefsMgr::Backup(), envelope) << "the envelope recovers as itself";
 }
 
+TEST_F(PlayerPrefsMgrTest, KeyNamesWithTheListSeparatorAreLeftOutOfTheKeyList) {
+    // "key,type," pairs: a name holding a comma would read back as other keys.
+    const LogCapture log;
+    PlayerPrefsMgr::SetInt("x,1,y", 1, true);
+    PlayerPrefsMgr::SetInt("b", 3, true);
+    PlayerPrefsMgr::DataBackupProcess();
+    EXPECT_EQ(StoredKeyList(), "b,1,");
+    const engine::Json envelope = engine::Json::parse(
+        R"({"Playe,2,rPrefs": "x", "c": 2, "PlayerPrefsMgrCachedKeys": "c,1,"})");
+    const auto read = PlayerPrefsMgr::ReadBackup(envelope);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(read->contains("Playe,2,rPrefs"));
+    ASSERT_TRUE(PlayerPrefsMgr::Recover(envelope));
+    EXPECT_EQ(StoredKeyList(), "c,1,");
+    EXPECT_FALSE(PlayerPrefsMgr::HasKey("Playe,2,rPrefs")) << "restored only when it is listed";
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "comma"));
+}
+
 TEST_F(PlayerPrefsMgrTest, SavesWaitForTheTick) {
     PlayerPrefsMgr::backupKeyMap();  // creates the component
     Step(0.25, 2);                   // the first tick comes at once, then once a second
