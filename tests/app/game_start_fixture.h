@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,14 @@
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/record.h"
 #include "data/prefs/player_prefs_mgr.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
 #include "engine/render/software_renderer.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/atlas/dynamic_atlas_mgr.h"
@@ -159,6 +162,36 @@ protected:
         }
         host().Tap(point);
         Step(kFrame, frames);
+    }
+    // Drags the scrolling list that holds `target` as a finger does until `target` lies whole
+    // inside the list's visible area; fails when it never gets there.
+    void ScrollIntoView(const engine::GameObject* target) {
+        ASSERT_NE(target, nullptr);
+        std::optional<engine::UiSystem> own;
+        if (engine::UiSystem::current() == nullptr) {
+            own.emplace(engine(), nullptr);
+        }
+        const auto* list = target->GetComponentInParent<engine::ScrollRect>();
+        ASSERT_NE(list, nullptr) << engine::TestHost::PathOf(*target) << " scrolls in no list";
+        const auto* rect = target->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        for (int drag = 0; drag < 8; ++drag) {
+            engine::UiSystem::current()->UpdateCanvases();
+            const auto view = list->viewport()->GetWorldCorners();
+            const auto own = rect->GetWorldCorners();
+            const float low = view[0].y, high = view[2].y;
+            if (own[0].y >= low - 0.5f && own[2].y <= high + 0.5f) {
+                return;
+            }
+            const float mid = (low + high) / 2;
+            const float reach = (high - low) * 0.4f;
+            const float want = own[0].y < low ? low - own[0].y + 8 : high - own[2].y - 8;
+            const float by = std::clamp(want, -reach, reach);
+            const float x = (view[0].x + view[2].x) / 2;
+            host().Drag({x, mid - by / 2}, {x, mid + by / 2}, 16);
+            Step(kFrame, 30);
+        }
+        ADD_FAILURE() << "no drag brings " << engine::TestHost::PathOf(*target) << " into view";
     }
     void Tap(const engine::Component* target, int frames = 2) {
         Tap(target != nullptr ? target->gameObject() : nullptr, frames);

@@ -46,8 +46,7 @@ protected:
     void Press(engine::GameObject* root, const std::string& path) {
         engine::GameObject* part = Part(root, path);
         ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
+        TapAndSee(part);
     }
     void Back() {
         host().PressKey(engine::KeyCode::Escape);

@@ -73,15 +73,21 @@ protected:
         EXPECT_TRUE(on && off);
         return on && off && on->activeSelf() && !off->activeSelf();
     }
-    void Tap(const std::string& path, UIDialogName name = UIDialogName::SettingDialog) {
+    using GameStartTest::Tap;
+    // Scrolls the row into view, taps it and, unless `seen` is false (a tap that changes
+    // nothing), checks that the screen answers.
+    void Tap(const std::string& path, UIDialogName name = UIDialogName::SettingDialog,
+             bool seen = true) {
         engine::GameObject* part = Part(path, name);
         ASSERT_NE(part, nullptr) << path;
-        if (auto* toggle = part->GetComponent<engine::Toggle>()) {
-            toggle->SetIsOn(true);
-        } else {
-            part->GetComponent<engine::Button>()->Press();
+        if (part->GetComponentInParent<engine::ScrollRect>() != nullptr) {
+            ScrollIntoView(part);
         }
-        Step(kFrame, 2);
+        if (seen) {
+            TapAndSee(part, 3, 0.0004);
+        } else {
+            Tap(part, 3);
+        }
     }
     static Settings& Stored() { return DataMgr::S().settings(); }
     static Setting& Table() { return CardGame::DataMgr::S().settings(); }
@@ -133,7 +139,7 @@ TEST_F(SettingDialogTest, OpensOnTheStoredValuesAndEveryChangeReachesTheTableAtO
 TEST_F(SettingDialogTest, TheSuitCountAsksHowToApplyAndOnlyThenIsStored) {
     OpenSettings();
     ASSERT_EQ(Stored().suit(), 0);
-    Tap("Modes/Mode1");
+    Tap("Modes/Mode1", UIDialogName::SettingDialog, false);
     EXPECT_EQ(Dialog(UIDialogName::InGameModeDialog), nullptr) << "the mode in use asks nothing";
 
     Tap("Modes/Mode2");
@@ -184,12 +190,7 @@ TEST_F(SettingDialogTest, TheSoundSwitchOfThePausePanelFlipsTheOpenDialogsRow) {
     Step(kFrame, 2);
     engine::GameObject* panel = UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::PausePanel);
     ASSERT_NE(panel, nullptr);
-    panel->transform()
-        ->Find("Panel/SoundRow/Switch")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 2);
+    Tap(panel->transform()->Find("Panel/SoundRow/Switch")->gameObject(), 2);
     EXPECT_FALSE(Stored().sound());
     EXPECT_FALSE(SwitchShowsOn("Sound"));
 }
@@ -337,7 +338,7 @@ TEST_F(SettingExtrasTest, TheDeveloperControlAddsOnlyAWholeNumberOfWins) {
                                       std::pair{"", 7}, std::pair{"-2", 5}}) {
         SCOPED_TRACE(typed);
         input->SetText(typed);
-        Tap("TestLevel");
+        Tap("TestLevel", UIDialogName::SettingDialog, false);  // a bad number changes nothing
         EXPECT_EQ(DataMgr::S().player().totalWinCount(), wins);
         EXPECT_EQ(Part("TestLevel/Count")->GetComponent<engine::Text>()->text(),
                   std::to_string(wins));
@@ -435,13 +436,9 @@ TEST_F(InGameSettingTest, SlidesInChangesReachTheTableAndItClosesAfterItsSlide) 
 
     SettingDialog::Show(SettingDialog::SettingType::GAME);
     Step(kFrame, 12);
-    Dialog(UIDialogName::InGameSettingDialog)
-        ->transform()
-        ->Find("Shade")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 10);
+    // Above the sliding panel, where only the shade lies.
+    TapAt({270, 900}, 10,
+          Dialog(UIDialogName::InGameSettingDialog)->transform()->Find("Shade")->gameObject());
     EXPECT_EQ(Dialog(UIDialogName::InGameSettingDialog), nullptr) << "a tap beside it closes";
 }
 

@@ -120,49 +120,29 @@ TEST_F(StatisticsDialogTest, OpensFromTheSettingsSwitchesPagesResetsAndClosesByI
     Step(kFrame, 2);
     engine::GameObject* settings = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog);
     ASSERT_NE(settings, nullptr);
-    settings->transform()
-        ->Find("Panel/List/Content/Statistics")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 3);
+    engine::GameObject* row =
+        settings->transform()->Find("Panel/List/Content/Statistics")->gameObject();
+    ScrollIntoView(row);
+    Tap(row, 3);
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(Shows("Last")) << "today's page first";
     EXPECT_TRUE(Shows("2 Suits"));
 
-    Dialog()
-        ->transform()
-        ->Find("Panel/Tabs/Overview")
-        ->gameObject()
-        ->GetComponent<engine::Toggle>()
-        ->SetIsOn(true);
-    Step(kFrame, 3);
+    Tap(Dialog()->transform()->Find("Panel/Tabs/Overview")->gameObject(), 3);
     EXPECT_EQ(Open()->m_nShowPageIndex, 1);
     EXPECT_TRUE(Shows("Fewest Moves"));
     EXPECT_TRUE(Shows("33%"));
 
-    Dialog()
-        ->transform()
-        ->Find("Panel/Reset")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 2);
+    Tap(Dialog()->transform()->Find("Panel/Reset")->gameObject(), 2);
     engine::GameObject* alert = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert);
     ASSERT_NE(alert, nullptr);
-    alert->transform()->Find("Panel/Done")->gameObject()->GetComponent<engine::Button>()->Press();
+    Tap(alert->transform()->Find("Panel/Done")->gameObject(), 1);
     Step(kFrame, 3);
     EXPECT_EQ(DataMgr::S().record().GetTotalRecord(true, 1).playCount, 0);
     EXPECT_FALSE(Shows("33%")) << "the page shows the cleared records";
     EXPECT_EQ(Open()->m_nShowPageIndex, 1) << "the page survives the reset";
 
-    Dialog()
-        ->transform()
-        ->Find("Panel/Close")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 2);
+    Tap(Dialog()->transform()->Find("Panel/Close")->gameObject(), 2);
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog), nullptr);
 }

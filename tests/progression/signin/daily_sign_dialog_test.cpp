@@ -38,8 +38,7 @@ protected:
     void Press(const std::string& path) {
         engine::GameObject* part = Part(path);
         ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
+        TapAndSee(part);
     }
     void Open(int day) {
         DailySignDialog::Show(day, [this] { ++m_closed; });

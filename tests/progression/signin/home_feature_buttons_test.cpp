@@ -52,10 +52,6 @@ protected:
         return found != nullptr ? found->gameObject() : nullptr;
     }
     static bool SignShows(const std::string& part) { return Sign(part)->activeInHierarchy(); }
-    void Tap(engine::GameObject* button) {
-        button->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
     static engine::GameObject* Opened(UIDialogName name) {
         return UIMgr::S().GetOpenedUIDialogByName(name);
     }

@@ -60,8 +60,7 @@ TEST_F(UpdateBonusDialogTest, TheLaunchFlowShowsTheBonusWhichIsBookedAtOnceAndCl
     const auto claim = at(0.5, 0.66);
     EXPECT_GT(claim.g, claim.r + 40) << "the green claim button";
 
-    Part("Panel/Claim")->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    Tap(Part("Panel/Claim"));
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(DataMgr::S().player().coins(), before + 150) << "the claim only flies them";
