@@ -195,7 +195,10 @@ TEST_F(CoinShopTest, BothShopsAreDrawnAndThePurchaseShopBuysThroughTheManager) {
         EXPECT_TRUE(Green(Near(shot, row->Find("Buy"), 100, 0)));
         EXPECT_TRUE(Gold(Near(shot, row->Find("Icon"), -19, -19)));
         EXPECT_TRUE(Gold(Near(shot, row->Find("Coin"), 0, -16)));
-        const auto bundle = Near(shot, shop->transform()->Find("Panel/SaleBundle/Icon"), -35, -17);
+        // The panel is smaller in landscape: the offset follows the icon's drawn scale.
+        const engine::Transform* gift = shop->transform()->Find("Panel/SaleBundle/Icon");
+        const double toCanvas = 2 * gift->lossyScale().x;
+        const auto bundle = Near(shot, gift, -35 * toCanvas, -17 * toCanvas);
         EXPECT_GT(bundle.r, bundle.g + 80) << "the red gift box";
     });
 
