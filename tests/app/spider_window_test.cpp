@@ -46,13 +46,14 @@ struct Spot {
     int py() const { return kHeight - static_cast<int>(y * kScale); }
 };
 
-// The control bar's six buttons: 168 by 176 units, their centres 138 units above the bottom edge.
-constexpr Spot kSettingsButton{0.4167 * 1080, 138};
-constexpr Spot kHintButton{0.75 * 1080, 138};
-constexpr Spot kUndoButton{0.9167 * 1080, 138};
-// The hint box: 520 by 90 units, centred 330 units above the bottom edge.
-constexpr Spot kHintBoxLeft{540 - 250, 330};
-constexpr Spot kHintBoxMiddle{540, 330};
+// The control bar's six buttons: 168 by 176 units, their centres 290 units above the bottom edge
+// (the page sits above the banner slot).
+constexpr Spot kSettingsButton{0.4167 * 1080, 290};
+constexpr Spot kHintButton{0.75 * 1080, 290};
+constexpr Spot kUndoButton{0.9167 * 1080, 290};
+// The hint box: 520 by 90 units, centred 482 units above the bottom edge.
+constexpr Spot kHintBoxLeft{540 - 250, 482};
+constexpr Spot kHintBoxMiddle{540, 482};
 // The stock in the top strip's right end, and the settings' close button.
 constexpr Spot kStock{975, 1825};
 constexpr Spot kSettingsClose{990, 1430};
@@ -247,8 +248,7 @@ protected:
     pid_t m_game = 0;
 };
 
-// Off until its screen places follow the page raised above the banner slot and the bar's six
-// buttons.
+// Off until its settings places follow the settings panel made taller for portrait.
 TEST_F(SpiderWindowTest, DISABLED_ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRound) {
     Start();
     // The experience question over the table, its buttons on light paper.
