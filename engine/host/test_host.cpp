@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/screen.h"
 #include "engine/input/raycaster.h"
 
 namespace engine {
@@ -109,19 +110,46 @@ std::string TestHost::PathOf(const GameObject& object) {
 }
 
 std::string TestHost::TapObject(const GameObject& target, int pointerId) {
-    const Vector2 centre = CentreOnScreen(target);
+    const Ref<const GameObject> object(&target);
+    const std::string path = PathOf(target);
+    const auto where = [&path](Vector2 point) {
+        return "the centre of " + path + " (" + std::to_string(static_cast<int>(point.x)) + ", " +
+               std::to_string(static_cast<int>(point.y)) + ") ";
+    };
+    // A finger taps what holds still: while the target moves (a bar sliding in, a panel
+    // rising), wait for it, a second at most.
+    Vector2 centre = CentreOnScreen(target);
+    for (double waited = 0; waited < kSettleSeconds; waited += frameDelta_) {
+        Step();
+        if (object.get() == nullptr) {
+            return path + " went away before the tap";
+        }
+        const Vector2 now = CentreOnScreen(*object);
+        if (now.x == centre.x && now.y == centre.y) {
+            break;
+        }
+        centre = now;
+    }
+    if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(Screen::width()) ||
+        centre.y >= static_cast<float>(Screen::height())) {
+        return where(centre) + "lies off the screen";
+    }
     const GameObject* top = TopHitAt(centre);
-    if (top != nullptr && top->transform()->IsChildOf(target.transform())) {
-        Tap(centre, pointerId);
-        return {};
-    }
-    std::string answer = "the centre of " + PathOf(target) + " (" +
-                         std::to_string(static_cast<int>(centre.x)) + ", " +
-                         std::to_string(static_cast<int>(centre.y)) + ") ";
     if (top == nullptr) {
-        return answer + "hits nothing";
+        return where(centre) + "hits nothing";
     }
-    return answer + "is under " + PathOf(*top);
+    if (!top->transform()->IsChildOf(object->transform())) {
+        return where(centre) + "is under " + PathOf(*top);
+    }
+    Tap(centre, pointerId);
+    if (object.get() == nullptr) {
+        return {};  // it answered the touch itself
+    }
+    const GameObject* lifted = TopHitAt(centre);
+    if (lifted == nullptr || !lifted->transform()->IsChildOf(object->transform())) {
+        return path + " moved from under the finger during the tap";
+    }
+    return {};
 }
 
 void TestHost::KeyDown(KeyCode key) {

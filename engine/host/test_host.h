@@ -108,7 +108,9 @@ public:
     static std::string PathOf(const GameObject& object);
     // Taps the centre of `target`'s drawn rectangle when the top-most ray-cast hit there is
     // `target` or one of its children, and answers empty. Otherwise taps nothing and answers what
-    // a finger would touch instead.
+    // a finger would touch instead. Frames run first while the target moves (a second at most),
+    // as a player waits for a sliding button; a centre off the screen is not tapped, and a target
+    // that leaves the finger between down and up is answered as a miss.
     std::string TapObject(const GameObject& target, int pointerId = 0);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
@@ -123,6 +125,8 @@ public:
     void SetFocused(bool focused) { engine_.SendApplicationFocus(focused); }
 
 private:
+    static constexpr double kSettleSeconds = 1;
+
     static EngineSettings MakeSettings(TestHostSettings& settings, ManualRealClock*& realClock,
                                        ManualWallClock*& wallClock);
 

@@ -29,6 +29,7 @@
 #include "framework/atlas/dynamic_atlas_mgr.h"
 #include "native/desktop_native.h"
 #include "native/standin_settings.h"
+#include "shell/bars/game_control_bar.h"
 #include "shell/game/game_mgr.h"
 #include "shell/round/game_page.h"
 #include "shell/startup/loading_scene.h"
@@ -98,12 +99,19 @@ protected:
     static int Blockers() {
         return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock);
     }
-    // Boots and plays until the first deal has been dealt and input is free again.
+    // Boots and plays until the table is ready for the player's first touch.
     void BootToDealtTable() {
         Boot();
         ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
-        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8))
-            << Blockers();
+        ASSERT_TRUE(RunUntil(TableReady, 8)) << Blockers();
+    }
+    // The deal has been dealt, input is free and the control bar has slid into view.
+    static bool TableReady() {
+        const GamePage* page = GamePage::S();
+        const GameControlBar* bar = page ? page->m_gameControlBar.get() : nullptr;
+        const engine::RectTransform* container = bar ? bar->m_rtContainerP.get() : nullptr;
+        return container != nullptr && Blockers() == 0 && container->anchoredPosition().x == 0 &&
+               container->anchoredPosition().y == 0;
     }
     static CardGame::Spider::Round* PlayingRound() { return GameMgr::S()->playingRound(); }
     // A won two-suit round as the last one, for the result dialog to show.

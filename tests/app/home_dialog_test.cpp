@@ -79,17 +79,13 @@ protected:
         }
         return exits;
     }
-    // Plays until the page was replaced by one whose deal is under way and input is free.
+    // Plays until the page was replaced by one whose table is ready.
     bool PageReplaced(const engine::Ref<GamePage>& old) {
-        return RunUntil(
-            [&] { return old.get() == nullptr && GamePage::S() != nullptr && Blockers() == 0; },
-            10);
+        return RunUntil([&] { return old.get() == nullptr && TableReady(); }, 10);
     }
 };
 
-// Off until mended: after two openings through the pointer, a further tap on the menu's buttons
-// reaches them by ray cast but raises no click.
-TEST_F(HomeDialogTest, DISABLED_NewDealAndRestartCloseTheMenuAndReplaceThePage) {
+TEST_F(HomeDialogTest, NewDealAndRestartCloseTheMenuAndReplaceThePage) {
     BootToDealtTable();
     GameMgr::FirstStepGuidePassed(false);
     OpenMenu();
@@ -123,9 +119,7 @@ TEST_F(HomeDialogTest, DISABLED_NewDealAndRestartCloseTheMenuAndReplaceThePage) 
     EXPECT_TRUE(GameMgr::FirstStepGuidePassed()) << "a new deal passes the tutorial";
 }
 
-// Off until mended: after two openings through the pointer, a further tap on the menu's buttons
-// reaches them by ray cast but raises no click.
-TEST_F(HomeDialogTest, DISABLED_ClosesByItsButtonTheMaskTheBackKeyAndTheHideMessage) {
+TEST_F(HomeDialogTest, ClosesByItsButtonTheMaskTheBackKeyAndTheHideMessage) {
     BootToDealtTable();
     const Round* round = PlayingRound();
     for (const std::string way : {"close", "mask", "back", "message"}) {

@@ -56,7 +56,7 @@ constexpr Spot kHintBoxLeft{540 - 250, 482};
 constexpr Spot kHintBoxMiddle{540, 482};
 // The stock in the top strip's right end, and the settings' close button.
 constexpr Spot kStock{975, 1825};
-constexpr Spot kSettingsClose{990, 1430};
+constexpr Spot kSettingsClose{990, 1660};
 
 bool IsTable(Rgba8 p) {
     return p.g > p.r + 25 && p.g > p.b;
@@ -248,8 +248,7 @@ protected:
     pid_t m_game = 0;
 };
 
-// Off until its settings places follow the settings panel made taller for portrait.
-TEST_F(SpiderWindowTest, DISABLED_ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRound) {
+TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRound) {
     Start();
     // The experience question over the table, its buttons on light paper.
     ASSERT_TRUE(WaitToSee("question", 40, [](const Image& shot) {
@@ -331,7 +330,7 @@ TEST_F(SpiderWindowTest, DISABLED_ANewPlayerPlaysClosesTheWindowAndComesBackToTh
     // Settings open over the table and close again.
     Tap(kSettingsButton);
     EXPECT_TRUE(WaitToSee("settings", 3, [](const Image& shot) {
-        const Rgba8 paper = shot.Pixel(Spot{125, 1345}.px(), Spot{125, 1345}.py());
+        const Rgba8 paper = shot.Pixel(Spot{200, 520}.px(), Spot{200, 520}.py());
         return paper.r > 220 && paper.g > 210 && paper.b > 190;
     })) << "the settings' paper";
     Tap(kSettingsClose);

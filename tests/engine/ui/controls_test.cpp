@@ -65,6 +65,54 @@ TEST_F(ControlsTest, ATapAtAnObjectsCentreReachesItOrNamesWhatLiesOnTop) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Moves its object by `step` a frame for `frames` frames; a swing turns back every frame.
+class Glide final : public Component {
+public:
+    Vector2 step{0, 4};
+    int frames = 10;
+    bool swing = false;
+
+protected:
+    void Update() override {
+        if (frames > 0) {
+            --frames;
+            auto* rect = GetComponent<RectTransform>();
+            rect->SetAnchoredPosition(rect->anchoredPosition() + step);
+            if (swing) {
+                step = step * -1.0f;
+            }
+        }
+    }
+};
+
+TEST_F(ControlsTest, ATapWaitsForItsTargetToHoldStillAndMissesOneOffScreenOrAlwaysMoving) {
+    int clicks = 0;
+    Button* button = MakeButton("Button", canvas_->transform(), {20, 20}, {40, 40});
+    button->onClick().AddListener([&] { ++clicks; });
+    host_.Step();
+    // Sliding in for ten frames: the tap lands once it rests.
+    button->gameObject()->AddComponent<Glide>();
+    EXPECT_EQ(host_.TapObject(*button->gameObject()), "");
+    host_.Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(TestHost::CentreOnScreen(*button->gameObject()).y, 160) << "it rested first";
+
+    // Still moving after a second of frames: the button leaves the finger before the lift.
+    auto* swing = button->gameObject()->AddComponent<Glide>();
+    swing->step = {0, -50};
+    swing->frames = 1000;
+    swing->swing = true;
+    const std::string moving = host_.TapObject(*button->gameObject());
+    EXPECT_NE(moving.find("moved from under the finger"), std::string::npos) << moving;
+    host_.Step();
+    EXPECT_EQ(clicks, 1);
+
+    Button* below = MakeButton("Below", canvas_->transform(), {20, -120}, {40, 40});
+    host_.Step();
+    const std::string off = host_.TapObject(*below->gameObject());
+    EXPECT_NE(off.find("lies off the screen"), std::string::npos) << off;
+}
+
 TEST_F(ControlsTest, RaysPassThroughNonTargetsAndNonBlockingGroups) {
     int clicks = 0;
     MakeButton("Button", canvas_->transform(), {0, 0}, {100, 100})->onClick().AddListener([&] {
