@@ -207,12 +207,7 @@ void ButtonWatchVideo::OnClickButton() {
     TAData::Event::Send(TAData::Event::reward_ad_click(m_adId));
     SFXMgr::S().Basic(BasicSound::Tap);
     if (ADMgr::S().ShowVideoAD(m_adId, true)) {
-        ADMgr::S().AddRewardVideoListener(m_adId, [self = engine::Ref<ButtonWatchVideo>(this)](
-                                                      bool result, AdKinds::AdType type) {
-            if (ButtonWatchVideo* button = self.get()) {
-                button->videoDismiss(result, type);
-            }
-        });
+        ADMgr::S().AddRewardVideoListener(m_adId, this, &ButtonWatchVideo::videoDismiss);
         ShowButton(false, false);
         RefreshButton();
         return;
@@ -224,9 +219,7 @@ void ButtonWatchVideo::OnClickButton() {
 
 void ButtonWatchVideo::videoDismiss(bool result, AdKinds::AdType /*adType*/) {
     if (result) {
-        const GameDefines* defines = GameDefines::S();
-        const int reward =
-            defines != nullptr ? defines->kWatchAdReward : GameDefines().kWatchAdReward;
+        const int reward = GameDefines::Value(&GameDefines::kWatchAdReward);
         Player& player = DataMgr::S().player();
         player.coins(player.coins() + reward);
         UIMgr::S().AddCoins(reward, {0, 0, 0}, nullptr, true);

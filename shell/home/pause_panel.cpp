@@ -60,8 +60,7 @@ PausePanel* PausePanel::Opened() {
 }
 
 int PausePanel::Reward() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWatchAdReward : GameDefines().kWatchAdReward;
+    return GameDefines::Value(&GameDefines::kWatchAdReward);
 }
 
 void PausePanel::Show(PanelType type) {
