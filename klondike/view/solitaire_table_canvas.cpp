@@ -501,17 +501,11 @@ void SolitaireTableCanvas::ReloadTheme(Theme::Type type) {
     switch (type) {
         case Theme::Type::CardFace:
         case Theme::Type::CardBack:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
+            ReloadCardViews(m_realCardUIs);
             break;
         case Theme::Type::TableBg:
-            for (const auto& pile : m_goFoundationPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->ReloadTheme();
-            }
+            ReloadPileThemes(m_goFoundationPiles);
+            ReloadPileThemes(m_goTableauPiles);
             m_goHandPile->ReloadTheme();
             if (const TableTheme* theme = DataMgr::S().GetUsingTableTheme()) {
                 if (Picture picture = theme->tableBg.bgResource()) {
@@ -535,12 +529,7 @@ void SolitaireTableCanvas::ReloadSetting(Setting::Type type) {
             ApplyHandLayout();
             break;
         case Setting::Type::CardSize:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->Relayout();
-            }
+            ResizeCardViews(m_realCardUIs, m_goTableauPiles);
             break;
         case Setting::Type::AnimationSpeed:
         case Setting::Type::Hint:

@@ -183,9 +183,7 @@ void SpiderTableCanvas::OnOrientationChanged(bool isPortrait) {
     m_isPortrait = isPortrait;
     SetTableCanvasSize();
     RefreshHandLayout();
-    for (const auto& view : m_realCardUIs) {
-        view->ReloadCard(nullptr, nullptr);
-    }
+    ReloadCardViews(m_realCardUIs);
     Reload();
 }
 
@@ -193,20 +191,12 @@ void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
     switch (type) {
         case Theme::Type::CardFace:
         case Theme::Type::CardBack:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
+            ReloadCardViews(m_realCardUIs);
             break;
         case Theme::Type::TableBg:
-            for (const auto& pile : m_goCollectionPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goHandPile) {
-                pile->ReloadTheme();
-            }
+            ReloadPileThemes(m_goCollectionPiles);
+            ReloadPileThemes(m_goTableauPiles);
+            ReloadPileThemes(m_goHandPile);
             break;
         case Theme::Type::TableEffect:
             CardGame::ReloadTableEffect(m_tfEffectContainer.get());
@@ -222,12 +212,7 @@ void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
             RefreshHandLayout();
             break;
         case Setting::Type::CardSize:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->Relayout();
-            }
+            ResizeCardViews(m_realCardUIs, m_goTableauPiles);
             break;
         case Setting::Type::AnimationSpeed:
         case Setting::Type::Hint:

@@ -51,6 +51,31 @@ engine::Vector3 WorldPositionBelow(engine::RectTransform& rect, float drop);
 // Replaces the children of a table's effect container with a copy of the effect theme in use.
 void ReloadTableEffect(engine::Transform* container);
 
+// Card views redraw their cards with the card themes and size in use.
+template <class CardUIs>
+void ReloadCardViews(const CardUIs& cardUIs) {
+    for (const auto& view : cardUIs) {
+        view->ReloadCard(nullptr, nullptr);
+    }
+}
+
+// Pile views redraw their parts with the table theme in use.
+template <class Piles>
+void ReloadPileThemes(const Piles& piles) {
+    for (const auto& pile : piles) {
+        pile->ReloadTheme();
+    }
+}
+
+// Card views redraw at the card size in use and the columns lay them out again.
+template <class CardUIs, class Columns>
+void ResizeCardViews(const CardUIs& cardUIs, const Columns& columns) {
+    ReloadCardViews(cardUIs);
+    for (const auto& column : columns) {
+        column->Relayout();
+    }
+}
+
 // Passes the orientation manager's turns of the screen (the portrait flag) on for as long as it
 // lives.
 class OrientationSubscription {
