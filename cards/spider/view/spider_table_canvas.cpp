@@ -188,36 +188,15 @@ void SpiderTableCanvas::OnOrientationChanged(bool isPortrait) {
 }
 
 void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
-    switch (type) {
-        case Theme::Type::CardFace:
-        case Theme::Type::CardBack:
-            ReloadCardViews(m_realCardUIs);
-            break;
-        case Theme::Type::TableBg:
-            ReloadPileThemes(m_goCollectionPiles);
-            ReloadPileThemes(m_goTableauPiles);
-            ReloadPileThemes(m_goHandPile);
-            break;
-        case Theme::Type::TableEffect:
-            CardGame::ReloadTableEffect(m_tfEffectContainer.get());
-            break;
-        case Theme::Type::WinAnimation:
-            break;
-    }
+    ReloadTableTheme(type, m_realCardUIs, m_tfEffectContainer.get(), [this] {
+        ReloadPileThemes(m_goCollectionPiles);
+        ReloadPileThemes(m_goTableauPiles);
+        ReloadPileThemes(m_goHandPile);
+    });
 }
 
 void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
-    switch (type) {
-        case Setting::Type::Hand:
-            RefreshHandLayout();
-            break;
-        case Setting::Type::CardSize:
-            ResizeCardViews(m_realCardUIs, m_goTableauPiles);
-            break;
-        case Setting::Type::AnimationSpeed:
-        case Setting::Type::Hint:
-            break;
-    }
+    ReloadTableSetting(type, m_realCardUIs, m_goTableauPiles, [this] { RefreshHandLayout(); });
 }
 
 void SpiderTableCanvas::RefreshHandLayout() {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cards/actions.h"
+#include "cards/setting.h"
+#include "cards/themes/themes.h"
 #include "engine/core/math.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/image.h"
@@ -73,6 +75,45 @@ void ResizeCardViews(const CardUIs& cardUIs, const Columns& columns) {
     ReloadCardViews(cardUIs);
     for (const auto& column : columns) {
         column->Relayout();
+    }
+}
+
+// A table's answer to a change of theme: the card views redraw for a card face or back, the
+// effect container takes the new effect, and `reloadTableBg` redraws the table background.
+template <class CardUIs, class TableBg>
+void ReloadTableTheme(Theme::Type type, const CardUIs& cardUIs, engine::Transform* effectContainer,
+                      TableBg reloadTableBg) {
+    switch (type) {
+        case Theme::Type::CardFace:
+        case Theme::Type::CardBack:
+            ReloadCardViews(cardUIs);
+            break;
+        case Theme::Type::TableBg:
+            reloadTableBg();
+            break;
+        case Theme::Type::TableEffect:
+            ReloadTableEffect(effectContainer);
+            break;
+        case Theme::Type::WinAnimation:
+            break;
+    }
+}
+
+// A table's answer to a change of setting: `relayoutHand` for the hand, a resize for the card
+// size.
+template <class CardUIs, class Columns, class Hand>
+void ReloadTableSetting(Setting::Type type, const CardUIs& cardUIs, const Columns& columns,
+                        Hand relayoutHand) {
+    switch (type) {
+        case Setting::Type::Hand:
+            relayoutHand();
+            break;
+        case Setting::Type::CardSize:
+            ResizeCardViews(cardUIs, columns);
+            break;
+        case Setting::Type::AnimationSpeed:
+        case Setting::Type::Hint:
+            break;
     }
 }
 
