@@ -92,6 +92,15 @@ public:
 
     // The instance that woke last, or null.
     static GameDefines* S();
+    // A tuning value of that instance, or its default before there is one:
+    // `GameDefines::Value(&GameDefines::kWinCoins)`.
+    template <class T>
+    static T Value(T GameDefines::*member) {
+        if (const GameDefines* defines = S()) {
+            return defines->*member;
+        }
+        return GameDefines().*member;
+    }
 
     // The card scale and the top area's height for the width of the scene's "Canvas".
     void CalculateCardSize();

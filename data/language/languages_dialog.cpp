@@ -166,23 +166,12 @@ UITableViewCell* LanguagesDialog::CellForIndex(UITableView& tableview, int index
     }
     const Cell& info = m_cellInfos[static_cast<size_t>(index)];
     const std::string identifier = IdentifierOf(info.type);
-    auto* cell =
-        dynamic_cast<LanguageTableCell*>(tableview.DequeueReusableCellWithIdentifier(identifier));
+    LanguageTableCell* cell =
+        ReuseOrCopyCell<LanguageTableCell>(tableview, identifier, TemplateOf(info.type));
     if (cell == nullptr) {
-        LanguageTableCell* prototype = TemplateOf(info.type);
-        engine::ScrollRect* scroll = tableview.ScrollRect();
-        engine::RectTransform* content = scroll ? scroll->content() : nullptr;
-        if (prototype == nullptr || content == nullptr) {
-            return nullptr;
-        }
-        cell = engine::Instantiate(*prototype, content);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        cell->gameObject()->SetActive(true);
-        cell->identifier = identifier;
-        cell->selectedCallback = [this](int row) { CellClickedAtIndex(row); };
+        return nullptr;
     }
+    cell->selectedCallback = [this](int row) { CellClickedAtIndex(row); };
     switch (info.type) {
         case CellType::Language:
             cell->SetData(index, info.languageInfo->languageRealName, info.isSelected,

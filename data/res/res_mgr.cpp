@@ -28,14 +28,16 @@ std::optional<PictureAsset> PictureAsset::LoadFrom(engine::AssetBundle& bundle,
     return PictureAsset{std::move(*png)};
 }
 
-engine::AssetBundle* ResMgr::GetBundle(const std::string& abName) {
+engine::AssetBundle* BundleShelf::GetBundle(const std::string& abName) {
     if (const auto found = assetBundles.find(abName); found != assetBundles.end()) {
         return found->second.get();
     }
     const std::string filePath = engine::Application::streamingAssetsPath() + "/" + abName;
-    auto bundle = AesStream::AssetBundleDecryption(filePath, abName, EncipheredBundleMarkers());
+    auto bundle = AesStream::AssetBundleDecryption(filePath, abName, m_markers);
     if (!bundle) {
         return nullptr;
     }
     return assetBundles.emplace(abName, std::move(bundle)).first->second.get();
 }
+
+ResMgr::ResMgr() : BundleShelf(EncipheredBundleMarkers()) {}

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,10 @@ struct PictureAsset {
 };
 
 // Named assets from named bundles of the streaming-assets folder. A bundle is opened (and
-// deciphered when its name says so) on first demand and kept for the process; one that fails
-// to open is not kept, so the next request tries again.
-class ResMgr : public Vorn::TSingleton<ResMgr> {
+// deciphered when its name holds one of the markers) on first demand and kept for the process;
+// one that fails to open is not kept, so the next request tries again.
+class BundleShelf {
 public:
-    struct ABCreateRequestGroup {};
-
     // T is TextAsset, DataAsset, PictureAsset or any type with the same static LoadFrom.
     // Nothing when the bundle cannot be opened or has no such asset. `resourcesPath` is unused.
     template <class T>
@@ -52,6 +51,19 @@ public:
     // The open bundle, opening it when needed; null when it cannot be opened.
     engine::AssetBundle* GetBundle(const std::string& abName);
 
+protected:
+    // `markers` must outlive the shelf.
+    explicit BundleShelf(std::span<const std::string> markers) : m_markers(markers) {}
+
 private:
+    std::span<const std::string> m_markers;
     std::map<std::string, std::unique_ptr<engine::AssetBundle>> assetBundles;
+};
+
+// The game's bundles, enciphered when the name says so.
+class ResMgr : public Vorn::TSingleton<ResMgr>, public BundleShelf {
+public:
+    struct ABCreateRequestGroup {};
+
+    ResMgr();
 };

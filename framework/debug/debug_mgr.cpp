@@ -5,14 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "framework/native_queries.h"
+#include "framework/widgets/ui_parts.h"
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
+using Vorn::SetShown;
 
 void SetText(engine::Text* text, const std::function<std::string()>& source) {
     if (text != nullptr && source) {
@@ -28,13 +25,13 @@ DebugMgr::Sources& DebugMgr::sources() {
 }
 
 void DebugMgr::Start() {
-    SetActive(rootObj.get(), false);
-    SetActive(btnOpen ? btnOpen->gameObject() : nullptr, false);
+    SetShown(rootObj.get(), false);
+    SetShown(btnOpen ? btnOpen->gameObject() : nullptr, false);
     if (!Vorn::NativeQueries::IsTestOn("Debug")) {
         gameObject()->SetActive(false);
         return;
     }
-    SetActive(btnOpen ? btnOpen->gameObject() : nullptr, true);
+    SetShown(btnOpen ? btnOpen->gameObject() : nullptr, true);
 
     const auto bind = [](engine::Button* button, const std::function<void()>& action) {
         if (button != nullptr && action) {
@@ -51,7 +48,7 @@ void DebugMgr::Start() {
     bind(btnTestA.get(), from.testA);
     bind(btnTestB.get(), from.testB);
     bind(btnTestC.get(), from.testC);
-    SetActive(debugUI.get(), false);
+    SetShown(debugUI.get(), false);
 
     SetText(txtABVersion.get(), from.abVersion);
     SetText(txtBuildVersion.get(), from.appVersion);
@@ -61,13 +58,13 @@ void DebugMgr::Start() {
 }
 
 void DebugMgr::OnClickOpen() {
-    SetActive(rootObj.get(), true);
-    SetActive(btnOpen ? btnOpen->gameObject() : nullptr, false);
+    SetShown(rootObj.get(), true);
+    SetShown(btnOpen ? btnOpen->gameObject() : nullptr, false);
 }
 
 void DebugMgr::OnClickClose() {
-    SetActive(rootObj.get(), false);
-    SetActive(btnOpen ? btnOpen->gameObject() : nullptr, true);
+    SetShown(rootObj.get(), false);
+    SetShown(btnOpen ? btnOpen->gameObject() : nullptr, true);
 }
 
 void DebugMgr::Describe(engine::TypeBuilder& type) {

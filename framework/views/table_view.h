@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/serialize/instantiate.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_event.h"
 
@@ -117,3 +119,25 @@ private:
     float limitedRangeTop = -1;
     float limitedRangeBottom = -1;
 };
+
+// The parked cell named `identifier` when it is a `Cell`, or else a shown copy of `prototype`
+// under the table's scroll content, named `identifier`; null when there is neither.
+template <class Cell>
+Cell* ReuseOrCopyCell(UITableView& tableview, const std::string& identifier,
+                      const Cell* prototype) {
+    if (auto* parked =
+            dynamic_cast<Cell*>(tableview.DequeueReusableCellWithIdentifier(identifier))) {
+        return parked;
+    }
+    engine::ScrollRect* scroll = tableview.ScrollRect();
+    engine::RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
+    if (prototype == nullptr || content == nullptr) {
+        return nullptr;
+    }
+    Cell* cell = engine::Instantiate(*prototype, content);
+    if (cell != nullptr) {
+        cell->gameObject()->SetActive(true);
+        cell->identifier = identifier;
+    }
+    return cell;
+}

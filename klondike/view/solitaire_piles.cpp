@@ -8,6 +8,7 @@
 #include "cards/spider/view/view_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
+#include "framework/widgets/ui_parts.h"
 
 namespace CardGame::Solitaire {
 
@@ -27,11 +28,7 @@ engine::Image* MakeImage(engine::RectTransform* rect, engine::Color color) {
     return image;
 }
 
-void SetShown(engine::Image* image, bool shown) {
-    if (image != nullptr) {
-        image->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 // A pile object under `parent` that takes taps on its whole rectangle through a clear picture.
 template <class T>

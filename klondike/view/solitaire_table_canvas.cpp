@@ -498,54 +498,22 @@ void SolitaireTableCanvas::HideAllCardsAndPiles() {
 // ---- themes and settings ----
 
 void SolitaireTableCanvas::ReloadTheme(Theme::Type type) {
-    switch (type) {
-        case Theme::Type::CardFace:
-        case Theme::Type::CardBack:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
+    ReloadTableTheme(type, m_realCardUIs, m_tfEffectContainer.get(), [this] {
+        ReloadPileThemes(m_goFoundationPiles);
+        ReloadPileThemes(m_goTableauPiles);
+        m_goHandPile->ReloadTheme();
+        if (const TableTheme* theme = DataMgr::S().GetUsingTableTheme()) {
+            if (Picture picture = theme->tableBg.bgResource()) {
+                m_backgroundPicture = std::move(picture);
+                m_imageBackground->SetSprite(m_backgroundPicture.get());
+                m_imageBackground->SetColor(engine::Color::white());
             }
-            break;
-        case Theme::Type::TableBg:
-            for (const auto& pile : m_goFoundationPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->ReloadTheme();
-            }
-            m_goHandPile->ReloadTheme();
-            if (const TableTheme* theme = DataMgr::S().GetUsingTableTheme()) {
-                if (Picture picture = theme->tableBg.bgResource()) {
-                    m_backgroundPicture = std::move(picture);
-                    m_imageBackground->SetSprite(m_backgroundPicture.get());
-                    m_imageBackground->SetColor(engine::Color::white());
-                }
-            }
-            break;
-        case Theme::Type::TableEffect:
-            CardGame::ReloadTableEffect(m_tfEffectContainer.get());
-            break;
-        case Theme::Type::WinAnimation:
-            break;
-    }
+        }
+    });
 }
 
 void SolitaireTableCanvas::ReloadSetting(Setting::Type type) {
-    switch (type) {
-        case Setting::Type::Hand:
-            ApplyHandLayout();
-            break;
-        case Setting::Type::CardSize:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->Relayout();
-            }
-            break;
-        case Setting::Type::AnimationSpeed:
-        case Setting::Type::Hint:
-            break;
-    }
+    ReloadTableSetting(type, m_realCardUIs, m_goTableauPiles, [this] { ApplyHandLayout(); });
 }
 
 // ---- lookups ----

@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "engine/core/type_info.h"
+#include "framework/widgets/ui_parts.h"
 
 namespace {
 
 using Status = ThemeItem::ItemStatus;
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* live = object.get()) {
-        live->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 }  // namespace
 
@@ -37,9 +34,9 @@ void BagBaseCell::RefreshData(ThemeItem* item, int itemIndex, OnClickItem callba
         return;
     }
     const bool locked = item->status == Status::Locked;
-    Show(m_goSelect, item->status == Status::Selected);
-    Show(m_lockObj, locked);
-    Show(m_newTagObj, item->status == Status::NewAvailable);
+    SetShown(m_goSelect, item->status == Status::Selected);
+    SetShown(m_lockObj, locked);
+    SetShown(m_newTagObj, item->status == Status::NewAvailable);
     if (engine::Image* background = m_bgImage.get()) {
         background->SetEnabled(locked);
     }
@@ -81,8 +78,8 @@ void BagWinAnimationCell::RefreshData(ThemeItemWinAnimation* item, int itemIndex
     if (engine::Text* text = m_priceText.get()) {
         text->SetText(std::to_string(item->price));
     }
-    Show(m_goSelectP, item->status != Status::Locked);
-    Show(m_goSelect, item->status == Status::Selected);
+    SetShown(m_goSelectP, item->status != Status::Locked);
+    SetShown(m_goSelect, item->status == Status::Selected);
 }
 
 void BagWinAnimationCell::Describe(engine::TypeBuilder& type) {

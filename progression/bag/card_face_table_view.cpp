@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/bag/bag_card_face_dialog.h"
 #include "services/shop/coin_shop_dialog.h"
 
@@ -24,11 +25,7 @@ using engine::Vector3;
 
 constexpr float kStep = 0.117f;
 
-void Show(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void SetAlpha(engine::CanvasGroup* group, float alpha) {
     if (group != nullptr) {
@@ -127,21 +124,21 @@ void BagCardFaceCell::RefreshData(ThemeItemCardFace* item, int row, OnClickItem 
     engine::Image* selection = m_goSelect.get();
     if (selection != nullptr) {
         const bool selected = item->status == Status::Selected;
-        Show(selection->gameObject(), selected);
+        SetShown(selection->gameObject(), selected);
         if (m_goSelectP && m_goSelectP->activeSelf()) {
             SetImageAlpha(selection, 1);
         }
         engine::TweenFade(selection, 1, kStep);
     }
-    Show(m_goSelectP.get(), !locked);
-    Show(m_lockObj.get(), locked);
+    SetShown(m_goSelectP.get(), !locked);
+    SetShown(m_lockObj.get(), locked);
     SetAlpha(m_lockCanvas.get(), locked ? 1 : 0);
     SetAlpha(m_buttonMInuteCanvas.get(), locked ? 0 : 1);
     if (engine::Button* detail = m_buttonMinute.get()) {
         detail->SetInteractable(!locked);
         detail->transform()->SetLocalScale(Vector3::one());
     }
-    Show(m_newTagObj.get(), item->status == Status::NewAvailable);
+    SetShown(m_newTagObj.get(), item->status == Status::NewAvailable);
     const bool buyable = item->index == DataMgr::S().theme().unlockCardFaceIndex();
     if (engine::Button* price = m_priceButton.get()) {
         price->gameObject()->SetActive(buyable);
@@ -181,19 +178,19 @@ engine::Routine BagCardFaceCell::DisplayRoutine() {
     }
     co_await engine::WaitForSeconds{0.051f};
     if (engine::Button* detail = m_buttonMinute.get()) {
-        Show(detail->gameObject(), true);
+        SetShown(detail->gameObject(), true);
         detail->transform()->SetLocalScale({0.8f, 0.8f, 1});
         SetAlpha(m_buttonMInuteCanvas.get(), 0.8f);
         engine::TweenScale(detail->transform(), 1.0f, kStep);
         engine::TweenFade(m_buttonMInuteCanvas.get(), 1, kStep);
     }
     if (engine::Image* selection = m_goSelect.get()) {
-        Show(selection->gameObject(), true);
+        SetShown(selection->gameObject(), true);
         SetImageAlpha(selection, 0);
         engine::TweenFade(selection, 1, kStep);
     }
     if (engine::GameObject* frame = m_goSelectP.get()) {
-        Show(frame, true);
+        SetShown(frame, true);
         frame->transform()->SetLocalScale({0.8f, 0.8f, 1});
         engine::TweenScale(frame->transform(), 1.0f, kStep);
     }
@@ -211,7 +208,7 @@ engine::Routine BagCardFaceCell::HideRoutine() {
     co_await engine::WaitForSeconds{0.067f};
     engine::TweenSizeDelta(m_rtCell.get(), {kWidth, kBuyableHeight}, 0.133f);
     if (engine::Button* price = m_priceButton.get()) {
-        Show(price->gameObject(), true);
+        SetShown(price->gameObject(), true);
         price->transform()->SetLocalScale({0.6f, 0.6f, 1});
         SetAlpha(m_buttonPriceCanvas.get(), 0);
         engine::TweenScale(price->transform(), 1.04f, 0.15f);

@@ -4,6 +4,7 @@
 
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/type_info.h"
+#include "framework/widgets/ui_parts.h"
 
 namespace {
 
@@ -12,17 +13,7 @@ using DayType = ChallengeRecords::DailyRecord::DayType;
 constexpr engine::Color kOpenDayColor{59 / 255.0F, 59 / 255.0F, 59 / 255.0F, 1};
 constexpr engine::Color kLockedDayColor{59 / 255.0F, 59 / 255.0F, 59 / 255.0F, 180 / 255.0F};
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.get()) {
-        target->SetActive(shown);
-    }
-}
-
-void Show(const engine::Ref<engine::Image>& image, bool shown) {
-    if (engine::Image* target = image.get()) {
-        target->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 }  // namespace
 
@@ -39,11 +30,11 @@ void ChallengeCell::CellIndex(int index, const ChallengeRecords::DailyRecord* re
 }
 
 void ChallengeCell::Redraw() {
-    Show(m_goOpened, false);
-    Show(m_goSelected, false);
-    Show(m_goLocked, false);
-    Show(m_imageHzW, false);
-    Show(m_imageHzB, false);
+    SetShown(m_goOpened, false);
+    SetShown(m_goSelected, false);
+    SetShown(m_goLocked, false);
+    SetShown(m_imageHzW, false);
+    SetShown(m_imageHzB, false);
     engine::Text* day = m_textDay.get();
     if (day != nullptr) {
         day->gameObject()->SetActive(false);
@@ -71,10 +62,10 @@ void ChallengeCell::Redraw() {
         case DayType::Opened:
         case DayType::Selected: {
             const bool selected = m_record->dayType == DayType::Selected;
-            Show(m_goOpened, true);
-            Show(m_goSelected, selected);
-            Show(m_imageHzW, wonOnItsDay);
-            Show(m_imageHzB, won && !wonOnItsDay);
+            SetShown(m_goOpened, true);
+            SetShown(m_goSelected, selected);
+            SetShown(m_imageHzW, wonOnItsDay);
+            SetShown(m_imageHzB, won && !wonOnItsDay);
             if (!won) {
                 showDay(selected ? engine::Color::white() : kOpenDayColor);
             }
@@ -84,7 +75,7 @@ void ChallengeCell::Redraw() {
             break;
         }
         case DayType::Locked:
-            Show(m_goLocked, true);
+            SetShown(m_goLocked, true);
             showDay(kLockedDayColor);
             break;
     }
@@ -98,8 +89,8 @@ void ChallengeCell::ShowDoneAnimation() {
         day->SetText(std::to_string(static_cast<unsigned>(m_record->day.day())));
         day->gameObject()->SetActive(true);
     }
-    Show(m_imageHzW, false);
-    Show(m_imageHzB, false);
+    SetShown(m_imageHzW, false);
+    SetShown(m_imageHzB, false);
 }
 
 void ChallengeCell::PlayDoneAnimation() {
@@ -110,8 +101,8 @@ void ChallengeCell::PlayDoneAnimation() {
         day->gameObject()->SetActive(false);
     }
     const bool wonOnItsDay = m_record->challenges && m_record->challenges->isNowDone;
-    Show(m_imageHzW, wonOnItsDay);
-    Show(m_imageHzB, m_record->isDone() && !wonOnItsDay);
+    SetShown(m_imageHzW, wonOnItsDay);
+    SetShown(m_imageHzB, m_record->isDone() && !wonOnItsDay);
 }
 
 void ChallengeCell::OnClickCell() {

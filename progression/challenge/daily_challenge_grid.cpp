@@ -10,6 +10,7 @@
 #include "framework/event_system.h"
 #include "framework/log.h"
 #include "framework/messages.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/task_daily_challenge.h"
 
 namespace {
@@ -24,11 +25,7 @@ int MonthOf(Date date) {
     return static_cast<int>(static_cast<unsigned>(date.month()));
 }
 
-void ShowButton(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* target = button.get()) {
-        target->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 }  // namespace
 
@@ -94,8 +91,8 @@ void DailyChallengeGrid::ReloadData(int year, int month) {
     const Date previous = ChallengeRecords::LastOfPreviousMonth(today);
     const bool isCurrent = year == YearOf(today) && month == MonthOf(today);
     const bool isPrevious = year == YearOf(previous) && month == MonthOf(previous);
-    ShowButton(m_buttonL, isCurrent);
-    ShowButton(m_buttonR, isPrevious);
+    SetShown(m_buttonL, isCurrent);
+    SetShown(m_buttonR, isPrevious);
 
     if (engine::Text* title = m_monthly.get()) {
         char text[16];

@@ -13,6 +13,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -20,17 +21,8 @@ namespace {
 
 constexpr float kGridSpacingX = 22;
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.get()) {
-        target->SetActive(shown);
-    }
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* target = text.get()) {
-        target->SetText(value);
-    }
-}
+using Vorn::SetShown;
+using Vorn::SetText;
 
 std::string MedalsText(int medals, int days) {
     return std::to_string(medals) + "/" + std::to_string(days);

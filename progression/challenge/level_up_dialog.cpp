@@ -12,6 +12,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/analytics/ta_events.h"
 #include "shell/round/game_page.h"
 #include "shell/ui/ui_mgr.h"
@@ -31,11 +32,7 @@ constexpr float kTapTextFade = 0.533f;
 constexpr float kLightsAt = kTapTextAt + 0.78f;
 constexpr float kExitFade = 0.217f;
 
-void SetText(engine::Text* text, const std::string& value) {
-    if (text != nullptr) {
-        text->SetText(value);
-    }
-}
+using Vorn::SetText;
 
 void SetAlpha(engine::Graphic* graphic, float alpha) {
     if (graphic != nullptr) {

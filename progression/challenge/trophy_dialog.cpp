@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
@@ -15,6 +14,7 @@
 #include "engine/core/type_info.h"
 #include "engine/serialize/instantiate.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/analytics/ta_events.h"
 #include "shell/ui/ui_mgr.h"
 
@@ -23,8 +23,7 @@ namespace {
 constexpr float kPortraitLead = 0.3f;
 
 int MaxLevel() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kMaxLevel : 2520;
+    return GameDefines::Value(&GameDefines::kMaxLevel);
 }
 
 int PlayerLevel() {
@@ -35,16 +34,7 @@ std::string LevelText(int level) {
     return Loc::Get("Level") + "  " + std::to_string(level);
 }
 
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-    if (T* target = part.get()) {
-        if constexpr (std::is_same_v<T, engine::GameObject>) {
-            target->SetActive(shown);
-        } else {
-            target->gameObject()->SetActive(shown);
-        }
-    }
-}
+using Vorn::SetShown;
 
 }  // namespace
 
@@ -154,21 +144,10 @@ float TrophyDialog::HeightForIndex(UITableView& /*tableview*/, int /*index*/) {
 }
 
 UITableViewCell* TrophyDialog::CellForIndex(UITableView& tableview, int index) {
-    auto* cell =
-        dynamic_cast<TrophyCell*>(tableview.DequeueReusableCellWithIdentifier(kCellIdentifier));
+    TrophyCell* cell =
+        ReuseOrCopyCell<TrophyCell>(tableview, kCellIdentifier, m_goTrophyCell.get());
     if (cell == nullptr) {
-        const TrophyCell* prototype = m_goTrophyCell.get();
-        engine::ScrollRect* scroll = tableview.ScrollRect();
-        engine::RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
-        if (prototype == nullptr || content == nullptr) {
-            return nullptr;
-        }
-        cell = engine::Instantiate(*prototype, content);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        cell->gameObject()->SetActive(true);
-        cell->identifier = kCellIdentifier;
+        return nullptr;
     }
     cell->SetCellData(MaxLevel() - index);
     return cell;

@@ -11,6 +11,7 @@
 #include "engine/core/type_info.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/button_challenge.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "services/analytics/ta_events.h"
@@ -19,24 +20,8 @@
 
 namespace {
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const engine::Ref<T>& component, bool shown) {
-    if (T* target = component.get()) {
-        target->gameObject()->SetActive(shown);
-    }
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* target = text.get()) {
-        target->SetText(value);
-    }
-}
+using Vorn::SetShown;
+using Vorn::SetText;
 
 std::string MonthKey(int month) {
     char key[32];

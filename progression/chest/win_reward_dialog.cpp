@@ -11,6 +11,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tweens.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/chest/star_chest_dialog.h"
 #include "progression/chest/task_star_chest.h"
 #include "services/analytics/ta_events.h"
@@ -25,11 +26,7 @@ constexpr float kStartLightDelay = 0.55F;
 constexpr float kLightEndX = 647;
 constexpr float kPanelFadeDelay = 1.967F;
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 float Fill(int stars, int target) {
     return target > 0 ? std::clamp(static_cast<float>(stars) / static_cast<float>(target), 0.F, 1.F)

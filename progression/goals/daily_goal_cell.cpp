@@ -14,6 +14,7 @@
 #include "engine/core/type_info.h"
 #include "framework/event_system.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/ui_daily_challenge_dialog.h"
 #include "services/analytics/ta_events.h"
 #include "shell/bars/tokens_fly_effect.h"
@@ -26,11 +27,7 @@ constexpr int kTaskTokens = 100;
 constexpr int kWatchAdReward = 100;
 constexpr float kTokenDelay = 0.05F;
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void CloseGoalAndHome() {
     UIMgr::S().CloseUIDialog(UIDialogName::DailyGoalDialog);

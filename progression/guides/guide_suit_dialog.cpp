@@ -10,6 +10,7 @@
 #include "engine/core/type_info.h"
 #include "framework/event_system.h"
 #include "framework/log.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/guides/task_guide_suit.h"
 #include "services/analytics/ta_events.h"
 #include "shell/game/game_mgr.h"
@@ -19,11 +20,7 @@ namespace {
 
 constexpr int kNewModeProgress = 14;
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void SetText(engine::Text* text, const char* key) {
     if (text != nullptr) {
@@ -113,17 +110,11 @@ void GuideSuitDialog::Show(Callback callBack) {
 }
 
 void GuideSuitDialog::WireButtons() {
-    const auto bind = [this](engine::Button* button, void (GuideSuitDialog::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    bind(m_buttonNotNow.get(), &GuideSuitDialog::OnClickNotNow);
-    bind(m_buttonTryNow.get(), &GuideSuitDialog::OnClickTryNow);
-    bind(m_buttonNo.get(), &GuideSuitDialog::OnClickNo);
-    bind(m_buttonYes.get(), &GuideSuitDialog::OnClickYes);
-    bind(m_buttonOk.get(), &GuideSuitDialog::OnClickOk);
+    Vorn::SetOnlyClick(m_buttonNotNow.get(), this, &GuideSuitDialog::OnClickNotNow);
+    Vorn::SetOnlyClick(m_buttonTryNow.get(), this, &GuideSuitDialog::OnClickTryNow);
+    Vorn::SetOnlyClick(m_buttonNo.get(), this, &GuideSuitDialog::OnClickNo);
+    Vorn::SetOnlyClick(m_buttonYes.get(), this, &GuideSuitDialog::OnClickYes);
+    Vorn::SetOnlyClick(m_buttonOk.get(), this, &GuideSuitDialog::OnClickOk);
 }
 
 bool GuideSuitDialog::Answer() {

@@ -1,4 +1,5 @@
 #include "progression/rewards/lucky_spin_dialog.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/rewards/reward_dialogs.h"
 
 #include <algorithm>
@@ -24,17 +25,7 @@
 
 namespace {
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* object = part.get()) {
-        object->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void SendCoinEarn(int earn, const char* gainType) {
     TAData::Event::coin_earn event;
@@ -94,15 +85,9 @@ void LuckySpinDialog::Start() {
         SetShown(m_videoSpace, false);
         CentreBonusLabel();
     }
-    const auto bind = [this](engine::Button* button, void (LuckySpinDialog::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    bind(m_buttonSpinNow.get(), &LuckySpinDialog::ButtonSpinNow_Click);
-    bind(m_buttonBonus.get(), &LuckySpinDialog::ButtonBonus_Click);
-    bind(m_buttonClose.get(), &LuckySpinDialog::ButtonClose_Click);
+    Vorn::SetOnlyClick(m_buttonSpinNow.get(), this, &LuckySpinDialog::ButtonSpinNow_Click);
+    Vorn::SetOnlyClick(m_buttonBonus.get(), this, &LuckySpinDialog::ButtonBonus_Click);
+    Vorn::SetOnlyClick(m_buttonClose.get(), this, &LuckySpinDialog::ButtonClose_Click);
 }
 
 void LuckySpinDialog::CentreBonusLabel() {

@@ -1,4 +1,5 @@
 #include "progression/rewards/ui_flip_card_dialog.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/rewards/reward_dialogs.h"
 
 #include <string>
@@ -28,11 +29,7 @@ namespace {
 constexpr float kButtonScaleTime = 0.3f;
 constexpr float kRemoveAdsDelay = 1.1f;
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 bool IsShown(const engine::Component* part) {
     return part != nullptr && part->gameObject()->activeSelf();

@@ -20,6 +20,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/utils.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/guides/task_guide.h"
 #include "progression/signin/button_daily_sign.h"
 #include "progression/signin/task_daily_sign.h"
@@ -29,23 +30,8 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* b = button.get()) {
-        b->gameObject()->SetActive(shown);
-    }
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) {
-        t->SetText(value);
-    }
-}
+using Vorn::SetShown;
+using Vorn::SetText;
 
 void SendCoinEarn(int earn, const char* gainType) {
     TAData::Event::coin_earn event;

@@ -7,6 +7,7 @@
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "framework/widgets/ui_parts.h"
 #include "shell/startup/loading_indicator.h"
 #include "shell/ui/common_alert_dialog.h"
 #include "shell/ui/ui_mgr.h"
@@ -17,11 +18,7 @@ void Warn(const char* key) {
     CommonAlertDialog::ShowWarning(Loc::Get(key), nullptr);
 }
 
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* b = button.get()) {
-        b->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void SetNumber(const engine::Ref<engine::Text>& text, const char* marker, int value) {
     if (engine::Text* t = text.get()) {

@@ -19,9 +19,7 @@
 namespace {
 
 int Reward() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kMessengerShareReward
-                              : GameDefines{}.kMessengerShareReward;
+    return GameDefines::Value(&GameDefines::kMessengerShareReward);
 }
 
 void MarkSharedToday() {

@@ -8,6 +8,7 @@
 
 #include "bridge/tor_jni.h"
 #include "bridge/vel_ad.h"
+#include "engine/core/object.h"
 #include "framework/singleton.h"
 #include "services/ads/ad_config.h"
 
@@ -60,6 +61,17 @@ public:
     AdType GetVideoADType(int nADID);
     bool ShowVideoAD(int nADID, bool showNoAdAlert);
     void AddRewardVideoListener(int nADID, OnRewardVideoCallback listenrer);
+    // The listener that calls `dismissed` on `owner` unless it has been destroyed by then.
+    template <class Owner>
+    void AddRewardVideoListener(int nADID, Owner* owner,
+                                void (Owner::*dismissed)(bool result, AdType type)) {
+        AddRewardVideoListener(
+            nADID, [self = engine::Ref<Owner>(owner), dismissed](bool result, AdType type) {
+                if (Owner* live = self.get()) {
+                    (live->*dismissed)(result, type);
+                }
+            });
+    }
     void RemoveRewardVideoListener(int nADID);
     void OnVideoDismiss(bool result);
     void OnInterstitialAltVideoDismiss(const std::string& token);

@@ -14,16 +14,13 @@
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 #include "framework/log.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/share/ry_share.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
 
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* found = button.get()) {
-        found->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void SetClickable(const engine::Ref<engine::Button>& button, bool clickable) {
     if (engine::Button* found = button.get()) {

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/goals/task_daily_goals.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr const char* kFunctionId = "FreeCoins";
 constexpr float kDailyGoalsDelay = 1.5f;
-
-void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* live = part.get()) {
-        live->SetActive(shown);
-    }
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& part) {
     const engine::GameObject* live = part.get();
@@ -133,8 +128,8 @@ void ButtonWatchVideo::ShowButton(bool animated, bool forceShow) {
     m_isCoolDown = left > 0;
     bool ready = false;
     if (!m_isCoolDown) {
-        Show(m_goWatchVideoEnable, true);
-        Show(m_goWatchVideoDisable, false);
+        Vorn::SetShown(m_goWatchVideoEnable, true);
+        Vorn::SetShown(m_goWatchVideoDisable, false);
         PlayAnimation();
         ready = ADMgr::S().AskForAVideo(m_adId, false);
         TAData::Event::Send(TAData::Event::ad_should_show(m_adId, "rewardedvideo"));
@@ -153,14 +148,14 @@ void ButtonWatchVideo::ShowButton(bool animated, bool forceShow) {
         }
     } else {
         Appear(false);
-        Show(m_goWatchVideoEnable, false);
-        Show(m_goWatchVideoDisable, true);
+        Vorn::SetShown(m_goWatchVideoEnable, false);
+        Vorn::SetShown(m_goWatchVideoDisable, true);
         if (engine::Text* countdown = m_textCountdown.get()) {
             countdown->gameObject()->SetActive(true);
         }
         RefreshButton();
     }
-    Show(m_goRedHint, ready);
+    Vorn::SetShown(m_goRedHint, ready);
 }
 
 void ButtonWatchVideo::RefreshButton() {
@@ -207,12 +202,7 @@ void ButtonWatchVideo::OnClickButton() {
     TAData::Event::Send(TAData::Event::reward_ad_click(m_adId));
     SFXMgr::S().Basic(BasicSound::Tap);
     if (ADMgr::S().ShowVideoAD(m_adId, true)) {
-        ADMgr::S().AddRewardVideoListener(m_adId, [self = engine::Ref<ButtonWatchVideo>(this)](
-                                                      bool result, AdKinds::AdType type) {
-            if (ButtonWatchVideo* button = self.get()) {
-                button->videoDismiss(result, type);
-            }
-        });
+        ADMgr::S().AddRewardVideoListener(m_adId, this, &ButtonWatchVideo::videoDismiss);
         ShowButton(false, false);
         RefreshButton();
         return;
@@ -224,9 +214,7 @@ void ButtonWatchVideo::OnClickButton() {
 
 void ButtonWatchVideo::videoDismiss(bool result, AdKinds::AdType /*adType*/) {
     if (result) {
-        const GameDefines* defines = GameDefines::S();
-        const int reward =
-            defines != nullptr ? defines->kWatchAdReward : GameDefines().kWatchAdReward;
+        const int reward = GameDefines::Value(&GameDefines::kWatchAdReward);
         Player& player = DataMgr::S().player();
         player.coins(player.coins() + reward);
         UIMgr::S().AddCoins(reward, {0, 0, 0}, nullptr, true);

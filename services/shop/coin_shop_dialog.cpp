@@ -10,29 +10,15 @@
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/ads/ad_mgr.h"
 #include "services/iap/iap_mgr.h"
 #include "shell/ui/ui_mgr.h"
 
 namespace {
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
-
-void SetShown(engine::GameObject* part, bool shown) {
-    if (part != nullptr) {
-        part->SetActive(shown);
-    }
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* live = text.get()) {
-        live->SetText(value);
-    }
-}
+using Vorn::SetShown;
+using Vorn::SetText;
 
 template <class Dialog>
 void Bind(const engine::Ref<engine::Button>& button, Dialog* dialog, void (Dialog::*click)()) {

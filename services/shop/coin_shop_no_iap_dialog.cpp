@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kFunctionId = "StoreCoins";
 
 int WatchReward() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWatchAdReward : GameDefines().kWatchAdReward;
+    return GameDefines::Value(&GameDefines::kWatchAdReward);
 }
 
 void AddCoins(int coins) {
@@ -60,13 +59,7 @@ void CoinShopNoIAPDialog::onClickWatchVideo() {
     SFXMgr::S().Basic(BasicSound::Tap);
     TAData::Event::Send(TAData::Event::reward_ad_click(kVideoAdId));
     if (ADMgr::S().ShowVideoAD(kVideoAdId, true)) {
-        ADMgr::S().AddRewardVideoListener(
-            kVideoAdId,
-            [self = engine::Ref<CoinShopNoIAPDialog>(this)](bool result, AdKinds::AdType type) {
-                if (CoinShopNoIAPDialog* dialog = self.get()) {
-                    dialog->videoDismiss(result, type);
-                }
-            });
+        ADMgr::S().AddRewardVideoListener(kVideoAdId, this, &CoinShopNoIAPDialog::videoDismiss);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/chest/task_star_chest.h"
 #include "services/ab/ab_test_mgr.h"
@@ -50,17 +51,7 @@ bool AbTestOn() {
     return ABTestMgr::S().IsVersionOn_14_0_3_B();
 }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 void CancelTimer(int& id) {
     if (id != -1 && Vorn::Timer::S() != nullptr) {
@@ -177,18 +168,12 @@ void GameControlBar::Unsubscribe() {
 }
 
 void GameControlBar::WireButtons() {
-    const auto wire = [this](engine::Button* button, void (GameControlBar::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    wire(m_buttonPlay.get(), &GameControlBar::OnClickPlay);
-    wire(m_buttonHint.get(), &GameControlBar::OnClickHint);
-    wire(m_buttonMagic.get(), &GameControlBar::OnClickMagic);
-    wire(m_buttonUndo.get(), &GameControlBar::OnClickUndo);
-    wire(m_buttonAutoWin.get(), &GameControlBar::OnClickAutoWin);
-    wire(m_buttonSetting.get(), &GameControlBar::OnClickSetting);
+    Vorn::SetOnlyClick(m_buttonPlay.get(), this, &GameControlBar::OnClickPlay);
+    Vorn::SetOnlyClick(m_buttonHint.get(), this, &GameControlBar::OnClickHint);
+    Vorn::SetOnlyClick(m_buttonMagic.get(), this, &GameControlBar::OnClickMagic);
+    Vorn::SetOnlyClick(m_buttonUndo.get(), this, &GameControlBar::OnClickUndo);
+    Vorn::SetOnlyClick(m_buttonAutoWin.get(), this, &GameControlBar::OnClickAutoWin);
+    Vorn::SetOnlyClick(m_buttonSetting.get(), this, &GameControlBar::OnClickSetting);
     if (engine::Button* win = m_buttonTestWin.get()) {
         win->onClick().AddListener([] {
             HapticMgr::S().Active(false);

@@ -12,6 +12,7 @@
 #include "engine/core/type_info.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/guides/task_guide.h"
 #include "services/ab/ab_test_mgr.h"
 #include "services/adinfo/ad_info.h"
@@ -24,11 +25,7 @@ namespace {
 
 constexpr int kOpenProgressId = 12;
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 }  // namespace
 
@@ -45,16 +42,10 @@ void MagicWandDialog::Setup(bool isFailed, CloseCallback closeCallback) {
     m_isFailed = isFailed;
     m_closeCallback = std::move(closeCallback);
     TAData::Event::Send(TAData::Event::game_progress_record(kOpenProgressId));
-    const auto bind = [this](engine::Button* button, void (MagicWandDialog::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    bind(m_buttonVideo.get(), &MagicWandDialog::OnClickVideo);
-    bind(m_buttonCoin.get(), &MagicWandDialog::OnClickCoin);
-    bind(m_buttonClose.get(), &MagicWandDialog::OnClickClose);
-    bind(m_buttonUse.get(), &MagicWandDialog::OnClickUse);
+    Vorn::SetOnlyClick(m_buttonVideo.get(), this, &MagicWandDialog::OnClickVideo);
+    Vorn::SetOnlyClick(m_buttonCoin.get(), this, &MagicWandDialog::OnClickCoin);
+    Vorn::SetOnlyClick(m_buttonClose.get(), this, &MagicWandDialog::OnClickClose);
+    Vorn::SetOnlyClick(m_buttonUse.get(), this, &MagicWandDialog::OnClickUse);
     AdInfo& adInfo = DataMgr::S().adInfo();
     const bool free = ABTestMgr::S().IsVersionOn_14_0_3_B()
                           ? adInfo.firstOfMagic()
@@ -103,13 +94,7 @@ void MagicWandDialog::OnClickVideo() {
     SFXMgr::S().Basic(BasicSound::Tap);
     if (ADMgr::S().ShowVideoAD(kVideoPlacement, true)) {
         m_videoListening = true;
-        ADMgr::S().AddRewardVideoListener(
-            kVideoPlacement,
-            [self = engine::Ref<MagicWandDialog>(this)](bool result, AdKinds::AdType type) {
-                if (MagicWandDialog* dialog = self.get()) {
-                    dialog->OnVideoDismiss(result, type);
-                }
-            });
+        ADMgr::S().AddRewardVideoListener(kVideoPlacement, this, &MagicWandDialog::OnVideoDismiss);
         TAData::Event::Send(TAData::Event::reward_ad_click(kVideoPlacement));
         return;
     }

@@ -22,6 +22,7 @@
 #include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/guides/task_guide.h"
 #include "services/account/messenger_invite.h"
 #include "services/adinfo/ad_info.h"
@@ -47,33 +48,8 @@ bool GuideVideoWorking() {
            guide->IsSingleTimeGuideWorking(ResultDialog::kGuideTag, ResultDialog::kGuideLevel);
 }
 
-int WinCoins() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWinCoins : 25;
-}
-
-int ShareLevel() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kShareLevelInResult : 4;
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
-
-void SetText(engine::Text* text, const std::string& value) {
-    if (text != nullptr) {
-        text->SetText(value);
-    }
-}
+using Vorn::SetShown;
+using Vorn::SetText;
 
 void MakeOpaque(engine::Text* text) {
     engine::TweenFade(text, 1, kOpaque);
@@ -173,22 +149,17 @@ void ResultDialog::LoadRecord() {
             logo->newBestList.push_back(Ani_ResultLogo::kMovesBadge);
         }
     }
-    SetText(m_textReward.get(), "+" + std::to_string(WinCoins()));
+    SetText(m_textReward.get(), "+" + std::to_string(GameDefines::Value(&GameDefines::kWinCoins)));
 }
 
 void ResultDialog::LoadButtons() {
-    const auto bind = [this](engine::Button* button, void (ResultDialog::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    bind(m_buttonDone.get(), &ResultDialog::OnClickDone);
-    bind(m_buttonFree.get(), &ResultDialog::OnClickFreeCoin);
-    bind(m_shareButton.get(), &ResultDialog::OnClickShare);
-    bind(m_recordButton.get(), &ResultDialog::OnClickRecord);
+    Vorn::SetOnlyClick(m_buttonDone.get(), this, &ResultDialog::OnClickDone);
+    Vorn::SetOnlyClick(m_buttonFree.get(), this, &ResultDialog::OnClickFreeCoin);
+    Vorn::SetOnlyClick(m_shareButton.get(), this, &ResultDialog::OnClickShare);
+    Vorn::SetOnlyClick(m_recordButton.get(), this, &ResultDialog::OnClickRecord);
     SetShown(m_shareButton.get(), DataMgr::S().s3Config().GetShareIsOpen() &&
-                                      DataMgr::S().player().totalWinCount() >= ShareLevel());
+                                      DataMgr::S().player().totalWinCount() >=
+                                          GameDefines::Value(&GameDefines::kShareLevelInResult));
 
     int multiple = 0;
     if (GuideVideoWorking()) {
@@ -319,7 +290,7 @@ void ResultDialog::OnClickFreeCoin() {
     SFXMgr::S().Basic(BasicSound::Tap);
     if (m_videoButtonType == VideoButtonType::GuideVideo) {
         videoDismiss(true, AdKinds::AdType::RewardedVideo);
-        SendCoinEarn(WinCoins(), "levelwin");
+        SendCoinEarn(GameDefines::Value(&GameDefines::kWinCoins), "levelwin");
         return;
     }
     if (m_videoButtonType != VideoButtonType::High &&
@@ -334,12 +305,7 @@ void ResultDialog::OnClickFreeCoin() {
                        ? "===== OnClickFreeCoin ===== ShowVideoAD ad_video_resultHigh"
                        : "===== OnClickFreeCoin ===== ShowVideoAD ad_video_resultNormal");
     m_listeningPlacement = placement;
-    ADMgr::S().AddRewardVideoListener(
-        placement, [self = engine::Ref<ResultDialog>(this)](bool result, AdKinds::AdType type) {
-            if (ResultDialog* dialog = self.get()) {
-                dialog->videoDismiss(result, type);
-            }
-        });
+    ADMgr::S().AddRewardVideoListener(placement, this, &ResultDialog::videoDismiss);
     TAData::Event::Send(TAData::Event::reward_ad_click(placement));
 }
 
@@ -351,7 +317,7 @@ void ResultDialog::videoDismiss(bool result, AdKinds::AdType adType) {
     }
     const bool guided = m_videoButtonType == VideoButtonType::GuideVideo;
     const int extra = m_videoButtonType == VideoButtonType::High ? 6 : 4;
-    const int coins = WinCoins();
+    const int coins = GameDefines::Value(&GameDefines::kWinCoins);
     SendCoinEarn(extra * coins, guided ? "levelwin" : "levelwinvideo");
     Player& player = DataMgr::S().player();
     player.coins(player.coins() + extra * coins);

@@ -15,6 +15,7 @@
 #include "framework/messages.h"
 #include "framework/timer.h"
 #include "framework/utils.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -28,22 +29,7 @@ constexpr float kWordLightAt = 4.333f;
 constexpr float kWatchFade = 0.2f;
 constexpr float kHideDelay = 0.0167f;
 
-int WinCoins() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWinCoins : 25;
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
+using Vorn::SetShown;
 
 bool Shown(const engine::Component* part) {
     return part != nullptr && part->gameObject()->activeInHierarchy();
@@ -75,18 +61,12 @@ void ResultRewardDialog::Setup(Callback closeCallback) {
     TAData::Event::Send(TAData::Event::function("x7Reward", "in"));
     DataMgr::S().adInfo().countTimesOfResultBox(0);
     if (ResultChestComponent* chest = m_resultChest.get()) {
-        chest->SetData(WinCoins());
+        chest->SetData(GameDefines::Value(&GameDefines::kWinCoins));
     }
     SetShown(m_buttonWatch.get(), false);
     SetShown(m_buttonClose.get(), false);
-    if (engine::Button* watch = m_buttonWatch.get()) {
-        watch->onClick().RemoveAllListeners();
-        watch->onClick().AddListener(this, &ResultRewardDialog::onClickWatch);
-    }
-    if (engine::Button* close = m_buttonClose.get()) {
-        close->onClick().RemoveAllListeners();
-        close->onClick().AddListener(this, &ResultRewardDialog::onClickClose);
-    }
+    Vorn::SetOnlyClick(m_buttonWatch.get(), this, &ResultRewardDialog::onClickWatch);
+    Vorn::SetOnlyClick(m_buttonClose.get(), this, &ResultRewardDialog::onClickClose);
     const std::string multiple = "×" + std::to_string(m_nMultiples);
     if (engine::Text* title = m_textTitle.get()) {
         title->SetText("<color=#FAFA7B><size=85>" + multiple + "</size></color> " +
@@ -166,12 +146,7 @@ void ResultRewardDialog::onClickWatch() {
         return;
     }
     m_videoListening = true;
-    ADMgr::S().AddRewardVideoListener(kPlacement, [self = engine::Ref<ResultRewardDialog>(this)](
-                                                      bool result, AdKinds::AdType type) {
-        if (ResultRewardDialog* dialog = self.get()) {
-            dialog->videoDismiss(result, type);
-        }
-    });
+    ADMgr::S().AddRewardVideoListener(kPlacement, this, &ResultRewardDialog::videoDismiss);
     TAData::Event::Send(TAData::Event::reward_ad_click(kPlacement));
 }
 
@@ -200,7 +175,7 @@ void ResultRewardDialog::videoDismiss(bool result, AdKinds::AdType /*adType*/) {
     if (result) {
         m_bWatchVideoSuccess = true;
         SetShown(m_buttonClose.get(), false);
-        const int extra = WinCoins() * (m_nMultiples - 1);
+        const int extra = GameDefines::Value(&GameDefines::kWinCoins) * (m_nMultiples - 1);
         Player& player = DataMgr::S().player();
         player.coins(player.coins() + extra);
         player.undisplayedCoins(player.undisplayedCoins() + extra);
@@ -253,7 +228,7 @@ void ResultRewardDialog::FlyCoins() {
         true);
     if (m_bWatchVideoSuccess) {
         TAData::Event::coin_earn event;
-        event.earn = 6 * WinCoins();
+        event.earn = 6 * GameDefines::Value(&GameDefines::kWinCoins);
         event.gain_type = "7starchestvideo";
         TAData::Event::Send(event);
     }

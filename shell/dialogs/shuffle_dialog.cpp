@@ -9,20 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/shop/coin_shop_dialog.h"
 #include "shell/ui/ui_mgr.h"
 
-namespace {
-
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->gameObject()->SetActive(shown);
-    }
-}
-
-}  // namespace
+using Vorn::SetShown;
 
 void ShuffleDialog::Show(Action usedCallback) {
     UIMgr::S().OpenUIDialog(UIDialogName::ShuffleDialog, [&](engine::GameObject* instance) {
@@ -34,16 +27,10 @@ void ShuffleDialog::Show(Action usedCallback) {
 
 void ShuffleDialog::Setup(Action usedCallback) {
     m_usedCallback = std::move(usedCallback);
-    const auto bind = [this](engine::Button* button, void (ShuffleDialog::*click)()) {
-        if (button != nullptr) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener(this, click);
-        }
-    };
-    bind(m_buttonVideo.get(), &ShuffleDialog::OnClickVideo);
-    bind(m_buttonCoin.get(), &ShuffleDialog::OnClickCoin);
-    bind(m_buttonClose.get(), &ShuffleDialog::OnClickClose);
-    bind(m_buttonUse.get(), &ShuffleDialog::OnCliceUse);
+    Vorn::SetOnlyClick(m_buttonVideo.get(), this, &ShuffleDialog::OnClickVideo);
+    Vorn::SetOnlyClick(m_buttonCoin.get(), this, &ShuffleDialog::OnClickCoin);
+    Vorn::SetOnlyClick(m_buttonClose.get(), this, &ShuffleDialog::OnClickClose);
+    Vorn::SetOnlyClick(m_buttonUse.get(), this, &ShuffleDialog::OnCliceUse);
     const bool free = DataMgr::S().adInfo().firstOfShuffle();
     SetShown(m_buttonUse.get(), free);
     if (free) {

@@ -80,17 +80,6 @@ Difficulty::ExplicitDifficulty* NamedTier(Round& round, bool needImplicit) {
     return &tiers[static_cast<size_t>(*tier)];
 }
 
-// The game defines' values, or their defaults before the defines exist.
-int WinExp() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWinExp : 10;
-}
-
-int WinCoins() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWinCoins : 25;
-}
-
 double NowSeconds() {
     return Utils::ConvertToUnixTimestamp(Vorn::DateTime::UtcNow());
 }
@@ -113,8 +102,8 @@ void GameMgr::BookPassedRound(Round& round) {
     DataMgr::S().record().AddNewRecord(true, static_cast<int>(round.gameMode()), round.score(),
                                        round.moves(), round.timePassed());
     Player& player = DataMgr::S().player();
-    player.totalExp(player.totalExp() + WinExp());
-    player.coins(player.coins() + WinCoins());
+    player.totalExp(player.totalExp() + GameDefines::Value(&GameDefines::kWinExp));
+    player.coins(player.coins() + GameDefines::Value(&GameDefines::kWinCoins));
 }
 
 void GameMgr::SendGameFinish(Round& round, int stage, bool isClear) {
@@ -167,7 +156,7 @@ void GameMgr::Win() {
         tier->Win(false);
     }
 
-    const int coins = WinCoins();
+    const int coins = GameDefines::Value(&GameDefines::kWinCoins);
     TAData::Event::coin_earn earned;
     earned.earn = coins;
     earned.gain_type = "levelwin";

@@ -18,6 +18,7 @@
 #include "framework/event_system.h"
 #include "framework/messages.h"
 #include "framework/utils.h"
+#include "framework/widgets/ui_parts.h"
 #include "services/adinfo/ad_info.h"
 #include "services/ads/ad_mgr.h"
 #include "services/analytics/ta_events.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
+using Vorn::SetShown;
 
 // The "buttonOn" / "buttonOff" children of a switch show its state.
 void ShowSwitch(engine::Button* button, bool on) {
@@ -60,8 +57,7 @@ PausePanel* PausePanel::Opened() {
 }
 
 int PausePanel::Reward() {
-    const GameDefines* defines = GameDefines::S();
-    return defines != nullptr ? defines->kWatchAdReward : GameDefines().kWatchAdReward;
+    return GameDefines::Value(&GameDefines::kWatchAdReward);
 }
 
 void PausePanel::Show(PanelType type) {
@@ -115,10 +111,10 @@ bool PausePanel::CloseResultDialog() {
 void PausePanel::ShowInner() {
     Theme& theme = DataMgr::S().theme();
     const ThemeItemBackground* background = theme.GetSelectedBackground();
-    SetActive(m_buleBackgroundLight.get(),
-              background != nullptr && background->cardGameThemeIndex == 0);
+    SetShown(m_buleBackgroundLight.get(),
+             background != nullptr && background->cardGameThemeIndex == 0);
 
-    SetActive(m_goWatchResultDialog.get(), false);
+    SetShown(m_goWatchResultDialog.get(), false);
     const std::string label = "+" + std::to_string(Reward());
     for (engine::Text* text : {m_textWatchReward.get(), m_textWatchRewardDisable.get()}) {
         if (text != nullptr) {
@@ -137,12 +133,12 @@ void PausePanel::ShowInner() {
     RefreshSound();
 
     const bool pause = panelType == PanelType::Pause;
-    SetActive(m_goPauseTitle.get(), pause);
-    SetActive(m_goPauseContent.get(), pause);
-    SetActive(m_buttonStart.get() ? m_buttonStart->gameObject() : nullptr, pause);
-    SetActive(m_goQuitTitle.get(), !pause);
-    SetActive(m_buttonQuit.get() ? m_buttonQuit->gameObject() : nullptr, !pause);
-    SetActive(m_buttonQuitStart.get() ? m_buttonQuitStart->gameObject() : nullptr, !pause);
+    SetShown(m_goPauseTitle.get(), pause);
+    SetShown(m_goPauseContent.get(), pause);
+    SetShown(m_buttonStart.get() ? m_buttonStart->gameObject() : nullptr, pause);
+    SetShown(m_goQuitTitle.get(), !pause);
+    SetShown(m_buttonQuit.get() ? m_buttonQuit->gameObject() : nullptr, !pause);
+    SetShown(m_buttonQuitStart.get() ? m_buttonQuitStart->gameObject() : nullptr, !pause);
     ShowIAPBundle();
 }
 
@@ -180,7 +176,7 @@ void PausePanel::CloseInner() {
 }
 
 void PausePanel::ShowIAPBundle() {
-    SetActive(m_goAD.get(), true);
+    SetShown(m_goAD.get(), true);
 }
 
 void PausePanel::DisplayBannerCallBack() {
@@ -194,8 +190,8 @@ void PausePanel::OnAdFillChanged(AdKinds::AdType /*adType*/) {
 
 void PausePanel::RefreshVideoBars() {
     const bool videoReady = ADMgr::S().AskForAVideo(kVideoPlacement, false);
-    SetActive(m_goBottomBarEnable.get(), videoReady);
-    SetActive(m_goBottomBarDisable.get(), !videoReady);
+    SetShown(m_goBottomBarEnable.get(), videoReady);
+    SetShown(m_goBottomBarDisable.get(), !videoReady);
 }
 
 // ---- sound ----
@@ -254,7 +250,7 @@ void PausePanel::videoDismiss(bool result, AdKinds::AdType /*adType*/) {
 }
 
 void PausePanel::OpenWatchResult(bool success) {
-    SetActive(m_goWatchResultDialog.get(), true);
+    SetShown(m_goWatchResultDialog.get(), true);
     engine::Text* title = m_textTitle.get();
     engine::Text* content = m_textContent.get();
     if (title != nullptr) {
@@ -263,7 +259,7 @@ void PausePanel::OpenWatchResult(bool success) {
     if (content != nullptr) {
         content->SetText(success ? std::string() : Loc::Get("video is not available"));
     }
-    SetActive(m_imageRewardIcon.get() ? m_imageRewardIcon->gameObject() : nullptr, success);
+    SetShown(m_imageRewardIcon.get() ? m_imageRewardIcon->gameObject() : nullptr, success);
     if (success && m_textRewardCount.get() != nullptr) {
         m_textRewardCount->SetText("+ " + std::to_string(Reward()));
     }
@@ -271,7 +267,7 @@ void PausePanel::OpenWatchResult(bool success) {
 
 void PausePanel::onClickCloseWatchResultDialog() {
     PlayTapSound();
-    SetActive(m_goWatchResultDialog.get(), false);
+    SetShown(m_goWatchResultDialog.get(), false);
 }
 
 // ---- start and quit ----

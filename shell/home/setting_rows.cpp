@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "framework/event_system.h"
 #include "framework/messages.h"
+#include "framework/widgets/ui_parts.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/guides/task_guide_suit.h"
 #include "services/push/ry_push.h"
@@ -36,17 +37,7 @@ constexpr float kResumeRefreshSeconds = 0.1f;
 constexpr float kNotificationCollapsed = 64;
 constexpr float kListBottomMargin = 30;
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-void SetActive(const engine::Ref<engine::Button>& button, bool active) {
-    if (button.get() != nullptr) {
-        button->gameObject()->SetActive(active);
-    }
-}
+using Vorn::SetShown;
 
 // The "buttonOn" / "buttonOff" children of a switch show its state.
 void ShowSwitch(engine::Button* button, bool on) {
@@ -135,7 +126,7 @@ void SettingRows<Base>::StartRows() {
     bindRow(m_listNotificationRewardGroup, &SettingRows::OnClickNotificationReward);
     bindRow(m_listNotificationCommonGroup, &SettingRows::OnClickNotificationCommon);
     RefreshRateAndContact();
-    SetActive(m_buttonHapticFeedback, HapticMgr::S().isSupported());
+    SetShown(m_buttonHapticFeedback, HapticMgr::S().isSupported());
 
     RefreshSound();
     RefreshHapticFeedback();
@@ -152,15 +143,15 @@ template <class Base>
 void SettingRows<Base>::RefreshRateAndContact() {
     DataMgr& data = DataMgr::S();
     if (data.player().totalPlayCount() < 3) {
-        SetActive(m_buttonShowRate, false);
-        SetActive(m_buttonShowContact, false);
+        SetShown(m_buttonShowRate, false);
+        SetShown(m_buttonShowContact, false);
     } else if (data.gameInfo().showRatePanelCount() > 0) {
-        SetActive(m_buttonShowRate, false);
-        SetActive(m_buttonShowContact, true);
+        SetShown(m_buttonShowRate, false);
+        SetShown(m_buttonShowContact, true);
     }
     if (!data.s3Config().GetAutoShowRate()) {
-        SetActive(m_buttonShowRate, false);
-        SetActive(m_buttonShowContact, true);
+        SetShown(m_buttonShowRate, false);
+        SetShown(m_buttonShowContact, true);
     }
 }
 
@@ -208,10 +199,10 @@ void SettingRows<Base>::RefreshLanguages() {
 template <class Base>
 void SettingRows<Base>::RefreshNotification() {
     if (!DataMgr::S().s3Config().GetNotificationSettingIsOpen()) {
-        SetActive(m_goNotification.get(), false);
+        SetShown(m_goNotification.get(), false);
         return;
     }
-    SetActive(m_goNotification.get(), true);
+    SetShown(m_goNotification.get(), true);
     RyPush& push = RyPush::S();
     // In the game the system's switch counts too: closed, only the base switch is read.
     const bool systemOpen = !inGame() || RyPush::GetSystemPushIsOpen();
@@ -357,7 +348,7 @@ void SettingRows<Base>::OnClickHint() {
 template <class Base>
 void SettingRows<Base>::RefreshGameMode() {
     const TaskDailyChallenge* challenge = TaskDailyChallenge::S();
-    SetActive(m_goCardOption.get(), challenge == nullptr || !challenge->isChallengeGame());
+    SetShown(m_goCardOption.get(), challenge == nullptr || !challenge->isChallengeGame());
 
     Settings& settings = TheSettings();
     if (engine::GameObject* sizes = m_goFontSize.get()) {
@@ -470,8 +461,8 @@ template <class Base>
 void SettingRows<Base>::OnClickRate() {
     SFXMgr::S().Basic(BasicSound::OpenDialog);
     UIMgr::S().OpenUIDialog(UIDialogName::RateDialog, [this](engine::GameObject*) {
-        SetActive(m_buttonShowRate, false);
-        SetActive(m_buttonShowContact, true);
+        SetShown(m_buttonShowRate, false);
+        SetShown(m_buttonShowContact, true);
     });
 }
 

@@ -262,21 +262,10 @@ UITableViewCell* StatisticsDialog::CellForIndex(UITableView& tableview, int inde
     static const char* const kNames[] = {"GroupTitle",   "GroupInterval", "DivLine",
                                          "CompareTitle", "CompareDetail", "NormalDetail"};
     const std::string identifier = kNames[static_cast<int>(info.cellType)];
-    auto* cell =
-        dynamic_cast<StatisticCell*>(tableview.DequeueReusableCellWithIdentifier(identifier));
+    StatisticCell* cell =
+        ReuseOrCopyCell<StatisticCell>(tableview, identifier, TemplateOf(info.cellType));
     if (cell == nullptr) {
-        StatisticCell* prototype = TemplateOf(info.cellType);
-        engine::ScrollRect* scroll = tableview.ScrollRect();
-        engine::RectTransform* content = scroll ? scroll->content() : nullptr;
-        if (prototype == nullptr || content == nullptr) {
-            return nullptr;
-        }
-        cell = engine::Instantiate(*prototype, content);
-        if (cell == nullptr) {
-            return nullptr;
-        }
-        cell->gameObject()->SetActive(true);
-        cell->identifier = identifier;
+        return nullptr;
     }
     cell->SetData(info.info1, info.info2, info.info3);
     return cell;

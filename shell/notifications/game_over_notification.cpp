@@ -169,13 +169,8 @@ void GameOverNotification::OnClickVideo() {
     SFXMgr::S().Basic(BasicSound::Tap);
     if (ADMgr::S().ShowVideoAD(kVideoPlacement, true)) {
         m_videoListening = true;
-        ADMgr::S().AddRewardVideoListener(
-            kVideoPlacement,
-            [self = engine::Ref<GameOverNotification>(this)](bool result, AdKinds::AdType type) {
-                if (GameOverNotification* popup = self.get()) {
-                    popup->OnVideoDismiss(result, type);
-                }
-            });
+        ADMgr::S().AddRewardVideoListener(kVideoPlacement, this,
+                                          &GameOverNotification::OnVideoDismiss);
         TAData::Event::Send(TAData::Event::reward_ad_click(kVideoPlacement));
         return;
     }

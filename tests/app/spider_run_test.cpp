@@ -16,14 +16,11 @@
 #include "engine/json/json.h"
 #include "engine/render/image.h"
 #include "engine/storage/preference_store.h"
-
-#include <sqlite3.h>
+#include "tests/app/stored_round.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSaveKey = "GameMgr_Save";
 
 class SpiderRunTest : public ::testing::Test {
 protected:
@@ -67,26 +64,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The stored round, read without writing, while the game may be writing.
-    std::optional<engine::Json> Save() const {
-        sqlite3* db = nullptr;
-        std::optional<engine::Json> save;
-        const std::string path = (m_data / engine::PreferenceStore::kFileName).string();
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
-            sqlite3_stmt* query = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query,
-                                   nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(query, 1, kSaveKey, -1, SQLITE_STATIC);
-                if (sqlite3_step(query) == SQLITE_ROW) {
-                    save = engine::json::Parse(
-                        reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-                }
-            }
-            sqlite3_finalize(query);
-        }
-        sqlite3_close(db);
-        return save;
-    }
+    std::optional<engine::Json> Save() const { return spider_app::StoredRound(m_data); }
 
     // Mean brightness (0 to 255) of the band of rows `from` to `to`, as fractions of the height.
     static double Brightness(const engine::render::Image& image, double from, double to) {

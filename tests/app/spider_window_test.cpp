@@ -19,10 +19,8 @@
 
 #include "engine/json/json.h"
 #include "engine/render/image.h"
-#include "engine/storage/preference_store.h"
+#include "tests/app/stored_round.h"
 #include "tests/app/x_session.h"
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -32,7 +30,6 @@ using engine::render::Rgba8;
 using spider_app::testing::XSession;
 
 constexpr const char* kTitle = "Spider Solitaire";
-constexpr const char* kSaveKey = "GameMgr_Save";
 constexpr int kWidth = 432;
 constexpr int kHeight = 768;
 // The game lays out a 1080 wide reference screen; this window is that times kScale.
@@ -222,26 +219,7 @@ protected:
     }
 
     // The stored round, read without writing.
-    std::optional<engine::Json> Save() const {
-        sqlite3* db = nullptr;
-        std::optional<engine::Json> save;
-        const std::string path = (m_data / engine::PreferenceStore::kFileName).string();
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
-            sqlite3_stmt* query = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query,
-                                   nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(query, 1, kSaveKey, -1, SQLITE_STATIC);
-                if (sqlite3_step(query) == SQLITE_ROW) {
-                    save = engine::json::Parse(
-                        reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-                }
-            }
-            sqlite3_finalize(query);
-        }
-        sqlite3_close(db);
-        return save;
-    }
+    std::optional<engine::Json> Save() const { return spider_app::StoredRound(m_data); }
 
     std::unique_ptr<XSession> m_x;
     fs::path m_data;

@@ -31,14 +31,6 @@ namespace {
 constexpr const char* kPushOpenKey = "isSystemPushOpen";
 constexpr const char* kUpdateFlagKey = "14.0.0UpdateFlag";
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("cloud");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 // A logged-in social account and a cloud whose download the harness answers itself.
 void LogIn() {
     auto social = std::make_shared<engine::NativeClass>("com.pelago.velmo.template.NexoFB");
@@ -132,7 +124,7 @@ void CheckSecondBackup(const engine::Json& restored) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("cloud");
     return 0;
 }
 
@@ -141,12 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!engine::json::WritesExactly(text)) {
         return 0;  // the cloud carries texts only
     }
-    RemoveDataFolder();
+    fuzz::RemoveDataFolder();
     const std::vector<std::string> keys = KeysOf(engine::json::Parse(text));
     std::optional<TaskBackup::DataSummary> summary;
     std::optional<engine::Json> restored;
     {
-        const fuzz::Start start(DataFolder());
+        const fuzz::Start start(fuzz::HarnessFolder());
         LogIn();
         StoreLocalData();
         const std::vector<Stored> before = Snapshot(keys);
@@ -171,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "a recovery keeps this game's own flags");
     }
     // The game starts again over what was recovered.
-    const fuzz::Start start(DataFolder());
+    const fuzz::Start start(fuzz::HarnessFolder());
     LogIn();
     Player& player = DataMgr::S().player();
     fuzz::Require(player.coins() == summary->coins && player.level() == summary->rank,

@@ -22,14 +22,6 @@
 
 namespace {
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("blocks");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 void Store(const engine::Json& values) {
     engine::PreferenceStore& store = Vorn::StoredPrefs::Store();
     store.DeleteAll();
@@ -113,7 +105,7 @@ void PlayRounds(DataMgr& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("blocks");
     return 0;
 }
 
@@ -125,12 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string played;
     {
-        const fuzz::Start start(DataFolder());
+        const fuzz::Start start(fuzz::HarnessFolder());
         Store(*values);
         PlayRounds(DataMgr::S());
         played = Summary(DataMgr::S());
     }
-    const fuzz::Start again(DataFolder());
+    const fuzz::Start again(fuzz::HarnessFolder());
     fuzz::Require(Summary(DataMgr::S()) == played, "what the blocks wrote reads back the same");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,23 @@ namespace fuzz {
 inline std::filesystem::path DataFolder(std::string_view harness) {
     return std::filesystem::temp_directory_path() /
            ("spider_fuzz_" + std::string(harness) + "_" + std::to_string(::getpid()));
+}
+
+// This process's data folder, as UseDataFolder named it.
+inline std::filesystem::path& HarnessFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// Removes this process's data folder with all in it.
+inline void RemoveDataFolder() {
+    std::filesystem::remove_all(HarnessFolder());
+}
+
+// Names this process's data folder after the harness; it is removed when the process exits.
+inline void UseDataFolder(std::string_view harness) {
+    HarnessFolder() = DataFolder(harness);
+    std::atexit(RemoveDataFolder);
 }
 
 // A fresh engine and fresh singletons over a data folder, as a new start of the game; what is

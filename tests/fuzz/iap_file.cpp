@@ -15,14 +15,6 @@
 
 namespace {
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("iap");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 void ReadPending(std::string_view text) {
     AllIAPDatas read;
     read.datas.push_back(std::make_shared<IAPDataNormal>());
@@ -53,7 +45,7 @@ std::string Prices() {
 void ReadPrices(const std::string& text) {
     std::string first;
     {
-        const fuzz::Start start(DataFolder());
+        const fuzz::Start start(fuzz::HarnessFolder());
         IAPMgr::S().OnIabValidateFinished(text);
         first = Prices();
         const auto prices = engine::json::Parse(text);
@@ -67,14 +59,14 @@ void ReadPrices(const std::string& text) {
             }
         }
     }
-    const fuzz::Start again(DataFolder());
+    const fuzz::Start again(fuzz::HarnessFolder());
     fuzz::Require(Prices() == first, "the stored prices read the same after a restart");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("iap");
     return 0;
 }
 
@@ -86,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 1) == 0) {
         ReadPending(text);
     } else {
-        RemoveDataFolder();
+        fuzz::RemoveDataFolder();
         ReadPrices(text);
     }
     return 0;

@@ -11,14 +11,6 @@
 
 namespace {
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("store");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 // The keys of the seed stores (tests/fuzz/corpus/prefs_store).
 constexpr const char* kKeys[] = {"Player_coins", "Setting_volume", "Player_name", "i", "f", "s"};
 
@@ -34,24 +26,24 @@ std::string Values(const engine::PreferenceStore& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("store");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RemoveDataFolder();
-    std::filesystem::create_directories(DataFolder());
-    std::ofstream(DataFolder() / engine::PreferenceStore::kFileName, std::ios::binary)
+    fuzz::RemoveDataFolder();
+    std::filesystem::create_directories(fuzz::HarnessFolder());
+    std::ofstream(fuzz::HarnessFolder() / engine::PreferenceStore::kFileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::string read;
     {
-        engine::PreferenceStore store(DataFolder());
+        engine::PreferenceStore store(fuzz::HarnessFolder());
         read = Values(store);
         store.SetInt("fuzz_int", 7);
         store.SetString("fuzz_text", "kept");
         fuzz::Require(store.Save(), "a store opened on a damaged file can be saved");
     }
-    const engine::PreferenceStore again(DataFolder());
+    const engine::PreferenceStore again(fuzz::HarnessFolder());
     fuzz::Require(Values(again) == read, "what the store read is still there after a save");
     fuzz::Require(again.GetInt("fuzz_int") == 7 && again.GetString("fuzz_text") == "kept",
                   "what was saved reads back");

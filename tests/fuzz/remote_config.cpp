@@ -23,14 +23,6 @@
 
 namespace {
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("remote");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 std::unique_ptr<engine::TestHost> host;
 
 // What an int setting must read as: the float the phone hands over, truncated and held to the
@@ -90,10 +82,10 @@ void AskEverything(ADAdConfig& ads, const S3Config& s3) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
-    std::filesystem::create_directories(DataFolder());
+    fuzz::UseDataFolder("remote");
+    std::filesystem::create_directories(fuzz::HarnessFolder());
     engine::TestHostSettings settings;
-    settings.persistentDataPath = DataFolder().string();
+    settings.persistentDataPath = fuzz::HarnessFolder().string();
     settings.streamingAssetsPath = SPIDER_STREAMING_ASSETS_DIR;
     host = std::make_unique<engine::TestHost>(settings);
     return 0;
@@ -101,9 +93,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::ofstream(DataFolder() / "remote_settings.json", std::ios::binary | std::ios::trunc)
+    std::ofstream(fuzz::HarnessFolder() / "remote_settings.json",
+                  std::ios::binary | std::ios::trunc)
         << text;
-    const native::DesktopNative desktop(native::DesktopNative::Config{DataFolder(), nullptr});
+    const native::DesktopNative desktop(
+        native::DesktopNative::Config{fuzz::HarnessFolder(), nullptr});
     ADAdConfig ads;
     const S3Config s3;
     AskEverything(ads, s3);

@@ -20,14 +20,6 @@ namespace {
 
 using engine::NativeClassHandle;
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("standin");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 constexpr const char* kFiles[] = {"device_id", "native_launch_days.json", "native_settings.json",
                                   "remote_settings.json", "cloud/save.json"};
 
@@ -56,7 +48,7 @@ bool IsIdLine(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("standin");
     engine::NativeMessages::SetDeliverer([](const engine::NativeMessage& message) {
         if (message.methodName == "onCloudPullData") {
             pulled = message.text;
@@ -71,15 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t which = data[0] % std::size(kFiles);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    RemoveDataFolder();
-    const std::filesystem::path file = DataFolder() / kFiles[which];
+    fuzz::RemoveDataFolder();
+    const std::filesystem::path file = fuzz::HarnessFolder() / kFiles[which];
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 
     engine::TestHostSettings settings;
-    settings.persistentDataPath = DataFolder().string();
+    settings.persistentDataPath = fuzz::HarnessFolder().string();
     const engine::TestHost host(settings);
-    const native::DesktopNative desktop(native::DesktopNative::Config{DataFolder(), nullptr});
+    const native::DesktopNative desktop(
+        native::DesktopNative::Config{fuzz::HarnessFolder(), nullptr});
     const auto id = NativeClassHandle("com.pelago.velmo.template.TorJni")
                         .CallStatic<std::string>("getDeviceId");
     fuzz::Require(id.size() == 36, "the device id is an id");

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::filesystem::path DataFolder() {
-    return fuzz::DataFolder("tasks");
-}
-
-void RemoveDataFolder() {
-    std::filesystem::remove_all(DataFolder());
-}
-
 void ReadChallenge(std::string_view text) {
     const auto challenge = ChallengeRecords::Challenge::FromJson(text);
     if (!challenge) {
@@ -59,17 +51,17 @@ std::string GoalRecords(const TaskDailyGoals& task) {
 }
 
 void ReadGoals(std::string_view text) {
-    RemoveDataFolder();
+    fuzz::RemoveDataFolder();
     std::string read;
     {
-        const fuzz::Start start(DataFolder());
+        const fuzz::Start start(fuzz::HarnessFolder());
         TaskDailyGoals task;
         task.SetSettingString(TaskDailyGoals::kProgress, text, false, false);
         task.OnStart();
         read = GoalRecords(task);
         task.FlushData();
     }
-    const fuzz::Start again(DataFolder());
+    const fuzz::Start again(fuzz::HarnessFolder());
     TaskDailyGoals task;
     task.OnStart();
     fuzz::Require(GoalRecords(task) == read, "the goals' progress reads back as it was read");
@@ -77,10 +69,10 @@ void ReadGoals(std::string_view text) {
 
 // The idle reminder over two pauses and returns, from stored numbers of any value.
 void ReadIdlePush(std::string_view bytes) {
-    RemoveDataFolder();
+    fuzz::RemoveDataFolder();
     int stored[4] = {};
     std::memcpy(stored, bytes.data(), std::min(bytes.size(), sizeof stored));
-    fuzz::Start start(DataFolder());
+    fuzz::Start start(fuzz::HarnessFolder());
     TaskIdlePush task;
     const char* const keys[] = {"PauseTimes", "PauseTimeStamp", "PushAppearTime", "PushStrIndex"};
     for (int i = 0; i < 4; ++i) {
@@ -107,7 +99,7 @@ void ReadIdlePush(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit(RemoveDataFolder);
+    fuzz::UseDataFolder("tasks");
     return 0;
 }
 

@@ -183,56 +183,20 @@ void SpiderTableCanvas::OnOrientationChanged(bool isPortrait) {
     m_isPortrait = isPortrait;
     SetTableCanvasSize();
     RefreshHandLayout();
-    for (const auto& view : m_realCardUIs) {
-        view->ReloadCard(nullptr, nullptr);
-    }
+    ReloadCardViews(m_realCardUIs);
     Reload();
 }
 
 void SpiderTableCanvas::ReloadTheme(Theme::Type type) {
-    switch (type) {
-        case Theme::Type::CardFace:
-        case Theme::Type::CardBack:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
-            break;
-        case Theme::Type::TableBg:
-            for (const auto& pile : m_goCollectionPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->ReloadTheme();
-            }
-            for (const auto& pile : m_goHandPile) {
-                pile->ReloadTheme();
-            }
-            break;
-        case Theme::Type::TableEffect:
-            CardGame::ReloadTableEffect(m_tfEffectContainer.get());
-            break;
-        case Theme::Type::WinAnimation:
-            break;
-    }
+    ReloadTableTheme(type, m_realCardUIs, m_tfEffectContainer.get(), [this] {
+        ReloadPileThemes(m_goCollectionPiles);
+        ReloadPileThemes(m_goTableauPiles);
+        ReloadPileThemes(m_goHandPile);
+    });
 }
 
 void SpiderTableCanvas::ReloadSetting(Setting::Type type) {
-    switch (type) {
-        case Setting::Type::Hand:
-            RefreshHandLayout();
-            break;
-        case Setting::Type::CardSize:
-            for (const auto& view : m_realCardUIs) {
-                view->ReloadCard(nullptr, nullptr);
-            }
-            for (const auto& pile : m_goTableauPiles) {
-                pile->Relayout();
-            }
-            break;
-        case Setting::Type::AnimationSpeed:
-        case Setting::Type::Hint:
-            break;
-    }
+    ReloadTableSetting(type, m_realCardUIs, m_goTableauPiles, [this] { RefreshHandLayout(); });
 }
 
 void SpiderTableCanvas::RefreshHandLayout() {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cards/actions.h"
+#include "cards/setting.h"
+#include "cards/themes/themes.h"
 #include "engine/core/math.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/image.h"
@@ -50,6 +52,70 @@ engine::Vector3 WorldPositionBelow(engine::RectTransform& rect, float drop);
 
 // Replaces the children of a table's effect container with a copy of the effect theme in use.
 void ReloadTableEffect(engine::Transform* container);
+
+// Card views redraw their cards with the card themes and size in use.
+template <class CardUIs>
+void ReloadCardViews(const CardUIs& cardUIs) {
+    for (const auto& view : cardUIs) {
+        view->ReloadCard(nullptr, nullptr);
+    }
+}
+
+// Pile views redraw their parts with the table theme in use.
+template <class Piles>
+void ReloadPileThemes(const Piles& piles) {
+    for (const auto& pile : piles) {
+        pile->ReloadTheme();
+    }
+}
+
+// Card views redraw at the card size in use and the columns lay them out again.
+template <class CardUIs, class Columns>
+void ResizeCardViews(const CardUIs& cardUIs, const Columns& columns) {
+    ReloadCardViews(cardUIs);
+    for (const auto& column : columns) {
+        column->Relayout();
+    }
+}
+
+// A table's answer to a change of theme: the card views redraw for a card face or back, the
+// effect container takes the new effect, and `reloadTableBg` redraws the table background.
+template <class CardUIs, class TableBg>
+void ReloadTableTheme(Theme::Type type, const CardUIs& cardUIs, engine::Transform* effectContainer,
+                      TableBg reloadTableBg) {
+    switch (type) {
+        case Theme::Type::CardFace:
+        case Theme::Type::CardBack:
+            ReloadCardViews(cardUIs);
+            break;
+        case Theme::Type::TableBg:
+            reloadTableBg();
+            break;
+        case Theme::Type::TableEffect:
+            ReloadTableEffect(effectContainer);
+            break;
+        case Theme::Type::WinAnimation:
+            break;
+    }
+}
+
+// A table's answer to a change of setting: `relayoutHand` for the hand, a resize for the card
+// size.
+template <class CardUIs, class Columns, class Hand>
+void ReloadTableSetting(Setting::Type type, const CardUIs& cardUIs, const Columns& columns,
+                        Hand relayoutHand) {
+    switch (type) {
+        case Setting::Type::Hand:
+            relayoutHand();
+            break;
+        case Setting::Type::CardSize:
+            ResizeCardViews(cardUIs, columns);
+            break;
+        case Setting::Type::AnimationSpeed:
+        case Setting::Type::Hint:
+            break;
+    }
+}
 
 // Passes the orientation manager's turns of the screen (the portrait flag) on for as long as it
 // lives.

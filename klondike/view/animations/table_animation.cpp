@@ -34,32 +34,4 @@ std::vector<engine::Ref<CardUI>> TableAnimation::PlayedCardUIs(const SolitaireTa
     return views;
 }
 
-void TableAnimationExternal::DoAnimation(SolitaireTableCanvas* tableUI,
-                                         ActionVoid<> finishedAction) {
-    m_tableUI = tableUI;
-    // The owner may report the end late; by then this animation may be gone.
-    ActionVoid<> finished = WhileAlive([finishedAction] {
-        if (finishedAction) {
-            finishedAction();
-        }
-    });
-    const auto& play = tableUI->playExternalAnimationDelegate;
-    if (play && play(tag(), finished, m_otherInfo)) {
-        return;
-    }
-    finished();
-}
-
-void TableAnimationExternal::Cancel() {
-    if (m_tableUI == nullptr) {
-        return;
-    }
-    if (m_tableUI->stopExternalAnimationDelegate) {
-        m_tableUI->stopExternalAnimationDelegate(tag());
-    } else {
-        m_otherInfo.clear();
-    }
-    m_tableUI = nullptr;
-}
-
 }  // namespace CardGame::Solitaire

@@ -8,6 +8,7 @@
 
 #include "cards/actions.h"
 #include "cards/spider/view/animations/card_animation.h"
+#include "cards/spider/view/animations/shared_table_animations.h"
 #include "cards/spider/view/card_ui.h"
 
 namespace CardGame::Solitaire {
@@ -39,20 +40,10 @@ using TableAnimationPtr = std::unique_ptr<TableAnimation>;
 
 // An animation the table's owner plays through the table's external-animation delegates; the
 // magic wand's, with the target card's world position as its extra datum.
-class TableAnimationExternal final : public TableAnimation {
+class TableAnimationExternal final
+    : public ExternalTableAnimation<TableAnimation, SolitaireTableCanvas> {
 public:
-    TableAnimationExternal(std::string tag, std::vector<std::any> otherInfo)
-        : TableAnimation(std::move(tag)), m_otherInfo(std::move(otherInfo)) {}
-
-    // Finishes at once when nobody takes it over.
-    void DoAnimation(SolitaireTableCanvas* tableUI, ActionVoid<> finishedAction) override;
-    void Cancel() override;
-
-    const std::vector<std::any>& otherInfo() const { return m_otherInfo; }
-
-private:
-    std::vector<std::any> m_otherInfo;
-    SolitaireTableCanvas* m_tableUI = nullptr;
+    using ExternalTableAnimation::ExternalTableAnimation;
 };
 
 }  // namespace CardGame::Solitaire

@@ -9,77 +9,12 @@ namespace CardGame::Solitaire {
 namespace {
 
 constexpr float kLightFade = 0.2f;
-constexpr float kFakeFade = 0.2f;
 // The blinking hint lights the table again just before the blink ends.
 constexpr float kLightBeforeBlinkEnd = 0.21f;
 
 using Type = SolitaireRegion::Type;
 
 }  // namespace
-
-// ---- move hint ----
-
-TableAnimationHintCard::TableAnimationHintCard(std::string tag, int hintStep,
-                                               std::vector<CardUI::Status> from, bool tableFadeIn,
-                                               bool tableFadeOut, float animationDuration)
-    : TableAnimation(std::move(tag)),
-      m_animationDuration(animationDuration),
-      m_uiStatusFrom(std::move(from)),
-      m_hintStep(hintStep),
-      m_tableFadeIn(tableFadeIn),
-      m_tableFadeOut(tableFadeOut) {}
-
-void TableAnimationHintCard::DoAnimation(SolitaireTableCanvas* tableUI,
-                                         ActionVoid<> finishedAction) {
-    m_tableUI = tableUI;
-    const float duration = m_animationDuration;
-    if (const PileUI* hintPile = tableUI->GetPileUI(Type::Hint, 0)) {
-        GlideFrom(*hintPile, m_uiStatusFrom, tableUI->transContainer(), duration);
-    }
-    if (m_tableFadeIn) {
-        tableUI->SwitchLight(false, kLightFade, nullptr);
-    }
-    if (m_tableFadeOut) {
-        m_turnOffLightTimer.Post([tableUI] { tableUI->SwitchLight(true, kLightFade, nullptr); },
-                                 duration);
-    }
-    m_finishedAction = std::move(finishedAction);
-    m_callbackTimer.Post(WhileAlive([this] { FadeOut(); }), duration);
-}
-
-void TableAnimationHintCard::FadeOut() {
-    const PileUI* hintPile = m_tableUI != nullptr ? m_tableUI->GetPileUI(Type::Hint, 0) : nullptr;
-    if (hintPile == nullptr) {
-        return;
-    }
-    // A copy: the first fade's end clears the fake cards.
-    const std::vector<engine::Ref<CardUI>> fakes = hintPile->cardUIs();
-    FadeAway(fakes, kFakeFade, WhileAlive([this] {
-                 if (m_tableUI != nullptr) {
-                     m_tableUI->ClearFakeCards();
-                 }
-                 RaiseOnce(m_finishedAction);
-             }));
-    if (fakes.empty()) {
-        RaiseOnce(m_finishedAction);
-    }
-}
-
-void TableAnimationHintCard::Cancel() {
-    if (m_tableUI == nullptr) {
-        return;
-    }
-    m_callbackTimer.Cancel();
-    m_turnOffLightTimer.Cancel();
-    if (const PileUI* hintPile = m_tableUI->GetPileUI(Type::Hint, 0)) {
-        StopWhereTheyAre(hintPile->cardUIs());
-    }
-    m_tableUI->ClearFakeCards();
-    m_tableUI->SwitchLight(true, 0, nullptr);
-    m_tableUI = nullptr;
-    m_uiStatusFrom.clear();
-    m_finishedAction = nullptr;
-}
 
 // ---- hand-pile hint ----
 

@@ -18,57 +18,12 @@ constexpr float kArrivalTail = 0.01f;
 
 TableAnimationRealCardsUIStatusChanged::TableAnimationRealCardsUIStatusChanged(
     std::string tag, std::vector<CardUI::Status> from, float animationDuration)
-    : TableAnimation(std::move(tag)),
-      m_animationDuration(animationDuration),
-      m_uiStatusFrom(std::move(from)) {}
+    : StatusChangeTableAnimation(std::move(tag), std::move(from), animationDuration,
+                                 Table::kCardCount, kArrivalTail) {}
 
-void TableAnimationRealCardsUIStatusChanged::DoAnimation(SolitaireTableCanvas* tableUI,
-                                                         ActionVoid<> finishedAction) {
-    const float duration = ScaledBySpeed(m_animationDuration);
-    for (int i = 0; i < Table::kCardCount; ++i) {
-        const CardUI* view = tableUI->GetCardUI(i);
-        if (view == nullptr || view->cardInfo == nullptr) {
-            if (finishedAction) {
-                finishedAction();
-            }
-            return;
-        }
-    }
-    m_cardFinishedCount = 0;
-    m_tableUI = tableUI;
-    m_finishedAction = std::move(finishedAction);
-    m_cardUIs = PlayedCardUIs(*tableUI, true);
-    // A copy: a card view may answer at once.
-    const std::vector<engine::Ref<CardUI>> views = m_cardUIs;
-    for (const auto& ref : views) {
-        CardUI* view = ref.get();
-        const CardUI::Status* from = view != nullptr ? StatusOf(m_uiStatusFrom, *view) : nullptr;
-        if (from == nullptr) {
-            OnCardArrived();
-            continue;
-        }
-        view->DoChangeUIStatusAnimation(*from, tableUI->transContainer(), duration,
-                                        WhileAlive([this](CardUI*) { OnCardArrived(); }), 0);
-    }
-}
-
-void TableAnimationRealCardsUIStatusChanged::OnCardArrived() {
-    ++m_cardFinishedCount;
-    if (m_cardFinishedCount == Table::kCardCount) {
-        m_timer.Post(WhileAlive([this] { RaiseOnce(m_finishedAction); }), kArrivalTail);
-    }
-}
-
-void TableAnimationRealCardsUIStatusChanged::Cancel() {
-    if (m_tableUI == nullptr) {
-        return;
-    }
-    m_timer.Cancel();
-    StopWhereTheyAre(m_cardUIs);
-    m_cardUIs.clear();
-    m_tableUI = nullptr;
-    m_uiStatusFrom.clear();
-    m_finishedAction = nullptr;
+std::vector<engine::Ref<CardUI>> TableAnimationRealCardsUIStatusChanged::MovedCardUIs(
+    const SolitaireTableCanvas& tableUI) const {
+    return PlayedCardUIs(tableUI, true);
 }
 
 // ---- deal ----

@@ -13,26 +13,16 @@ namespace CardGame::Solitaire {
 
 // Every card view of the played piles glides from its captured state to its stored target, at
 // the speed setting; ends 0.01 s after all 52 have arrived.
-class TableAnimationRealCardsUIStatusChanged final : public TableAnimation {
+class TableAnimationRealCardsUIStatusChanged final
+    : public StatusChangeTableAnimation<TableAnimation, SolitaireTableCanvas> {
 public:
     TableAnimationRealCardsUIStatusChanged(std::string tag, std::vector<CardUI::Status> from,
                                            float animationDuration);
 
-    // Ends at once, moving nothing, when a card view has no card bound.
-    void DoAnimation(SolitaireTableCanvas* tableUI, ActionVoid<> finishedAction) override;
-    // Leaves every card where it stands; the finished action never comes.
-    void Cancel() override;
-
-private:
-    void OnCardArrived();
-
-    SolitaireTableCanvas* m_tableUI = nullptr;
-    AnimationTimer m_timer;
-    float m_animationDuration;
-    std::vector<CardUI::Status> m_uiStatusFrom;
-    std::vector<engine::Ref<CardUI>> m_cardUIs;
-    int m_cardFinishedCount = 0;
-    ActionVoid<> m_finishedAction;
+protected:
+    // The waste, hand, foundation and tableau piles' card views.
+    std::vector<engine::Ref<CardUI>> MovedCardUIs(
+        const SolitaireTableCanvas& tableUI) const override;
 };
 
 // The deal: the cards of the waste, foundations and tableau leave the hand one after another,

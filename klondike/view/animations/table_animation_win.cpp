@@ -21,21 +21,6 @@ constexpr float kColumnDelay = 0.08f;
 
 }  // namespace
 
-// ---- theme clip ----
-
-TableAnimationWin::TableAnimationWin(std::string tag,
-                                     std::shared_ptr<engine::AnimationClip> animationClip)
-    : TableAnimation(std::move(tag)), m_animationClip(std::move(animationClip)) {}
-
-void TableAnimationWin::DoAnimation(SolitaireTableCanvas* tableUI, ActionVoid<> finishedAction) {
-    m_playback.Play(tableUI != nullptr ? tableUI->gameObject() : nullptr, m_animationClip,
-                    std::move(finishedAction));
-}
-
-void TableAnimationWin::Cancel() {
-    m_playback.Stop();
-}
-
 // ---- falling cards ----
 
 TableAnimationWinFall::TableAnimationWinFall(std::string tag) : TableAnimation(std::move(tag)) {}

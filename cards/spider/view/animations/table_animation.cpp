@@ -35,33 +35,4 @@ void TableAnimationGroup::Cancel() {
     }
 }
 
-void TableAnimationExternal::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
-    m_tableUI = tableUI;
-    const auto& play = tableUI->playExternalAnimationDelegate;
-    // The owner may report the end late; by then this animation may be gone.
-    const auto finished = WhileAlive([finishedAction] {
-        if (finishedAction) {
-            finishedAction();
-        }
-    });
-    if (play && play(tag(), finished, m_otherInfo)) {
-        return;
-    }
-    if (finishedAction) {
-        finishedAction();
-    }
-}
-
-void TableAnimationExternal::Cancel() {
-    if (m_tableUI == nullptr) {
-        return;
-    }
-    if (m_tableUI->stopExternalAnimationDelegate) {
-        m_tableUI->stopExternalAnimationDelegate(tag());
-    } else {
-        m_otherInfo.clear();
-    }
-    m_tableUI = nullptr;
-}
-
 }  // namespace CardGame::Spider

@@ -8,6 +8,7 @@
 
 #include "cards/actions.h"
 #include "cards/spider/view/animations/card_animation.h"
+#include "cards/spider/view/animations/shared_table_animations.h"
 #include "cards/spider/view/card_ui.h"
 
 namespace CardGame::Spider {
@@ -52,20 +53,10 @@ private:
 
 // An animation the table does not own: the table's owner plays it through the table's
 // external-animation delegates and reports its end.
-class TableAnimationExternal final : public TableAnimation {
+class TableAnimationExternal final
+    : public ExternalTableAnimation<TableAnimation, SpiderTableCanvas> {
 public:
-    TableAnimationExternal(std::string tag, std::vector<std::any> otherInfo)
-        : TableAnimation(std::move(tag)), m_otherInfo(std::move(otherInfo)) {}
-
-    // Finishes at once when nobody plays it.
-    void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
-    void Cancel() override;
-
-    const std::vector<std::any>& otherInfo() const { return m_otherInfo; }
-
-private:
-    std::vector<std::any> m_otherInfo;
-    SpiderTableCanvas* m_tableUI = nullptr;
+    using ExternalTableAnimation::ExternalTableAnimation;
 };
 
 }  // namespace CardGame::Spider

@@ -13,8 +13,6 @@ namespace CardGame::Spider {
 namespace {
 
 constexpr float kLightFade = 0.2f;
-constexpr float kGhostFade = 0.2f;
-constexpr float kLightAfterGlide = 0.4f;
 // The blinking hints light the table again just before the blink ends.
 constexpr float kLightBeforeBlinkEnd = 0.21f;
 
@@ -26,70 +24,6 @@ void LightLater(AnimationTimer& timer, SpiderTableCanvas* tableUI, float delay) 
 }
 
 }  // namespace
-
-// ---- card ----
-
-TableAnimationHintCard::TableAnimationHintCard(std::string tag, int hintStep,
-                                               std::vector<CardUI::Status> uiStatusFrom,
-                                               bool tableFadeIn, bool tableFadeOut, float duration)
-    : TableAnimation(std::move(tag)),
-      m_animationDuration(duration),
-      m_uiStatusFrom(std::move(uiStatusFrom)),
-      m_hintStep(hintStep),
-      m_tableFadeIn(tableFadeIn),
-      m_tableFadeOut(tableFadeOut) {}
-
-void TableAnimationHintCard::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
-    const float duration = m_animationDuration;
-    if (const PileUI* hintPile = tableUI->GetPileUI(Type::Hint, 0)) {
-        GlideFrom(*hintPile, m_uiStatusFrom, tableUI->transContainer(), duration);
-    }
-    if (m_tableFadeIn) {
-        tableUI->SwitchLight(false, kLightFade, nullptr);
-    }
-    if (m_tableFadeOut) {
-        LightLater(m_turnOffLightTimer, tableUI, duration + kLightAfterGlide);
-    }
-    m_tableUI = tableUI;
-    m_finishedAction = std::move(finishedAction);
-    m_callbackTimer.Post(WhileAlive([this] { FadeOut(); }), duration);
-}
-
-void TableAnimationHintCard::FadeOut() {
-    const PileUI* hintPile = m_tableUI != nullptr ? m_tableUI->GetPileUI(Type::Hint, 0) : nullptr;
-    if (hintPile == nullptr) {
-        return;
-    }
-    // A copy: the first fade's end clears the fake cards.
-    const std::vector<engine::Ref<CardUI>> ghosts = hintPile->cardUIs();
-    FadeAway(ghosts, kGhostFade, WhileAlive([this] {
-                 if (m_tableUI != nullptr) {
-                     m_tableUI->ClearFakeCards();
-                 }
-                 RaiseOnce(m_finishedAction);
-             }));
-}
-
-void TableAnimationHintCard::Cancel() {
-    if (m_tableUI == nullptr) {
-        return;
-    }
-    m_callbackTimer.Cancel();
-    m_turnOffLightTimer.Cancel();
-    if (const PileUI* hintPile = m_tableUI->GetPileUI(Type::Hint, 0)) {
-        const std::vector<engine::Ref<CardUI>> ghosts = hintPile->cardUIs();
-        for (const auto& ghost : ghosts) {
-            if (ghost != nullptr && ghost->gameObject()->activeSelf()) {
-                ghost->CancelAnimation(true);
-            }
-        }
-    }
-    m_tableUI->ClearFakeCards();
-    m_tableUI->SwitchLight(true, 0, nullptr);
-    m_tableUI = nullptr;
-    m_uiStatusFrom.clear();
-    m_finishedAction = nullptr;
-}
 
 // ---- empty column ----
 

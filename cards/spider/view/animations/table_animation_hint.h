@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cards/spider/table.h"
 #include "cards/spider/view/animations/animation_timer.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
@@ -12,32 +14,15 @@
 namespace CardGame::Spider {
 
 // A suggested card move: the ghost cards of the hint pile glide from the source (captured
-// statuses by position in the hint pile) to their real statuses at the destination, then fade.
-class TableAnimationHintCard final : public TableAnimation {
+// statuses by position in the hint pile) to their real statuses at the destination, then fade;
+// the table is lit again 0.4 s after the glide.
+class TableAnimationHintCard final
+    : public HintCardTableAnimation<TableAnimation, SpiderTableCanvas, SpiderRegion::Type::Hint> {
 public:
     TableAnimationHintCard(std::string tag, int hintStep, std::vector<CardUI::Status> uiStatusFrom,
-                           bool tableFadeIn, bool tableFadeOut, float duration = 0.25f);
-
-    int hintStep() const { return m_hintStep; }
-
-    // Glides for the duration, fades for 0.2 s and finishes 0.3 s later; dims the table at
-    // the start when asked, lights it 0.4 s after the glide when asked.
-    void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
-    // Clears the ghost cards and lights the table at once.
-    void Cancel() override;
-
-private:
-    void FadeOut();
-
-    SpiderTableCanvas* m_tableUI = nullptr;
-    AnimationTimer m_callbackTimer;
-    AnimationTimer m_turnOffLightTimer;
-    float m_animationDuration;
-    std::vector<CardUI::Status> m_uiStatusFrom;
-    int m_hintStep;
-    bool m_tableFadeIn;
-    bool m_tableFadeOut;
-    ActionVoid<> m_finishedAction;
+                           bool tableFadeIn, bool tableFadeOut, float duration = 0.25f)
+        : HintCardTableAnimation(std::move(tag), hintStep, std::move(uiStatusFrom), tableFadeIn,
+                                 tableFadeOut, duration, 0.4f) {}
 };
 
 // A suggested move onto an empty column: every empty column blinks on a dimmed table and

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cards/spider/table.h"
 #include "cards/spider/view/animations/table_animation.h"
 #include "cards/spider/view/card_ui.h"
 #include "engine/core/object.h"
@@ -10,27 +12,19 @@
 namespace CardGame::Spider {
 
 // Moves every card view of the table from its captured status (by card id) to its real one,
-// after any change of the model.
-class TableAnimationRealCardsUIStatusChanged final : public TableAnimation {
+// after any change of the model; finishes when all 104 have arrived.
+class TableAnimationRealCardsUIStatusChanged final
+    : public StatusChangeTableAnimation<TableAnimation, SpiderTableCanvas> {
 public:
     TableAnimationRealCardsUIStatusChanged(std::string tag,
                                            std::vector<CardUI::Status> uiStatusFrom,
-                                           float duration = 0.25f);
+                                           float duration = 0.25f)
+        : StatusChangeTableAnimation(std::move(tag), std::move(uiStatusFrom), duration,
+                                     Table::kCardCount, 0) {}
 
-    // Finishes at once when a card view has no card.
-    void DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) override;
-    // Every card view stays where it is.
-    void Cancel() override;
-
-private:
-    void OnCardArrived();
-
-    SpiderTableCanvas* m_tableUI = nullptr;
-    float m_animationDuration;
-    std::vector<CardUI::Status> m_uiStatusFrom;
-    int m_cardFinishedCount = 0;
-    ActionVoid<> m_finishedAction;
-    std::vector<engine::Ref<CardUI>> m_cardUIs;
+protected:
+    // The hand, collection, tableau and deal piles' card views.
+    std::vector<engine::Ref<CardUI>> MovedCardUIs(const SpiderTableCanvas& tableUI) const override;
 };
 
 }  // namespace CardGame::Spider

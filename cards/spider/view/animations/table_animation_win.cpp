@@ -22,23 +22,6 @@ constexpr float kFallDuration = 2;
 
 }  // namespace
 
-// ---- clip ----
-
-TableAnimationWin::TableAnimationWin(std::string tag,
-                                     std::shared_ptr<engine::AnimationClip> animationClip)
-    : TableAnimation(std::move(tag)), m_animationClip(std::move(animationClip)) {}
-
-void TableAnimationWin::DoAnimation(SpiderTableCanvas* tableUI, ActionVoid<> finishedAction) {
-    DebugUtil::Log("TableAnimationWin.DoAnimation");
-    m_playback.Play(tableUI != nullptr ? tableUI->gameObject() : nullptr, m_animationClip,
-                    std::move(finishedAction));
-}
-
-void TableAnimationWin::Cancel() {
-    DebugUtil::Log("TableAnimationWin.Cancel");
-    m_playback.Stop();
-}
-
 // ---- falling cards ----
 
 TableAnimationWinFall::TableAnimationWinFall(std::string tag) : TableAnimation(std::move(tag)) {}

@@ -71,6 +71,18 @@ TEST_F(HintTest, CardHintInTheMiddleOfAChainNeitherDimsNorLights) {
     EXPECT_FLOAT_EQ(Dimming(), 0.45f);
 }
 
+TEST_F(HintTest, CardHintWithoutGhostsStillFinishesAndLightsTheTable) {
+    // Nothing to fade must not hold the table's animation slot for ever.
+    TableAnimationHintCard animation("Hint", 0, {}, true, true, 0.8f);
+    Play(animation);
+    RunTo(0.75);
+    EXPECT_EQ(finished, 0);
+    RunTo(0.85);
+    EXPECT_EQ(finished, 1);
+    RunTo(1.45);
+    EXPECT_FLOAT_EQ(Dimming(), 0);
+}
+
 TEST_F(HintTest, CancelledCardHintClearsTheGhostsAndLightsTheTableAtOnce) {
     TableAnimationHintCard animation("Hint", 0, GhostFromColumn0To5(), true, true, 0.8f);
     Play(animation);
