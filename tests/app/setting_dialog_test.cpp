@@ -412,8 +412,10 @@ TEST_F(InGameSettingTest, SlidesInChangesReachTheTableAndItClosesAfterItsSlide) 
     EXPECT_FLOAT_EQ(Container()->anchoredPosition().y, 40) << "slid in";
     EXPECT_FALSE(Part("Cloud", UIDialogName::InGameSettingDialog)->activeSelf())
         << "no social log-in here";
-    Tap("Sizes/Toggle2", UIDialogName::InGameSettingDialog);
-    EXPECT_EQ(Table().cardSize, Setting::CardSize::Large);
+    // A new player's cards are large: the other size is the change seen.
+    ASSERT_EQ(Table().cardSize, Setting::CardSize::Large);
+    Tap("Sizes/Toggle1", UIDialogName::InGameSettingDialog);
+    EXPECT_EQ(Table().cardSize, Setting::CardSize::Medium);
     Tap("Speeds/Slow", UIDialogName::InGameSettingDialog);
     EXPECT_EQ(Table().animationSpeed, Setting::AnimationSpeed::Slow);
     Tap("Modes/Mode2", UIDialogName::InGameSettingDialog);
