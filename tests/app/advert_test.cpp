@@ -46,6 +46,14 @@ protected:
 
 TEST_F(AdvertTest, TheOverlayLocksThenFreezesAndATapTakesItAway) {
     BootToDealtTable();
+    engine::UiSystem ui(engine(), &m_renderer);
+    // The brightness of a corner of the table as drawn now.
+    const auto corner = [&] {
+        Step(kFrame, 1);
+        const auto p = m_renderer.screen().Pixel(20, 940);
+        return p.r + p.g + p.b;
+    };
+    const int table = corner();
     int cancels = 0;
     CommonUIMgr::S().ShowADBreak(true, 0.8F, [&cancels] { ++cancels; });
     CommonUIMgr::S().ShowADBreak(true, 0.8F, [&cancels] { ++cancels; });
@@ -53,8 +61,9 @@ TEST_F(AdvertTest, TheOverlayLocksThenFreezesAndATapTakesItAway) {
     ASSERT_TRUE(OverlayShowing());
     EXPECT_TRUE(ADMgr::S().m_adIsPresenting);
     EXPECT_FALSE(OverlayButton()->interactable());
-    OverlayButton()->Press();  // before the lock: nothing
+    Tap(Overlay());  // before the lock: nothing
     EXPECT_TRUE(OverlayShowing());
+    EXPECT_LT(corner(), table / 3 + 10) << "still drawn over the table";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 
     Step(0.5, 2);
@@ -64,11 +73,13 @@ TEST_F(AdvertTest, TheOverlayLocksThenFreezesAndATapTakesItAway) {
     EXPECT_TRUE(OverlayShowing());
     EXPECT_EQ(UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::PausePanel), 0);
 
-    OverlayButton()->Press();  // opened twice: one tap closes one opening
+    Tap(Overlay());  // opened twice: one tap closes one opening
     EXPECT_TRUE(OverlayShowing());
     EXPECT_EQ(cancels, 1);
-    OverlayButton()->Press();
+    EXPECT_LT(corner(), table / 3 + 10);
+    Tap(Overlay());
     EXPECT_FALSE(OverlayShowing());
+    EXPECT_GT(corner(), table - 10) << "the table is drawn bright again";
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(ADMgr::S().m_adIsPresenting);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);

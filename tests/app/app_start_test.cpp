@@ -15,8 +15,11 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/input/input_system.h"
 #include "engine/native/native_messages.h"
-#include "engine/ui/selectable.h"
+#include "engine/render/software_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "native/consent_prompt.h"
 #include "native/desktop_native.h"
 #include "native/event_log.h"
@@ -24,6 +27,7 @@
 #include "services/appservice/ry_init.h"
 #include "services/appservice/ry_iserver.h"
 #include "tests/framework/engine_fixture.h"
+#include "tests/framework/finger.h"
 
 namespace spider_app {
 namespace {
@@ -94,12 +98,19 @@ TEST_F(AppStartTest, TheTrackingPromptPutsTheConsentQuestionToThePlayer) {
     ASSERT_NE(host().Find(native::ConsentPrompt::kObjectName), nullptr);
     EXPECT_TRUE(VelAd::NeedConsent());
 
-    host()
-        .Find(std::string(native::ConsentPrompt::kObjectName) + "/Panel/Accept")
-        ->GetComponent<engine::Button>()
-        ->Press();
+    // The player taps Accept, and the prompt leaves the screen.
+    engine::InputSystem input(engine());
+    engine::UiSystem ui(engine(), nullptr);
+    engine::render::SoftwareRenderer renderer(engine::Screen::width(), engine::Screen::height());
+    ui.UpdateCanvases();
+    ui.RenderFrame(renderer);
+    const engine::render::Image asked = renderer.screen();
+    ASSERT_TRUE(TapThrough(
+        host(), host().Find(std::string(native::ConsentPrompt::kObjectName) + "/Panel/Accept")));
     Step(0.25, 2);
     EXPECT_EQ(host().Find(native::ConsentPrompt::kObjectName), nullptr);
+    ui.RenderFrame(renderer);
+    EXPECT_GT(ChangedShare(asked, renderer.screen()), 0.05) << "the prompt is no longer drawn";
     EXPECT_EQ(answers.answers, std::vector<bool>{true}) << "the player's choice, not the file's";
     EXPECT_TRUE(VelAd::HasConsent());
     EXPECT_FALSE(VelAd::NeedConsent());

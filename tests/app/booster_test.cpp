@@ -85,11 +85,10 @@ TEST_F(BoosterTest, TheWandStrikesBeforeTheTableGoesOnAndSwingsInFromTheNearEdge
     ASSERT_TRUE(RunUntil([&] { return bar->m_rtContainerP->anchoredPosition().y == 0; }, 8));
     bar->m_goMagic->SetActive(true);
     const int moves = PlayingRound()->moves();
-    bar->m_buttonMagic->Press();
-    Step(kFrame, 2);
+    TapAndSee(bar->m_buttonMagic.get());
     engine::GameObject* offer = UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MagicWandDialog);
     ASSERT_NE(offer, nullptr);
-    offer->GetComponent<MagicWandDialog>()->m_buttonUse->Press();
+    Tap(offer->GetComponent<MagicWandDialog>()->m_buttonUse.get());
     ASSERT_TRUE(RunUntil([] { return Wand() != nullptr; }, 2)) << "the table asks for the wand";
     engine::UiSystem ui(engine(), &m_renderer);
     Step(0.2, 1);
@@ -104,7 +103,8 @@ TEST_F(BoosterTest, TheWandStrikesBeforeTheTableGoesOnAndSwingsInFromTheNearEdge
 }
 
 TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseButton) {
-    BootToDealtTable();
+    // No video fills: the paid offer asks for coins.
+    BootToDealtTable(R"({"adFill": {"rewardedvideo": false}})");
     Player& player = DataMgr::S().player();
     int shuffles = 0;
     ShuffleDialog::Show([&] { ++shuffles; });
@@ -112,7 +112,7 @@ TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseBut
     EXPECT_TRUE(Shown(Shuffle()->m_buttonUse)) << "the first shuffle is free";
     EXPECT_FALSE(Shown(Shuffle()->m_buttonCoin));
     EXPECT_FALSE(Shown(Shuffle()->m_buttonVideo));
-    Shuffle()->m_buttonUse->Press();
+    TapAndSee(Shuffle()->m_buttonUse.get());
     EXPECT_EQ(Shuffle(), nullptr);
     EXPECT_EQ(shuffles, 1);
     EXPECT_FALSE(DataMgr::S().adInfo().firstOfShuffle());
@@ -121,9 +121,9 @@ TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseBut
     ShuffleDialog::Show([&] { ++shuffles; });
     ASSERT_NE(Shuffle(), nullptr);
     EXPECT_FALSE(Shown(Shuffle()->m_buttonUse));
-    EXPECT_NE(Shown(Shuffle()->m_buttonCoin), Shown(Shuffle()->m_buttonVideo));
-    Shuffle()->m_buttonClose->Press();
-    Step(kFrame, 1);
+    EXPECT_TRUE(Shown(Shuffle()->m_buttonCoin));
+    EXPECT_FALSE(Shown(Shuffle()->m_buttonVideo));
+    TapAndSee(Shuffle()->m_buttonClose.get(), 3);
     EXPECT_EQ(Shuffle(), nullptr);
     EXPECT_EQ(shuffles, 1);
 
@@ -147,8 +147,7 @@ TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseBut
         });
         // Paid with coins: only the use button is left, and the back key passes it by.
         player.coins(150);
-        Shuffle()->m_buttonCoin->gameObject()->SetActive(true);
-        Shuffle()->OnClickCoin();
+        TapAndSee(Shuffle()->m_buttonCoin.get());
         EXPECT_EQ(player.coins(), 50);
         EXPECT_TRUE(Shown(Shuffle()->m_buttonUse));
         EXPECT_FALSE(Shown(Shuffle()->m_buttonClose));
@@ -158,7 +157,8 @@ TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseBut
         EXPECT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::ExitAskDialog), nullptr)
             << "the back key went on to the quit question";
         UIMgr::S().CloseUIDialog(UIDialogName::ExitAskDialog);
-        Shuffle()->m_buttonUse->Press();
+        Step(kFrame, 2);
+        TapAndSee(Shuffle()->m_buttonUse.get());
         EXPECT_EQ(Shuffle(), nullptr);
     }
     EXPECT_EQ(shuffles, 3);
@@ -166,10 +166,17 @@ TEST_F(BoosterTest, TheShuffleOfferIsFreeOnceThenPaidAndLeftOnlyThroughItsUseBut
     // Too few coins: nothing is charged and the offer stays.
     player.coins(40);
     ShuffleDialog::Show([&] { ++shuffles; });
-    Shuffle()->OnClickCoin();
+    Step(kFrame, 2);
+    Tap(Shuffle()->m_buttonCoin.get());
     EXPECT_EQ(player.coins(), 40);
     EXPECT_FALSE(Shown(Shuffle()->m_buttonUse));
-    Shuffle()->m_buttonClose->Press();
+    ASSERT_NE(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CoinShopDialogNoIAP), nullptr)
+        << "the coin shop opens over the offer";
+    UIMgr::S().CloseUIDialog(UIDialogName::CoinShopDialogNoIAP);
+    Step(kFrame, 10);
+    TapAndSee(Shuffle()->m_buttonClose.get(), 3);
+    EXPECT_EQ(Shuffle(), nullptr);
+    EXPECT_EQ(shuffles, 3);
 }
 
 }  // namespace

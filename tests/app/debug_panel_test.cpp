@@ -9,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/image.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "framework/debug/debug_mgr.h"
@@ -36,10 +35,8 @@ protected:
     static std::string TextOf(const std::string& path) {
         return Find(path)->GetComponent<engine::Text>()->text();
     }
-    void Press(const std::string& path) {
-        Find(path)->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
+    // A player's tap on the button at `path`, which must change what the screen shows.
+    void TapButton(const std::string& path) { TapAndSee(Find(path)); }
 };
 
 TEST_F(DebugPanelTest, WithoutTheSwitchesNeitherThePanelNorTheCounterShows) {
@@ -58,7 +55,7 @@ TEST_F(DebugPanelTest, TheSwitchesShowTheBuildAndTheTestButtonsRun) {
     EXPECT_FALSE(Find("DebugPanel/Root")->activeSelf());
     EXPECT_FALSE(Find("DebugPanel/DebugUI")->activeSelf());
 
-    Press("DebugPanel/Open");
+    TapButton("DebugPanel/Open");
     EXPECT_TRUE(Find("DebugPanel/Root")->activeSelf());
     EXPECT_FALSE(Find("DebugPanel/Open")->activeSelf());
     EXPECT_EQ(TextOf("DebugPanel/Root/Panel/BuildVersion"), "1.0.0");
@@ -84,12 +81,12 @@ TEST_F(DebugPanelTest, TheSwitchesShowTheBuildAndTheTestButtonsRun) {
     EXPECT_GT(white, 5) << "the white counter along the lower edge";
 
     DataMgr::S().player().totalWinCount(1);
-    Press("DebugPanel/Root/Panel/TestA");
+    TapButton("DebugPanel/Root/Panel/TestA");
     EXPECT_NE(UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::PausePanel), nullptr)
         << "the pause panel";
     PausePanel::SliderBackClose();
     Step(kFrame, 2);
-    Press("DebugPanel/Root/Panel/Close");
+    TapButton("DebugPanel/Root/Panel/Close");
     EXPECT_FALSE(Find("DebugPanel/Root")->activeSelf());
     EXPECT_TRUE(Find("DebugPanel/Open")->activeSelf());
 }

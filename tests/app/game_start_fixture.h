@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app_start.h"
 #include "bridge/platform.h"
@@ -100,8 +101,8 @@ protected:
         return UIMgr::S().GetGlobalControlOpeningCount(UIGlobalControlName::ControlBlock);
     }
     // Boots and plays until the table is ready for the player's first touch.
-    void BootToDealtTable() {
-        Boot();
+    void BootToDealtTable(const std::string& nativeSettings = "{}") {
+        Boot(nativeSettings);
         ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
         ASSERT_TRUE(RunUntil(TableReady, 8)) << Blockers();
     }
@@ -140,15 +141,37 @@ protected:
         return m_renderer.screen();
     }
 
+    // Turns the screen to portrait (540x960), then to landscape (960x540), lets the layout follow
+    // and hands each picture drawn, with its size, to `check` (traced by the size). The pictures
+    // are saved as "<name>_<width>.png" when SPIDER_SHOTS names a folder.
+    void InBothOrientations(
+        const std::string& name,
+        const std::function<void(const engine::render::Image&, int width, int height)>& check) {
+        std::optional<engine::UiSystem> own;
+        engine::UiSystem& ui = RunningUi(engine(), own);
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            engine::Screen::SetSize(width, height);
+            m_renderer.Resize(width, height);
+            AdaptMgr::Existing()->CheckOrientation(false);
+            Step(kFrame, 3);
+            ui.UpdateCanvases();
+            ui.RenderFrame(m_renderer);
+            const engine::render::Image& shot = m_renderer.screen();
+            if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+                shot.SavePng(std::string(folder) + "/" + name + "_" + std::to_string(width) +
+                             ".png");
+            }
+            check(shot, width, height);
+        }
+    }
+
     // Taps the centre of `target` as a finger does, through the ray casts of the UI (one is made
     // for the tap when none runs), then runs `frames` frames. The test fails, naming what lies on
     // top, when the tap would not reach it.
     void Tap(const engine::GameObject* target, int frames = 2) {
         std::optional<engine::UiSystem> own;
-        if (engine::UiSystem::current() == nullptr) {
-            own.emplace(engine(), nullptr);
-        }
-        engine::UiSystem::current()->UpdateCanvases();
+        RunningUi(engine(), own);
         TapThrough(host(), target);
         Step(kFrame, frames);
     }
@@ -157,10 +180,7 @@ protected:
     // frames.
     void TapAt(engine::Vector2 point, int frames = 2, const engine::GameObject* onTop = nullptr) {
         std::optional<engine::UiSystem> own;
-        if (engine::UiSystem::current() == nullptr) {
-            own.emplace(engine(), nullptr);
-        }
-        engine::UiSystem::current()->UpdateCanvases();
+        RunningUi(engine(), own);
         if (onTop != nullptr) {
             const engine::GameObject* top = engine::TestHost::TopHitAt(point);
             EXPECT_TRUE(top != nullptr && top->transform()->IsChildOf(onTop->transform()))
@@ -176,9 +196,7 @@ protected:
     void ScrollIntoView(const engine::GameObject* target) {
         ASSERT_NE(target, nullptr);
         std::optional<engine::UiSystem> own;
-        if (engine::UiSystem::current() == nullptr) {
-            own.emplace(engine(), nullptr);
-        }
+        RunningUi(engine(), own);
         const auto* list = target->GetComponentInParent<engine::ScrollRect>();
         ASSERT_NE(list, nullptr) << engine::TestHost::PathOf(*target) << " scrolls in no list";
         const auto* rect = target->GetComponent<engine::RectTransform>();
@@ -210,15 +228,11 @@ protected:
     engine::render::Image TapAndSee(const engine::GameObject* target, int frames = 2,
                                     double share = 0.002) {
         std::optional<engine::UiSystem> own;
-        if (engine::UiSystem::current() == nullptr) {
-            own.emplace(engine(), nullptr);
-        }
-        engine::UiSystem& ui = *engine::UiSystem::current();
+        engine::UiSystem& ui = RunningUi(engine(), own);
         if (m_renderer.width() != engine::Screen::width() ||
             m_renderer.height() != engine::Screen::height()) {
             m_renderer.Resize(engine::Screen::width(), engine::Screen::height());
         }
-        ui.UpdateCanvases();
         ui.RenderFrame(m_renderer);
         const engine::render::Image before = m_renderer.screen();
         const std::string name = target != nullptr ? engine::TestHost::PathOf(*target) : "";

@@ -164,8 +164,7 @@ TEST_F(GameStartTest, TheAlertShowsItsTextsAndRunsOnlyTheLatestDoneActionOnce) {
     EXPECT_EQ(text("Done/Label"), "Notice_noad") << "the button's text is used as given";
     const auto panel = Render(engine(), m_renderer, "common_alert_dialog.png").Pixel(100, 600);
     EXPECT_GT(panel.r, 200) << "the cream panel";
-    part("Done")->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    TapAndSee(part("Done"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert), nullptr);
@@ -187,7 +186,7 @@ TEST_F(GameStartTest, AWonRoundGoesOnToTheNextDealInANewPage) {
     GameMgr::S()->playingTableUI->TestWinDirectly();
     ASSERT_TRUE(RunUntil(
         [&] {
-            TapThroughWinDialogs();
+            TapThroughWinDialogs(host());
             return GamePage::S() != nullptr && GamePage::S() != firstPage;
         },
         30));
@@ -208,7 +207,7 @@ TEST_F(GameStartTest, AFreshInstallGetsTheTutorialDealThenTheNewPlayerPoolThenGr
         GameMgr::S()->playingTableUI->TestWinDirectly();
         ASSERT_TRUE(RunUntil(
             [&] {
-                TapThroughWinDialogs();
+                TapThroughWinDialogs(host());
                 return GamePage::S() != page && GamePage::S() != nullptr && Blockers() == 0;
             },
             30));

@@ -155,17 +155,7 @@ TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
     BootToDealtTable();
     OpenMenu();
     Step(kFrame, 30);
-    engine::UiSystem ui(engine(), &m_renderer);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        m_renderer.Resize(width, height);
-        AdaptMgr::Existing()->CheckOrientation(false);
-        Step(kFrame, 3);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/home_" + std::to_string(width) + ".png");
-        }
+    InBothOrientations("home", [&](const engine::render::Image& shot, int width, int height) {
         // The pixel at a fraction of a part's rectangle, from its lower left corner.
         const auto at = [&](const std::string& path, float fx, float fy) {
             const auto* rect = static_cast<engine::RectTransform*>(Menu()->transform()->Find(path));
@@ -199,7 +189,7 @@ TEST_F(HomeDialogTest, IsDrawnInBothOrientations) {
             const auto ribbon = at("Panel/Header", fx, 0.5f);
             EXPECT_GT(ribbon.g, ribbon.r + 30) << "the green ribbon at " << fx;
         }
-    }
+    });
 }
 
 // The game page's mode button: the deal's kind and its collected runs.

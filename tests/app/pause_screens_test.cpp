@@ -208,17 +208,7 @@ TEST_F(PauseScreensTest, ThePanelIsDrawnInBothOrientations) {
     BootToDealtTable();
     DataMgr::S().player().totalWinCount(1);
     PausePanel::Show(PausePanel::PanelType::Pause);
-    engine::UiSystem ui(engine(), &m_renderer);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        m_renderer.Resize(width, height);
-        AdaptMgr::Existing()->CheckOrientation(false);
-        Step(kFrame, 3);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/pause_" + std::to_string(width) + ".png");
-        }
+    InBothOrientations("pause", [&](const engine::render::Image& shot, int width, int height) {
         const auto at = [&, width = width, height = height](double x, double y) {
             return shot.Pixel(static_cast<int>(width * x), static_cast<int>(height * y));
         };
@@ -227,7 +217,7 @@ TEST_F(PauseScreensTest, ThePanelIsDrawnInBothOrientations) {
         const auto paper = at(0.5, 0.5);
         EXPECT_GT(paper.r, 180) << "the panel's paper in the middle";
         EXPECT_GT(paper.g, 150);
-    }
+    });
 }
 
 }  // namespace

@@ -198,17 +198,7 @@ TEST_F(SettingDialogTest, TheSoundSwitchOfThePausePanelFlipsTheOpenDialogsRow) {
 TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
     OpenSettings();
     Step(kFrame, 60);  // the first opening rolls the list to its top
-    engine::UiSystem ui(engine(), &m_renderer);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        m_renderer.Resize(width, height);
-        AdaptMgr::Existing()->CheckOrientation(false);
-        Step(kFrame, 3);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/settings_" + std::to_string(width) + ".png");
-        }
+    InBothOrientations("settings", [&](const engine::render::Image& shot, int width, int height) {
         // The panel's paper across the middle, and the first suit chip in green.
         const auto paper = shot.Pixel(width / 2, height / 2);
         EXPECT_GT(paper.r, 180);
@@ -221,7 +211,7 @@ TEST_F(SettingDialogTest, IsDrawnInBothOrientations) {
             shot.Pixel(static_cast<int>(corners[0].x) + 8,
                        height - 1 - static_cast<int>((corners[0].y + corners[2].y) / 2));
         EXPECT_GT(chip.g, chip.r + 40) << "the chosen chip is green";
-    }
+    });
 }
 
 TEST_F(SettingDialogTest, TheRuleEntriesOpenTheirDialogsOnceAndTheBackKeyClosesTheTopOne) {
@@ -446,18 +436,7 @@ TEST_F(InGameSettingTest, SlidesInChangesReachTheTableAndItClosesAfterItsSlide) 
 
 TEST_F(InGameSettingTest, IsDrawnInBothOrientations) {
     OpenInGame();
-    engine::UiSystem ui(engine(), &m_renderer);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        m_renderer.Resize(width, height);
-        AdaptMgr::Existing()->CheckOrientation(false);
-        Step(kFrame, 3);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/ingame_settings_" + std::to_string(width) +
-                         ".png");
-        }
+    InBothOrientations("ingame_settings", [&](const engine::render::Image& shot, int, int) {
         const auto corners = Container()->GetWorldCorners();
         const auto paper = shot.Pixel(static_cast<int>((corners[0].x + corners[2].x) / 2),
                                       shot.height() - 1 - static_cast<int>(corners[0].y + 30));
@@ -473,7 +452,7 @@ TEST_F(InGameSettingTest, IsDrawnInBothOrientations) {
         };
         const auto chosen = chip("Modes/Mode1");
         EXPECT_GT(chosen.g, chosen.r + 40) << "the chosen suit chip is green";
-    }
+    });
 }
 
 }  // namespace

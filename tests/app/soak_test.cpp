@@ -166,9 +166,8 @@ private:
     static GameControlBar* Bar() {
         return GamePage::S() != nullptr ? GamePage::S()->m_gameControlBar.get() : nullptr;
     }
-    static engine::Vector2 ScreenOf(engine::Transform* view) {
-        const engine::Vector3 world = view->position();
-        return {world.x, world.y};
+    static engine::Vector2 ScreenOf(const engine::Transform* view) {
+        return engine::TestHost::CentreOnScreen(*view->gameObject());
     }
 
     // A random touchable tableau card's view, or null.
@@ -207,9 +206,9 @@ private:
         } else if (roll < 13) {
             m_host->Tap(ScreenOf(table->GetPileUI(SpiderRegion::Type::Hand, 0)->transform()));
         } else if (roll < 16) {
-            Press(Bar() != nullptr ? Bar()->m_buttonUndo.get() : nullptr);
+            TapButton(Bar() != nullptr ? Bar()->m_buttonUndo.get() : nullptr);
         } else if (roll < 18) {
-            Press(Bar() != nullptr ? Bar()->m_buttonHint.get() : nullptr);
+            TapButton(Bar() != nullptr ? Bar()->m_buttonHint.get() : nullptr);
         } else if (roll < 19) {
             UseWand();
         } else {
@@ -252,7 +251,7 @@ private:
     }
 
     void UseWand() {
-        Press(Bar() != nullptr ? Bar()->m_buttonMagic.get() : nullptr);
+        TapButton(Bar() != nullptr ? Bar()->m_buttonMagic.get() : nullptr);
         Step(4);
         engine::GameObject* open =
             UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MagicWandDialog);
@@ -260,17 +259,17 @@ private:
             for (engine::Button* button : {dialog->m_buttonUse.get(), dialog->m_buttonCoin.get(),
                                            dialog->m_buttonVideo.get()}) {
                 if (button != nullptr && button->gameObject()->activeInHierarchy()) {
-                    Press(button);
+                    TapButton(button);
                     return;
                 }
             }
         }
     }
 
-    void Press(engine::Button* button) {
-        if (button != nullptr && button->gameObject()->activeInHierarchy() &&
-            button->interactable()) {
-            button->Press();
+    // A finger on the button where it is drawn; whatever lies on top there takes the tap.
+    void TapButton(const engine::Button* button) {
+        if (button != nullptr && button->gameObject()->activeInHierarchy()) {
+            m_host->Tap(ScreenOf(button->transform()));
         }
     }
 

@@ -172,21 +172,11 @@ TEST_F(StatisticsDialogTest, TheFirstViewRollsFromTheBottomUpOncePerInstall) {
 
 TEST_F(StatisticsDialogTest, IsDrawnInBothOrientations) {
     StatisticsDialog::Show();
-    engine::UiSystem ui(engine(), &m_renderer);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        m_renderer.Resize(width, height);
-        AdaptMgr::Existing()->CheckOrientation(false);
-        Step(kFrame, 3);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/statistics_" + std::to_string(width) + ".png");
-        }
+    InBothOrientations("statistics", [&](const engine::render::Image& shot, int width, int height) {
         const auto list = shot.Pixel(width / 2 + 10, height / 2);
         EXPECT_GT(list.r, 180) << "the list's paper";
         EXPECT_FALSE(ShownTexts().empty()) << "rows are placed";
-    }
+    });
     host().PressKey(engine::KeyCode::Escape);
     EXPECT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 2)) << "the back key closes it";
 }

@@ -127,7 +127,7 @@ protected:
     bool PlayToTheNextDeal(const GamePage* page, double seconds = 60) {
         return RunUntil(
             [&] {
-                TapThroughWinDialogs();
+                TapThroughWinDialogs(host());
                 return GamePage::S() != page && GamePage::S() != nullptr && Blockers() == 0;
             },
             seconds);
@@ -152,8 +152,8 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
     Shot("best_score_540", 540, 960);
 
     ASSERT_TRUE(RunUntil(
-        [] {
-            TapOnwardsToTheResult();
+        [this] {
+            TapOnwardsToTheResult(host());
             return Open(UIDialogName::ResultDialog) != nullptr;
         },
         60))
@@ -164,12 +164,20 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
     EXPECT_FALSE(ActiveAt(UIDialogName::ResultDialog, "Panel/Buttons/Done")) << "revealed later";
     Step(kFrame, 50);
     EXPECT_TRUE(ActiveAt(UIDialogName::ResultDialog, "Panel/Buttons/Done"));
-    const auto& result = Shot("result_540");
+    const engine::render::Image result = Shot("result_540");
     EXPECT_GT(ShareOf(result, 130, 262, 180, 282, IsRed), 0.9) << "the red victory ribbon";
     Shot("result_960", 960, 540);
     Shot("result_540", 540, 960);
 
-    ASSERT_TRUE(PlayToTheNextDeal(page));
+    auto* done = OpenDialog<ResultDialog>(UIDialogName::ResultDialog)->m_buttonDone.get();
+    ASSERT_TRUE(TapWhenShown(host(), done)) << LastMissedTap();
+    ASSERT_TRUE(RunUntil([] { return Open(UIDialogName::ResultRewardDialog) != nullptr; }, 5));
+    Step(kFrame, 30);
+    const engine::render::Image offer = Shot("result_reward_after_done_540");
+    EXPECT_EQ(Open(UIDialogName::ResultDialog), nullptr);
+    EXPECT_GT(ChangedShare(result, offer), 0.1) << "the offer is drawn where the result was";
+
+    ASSERT_TRUE(PlayToTheNextDeal(page)) << LastMissedTap();
     Step(kFrame, 60);
     EXPECT_GT(FlowLog::IndexOf(UIDialogName::ResultRewardDialog),
               FlowLog::IndexOf(UIDialogName::ResultDialog))
@@ -177,6 +185,7 @@ TEST_F(WinFlowTest, AWinShowsTheBestScoreThenTheResultAndDoneStartsOneNextDeal) 
     EXPECT_EQ(FlowLog::newGames, 1);
     EXPECT_EQ(DataMgr::S().player().undisplayedCoins(), 0);
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 0);
+    EXPECT_GT(ChangedShare(offer, Shot("next_deal_540")), 0.1) << "the new table shows";
 }
 
 TEST_F(WinFlowTest, ARisenLevelShowsTheLevelUpBetweenTheBestScoreAndTheResult) {
@@ -185,8 +194,8 @@ TEST_F(WinFlowTest, ARisenLevelShowsTheLevelUpBetweenTheBestScoreAndTheResult) {
     player.totalExp(player.GetLevelNeededTotalExp(level + 1) - 5);
     Win();
     ASSERT_TRUE(RunUntil(
-        [] {
-            TapOnwardsToTheResult();
+        [this] {
+            TapOnwardsToTheResult(host());
             return Open(UIDialogName::LevelUpDialog) != nullptr;
         },
         15))
@@ -197,30 +206,35 @@ TEST_F(WinFlowTest, ARisenLevelShowsTheLevelUpBetweenTheBestScoreAndTheResult) {
     EXPECT_EQ(TextAt(UIDialogName::LevelUpDialog, "Row/From"), std::to_string(level));
     EXPECT_EQ(TextAt(UIDialogName::LevelUpDialog, "Row/To"), std::to_string(level + 1));
     EXPECT_EQ(TextAt(UIDialogName::LevelUpDialog, "Title"), "Level " + std::to_string(level + 1));
-    dialog->m_buttonDone->Press();
+    // A quick tap in the first frames: its click comes before the first 0.083 s are over.
+    host().SetFrameDelta(0.01);
+    ASSERT_TRUE(TapThrough(host(), dialog->m_buttonDone->gameObject()));
+    host().Step();
     EXPECT_FALSE(dialog->tapTaken()) << "the first 0.083 s take no tap";
 
     Step(kFrame, 45);
-    const auto& shot = Shot("level_up_540");
+    const engine::render::Image shot = Shot("level_up_540");
     EXPECT_GT(ShareOf(shot, 262, 464, 278, 474, IsGold), 0.9) << "the gold badge in the middle";
     const auto backdrop = shot.Pixel(20, 900);
     EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 90) << "the dark backdrop";
     Shot("level_up_960", 960, 540);
     Shot("level_up_540", 540, 960);
 
-    dialog->m_buttonDone->Press();
+    ASSERT_TRUE(TapWhenShown(host(), dialog->m_buttonDone.get())) << LastMissedTap();
     EXPECT_TRUE(dialog->tapTaken());
-    dialog->m_buttonDone->Press();
-    Step(kFrame, 6);
+    TapWhenShown(host(), dialog->m_buttonDone.get());
+    Step(kFrame, 4);
     EXPECT_NE(Open(UIDialogName::LevelUpDialog), nullptr) << "the exit plays 0.3 s first";
     ASSERT_TRUE(RunUntil(
-        [] {
-            TapOnwardsToTheResult();
+        [this] {
+            TapOnwardsToTheResult(host());
             return Open(UIDialogName::ResultDialog) != nullptr;
         },
         60))
         << FlowLog::Names();
     EXPECT_EQ(Open(UIDialogName::LevelUpDialog), nullptr);
+    EXPECT_LT(ShareOf(Shot("level_up_gone_540"), 262, 464, 278, 474, IsGold), 0.5)
+        << "the badge went with the dialog";
     int results = 0;
     for (UIDialogName name : FlowLog::shown) {
         results += name == UIDialogName::ResultDialog ? 1 : 0;
@@ -251,13 +265,13 @@ TEST_F(WinFlowTest, AFlightClosedMidwayStillLeadsToExactlyOneNextDeal) {
             EXPECT_FALSE(OpenDialog<BestScoreDialog>(UIDialogName::BestScoreDialog)->canSkip());
         } else {
             ASSERT_TRUE(RunUntil(
-                [] {
-                    TapOnwardsToTheResult();
+                [this] {
+                    TapOnwardsToTheResult(host());
                     if (auto* levelUp = OpenDialog<LevelUpDialog>(UIDialogName::LevelUpDialog)) {
-                        TapWhenShown(levelUp->m_buttonDone.get());
+                        TapWhenShown(host(), levelUp->m_buttonDone.get());
                     }
                     if (auto* result = OpenDialog<ResultDialog>(UIDialogName::ResultDialog)) {
-                        TapWhenShown(result->m_buttonDone.get());
+                        TapWhenShown(host(), result->m_buttonDone.get());
                     }
                     return UIMgr::S().isflyEffectDisplay() &&
                            Open(UIDialogName::ResultDialog) != nullptr;
@@ -358,17 +372,21 @@ TEST_F(WinFlowTest, TheResultShowsTheRoundAndItsVideoMultipliesTheWinsCoins) {
     EXPECT_GT(ShareOf(shot, 130, 635, 160, 645, IsGreen), 0.9) << "the video button on the left";
     EXPECT_GT(ShareOf(shot, 420, 635, 450, 645, IsGreen), 0.9) << "and Done beside it";
 
-    ASSERT_TRUE(TapWhenShown(dialog->m_buttonFree.get()));
+    ASSERT_TRUE(TapWhenShown(host(), dialog->m_buttonFree.get())) << LastMissedTap();
     ASSERT_TRUE(RunUntil([&] { return dialog->multipleVideoIsWatched(); }, 10));
     EXPECT_EQ(player.coins(), coins + 150);
     EXPECT_EQ(player.undisplayedCoins(), 175);
     EXPECT_FALSE(ActiveAt(name, "Panel/Buttons/Free"));
     Step(kFrame, 45);
     EXPECT_EQ(TextAt(name, "Panel/Gold/Reward"), "+175");
+    const engine::render::Image paid = Shot("result_video_paid_540");
+    EXPECT_LT(ShareOf(paid, 130, 635, 160, 645, IsGreen), 0.1) << "the video button is gone";
 
-    ASSERT_TRUE(RunUntil([&] { return TapWhenShown(dialog->m_buttonDone.get()); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return TapWhenShown(host(), dialog->m_buttonDone.get()); }, 2))
+        << LastMissedTap();
     ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
     Step(kFrame, 30);
+    EXPECT_GT(ChangedShare(paid, Shot("result_video_done_540")), 0.1) << "the result went away";
     EXPECT_EQ(answers, std::vector<bool>{true}) << "after the paid video no reward offer";
     EXPECT_EQ(Open(UIDialogName::ResultRewardDialog), nullptr);
     EXPECT_EQ(player.undisplayedCoins(), 0);
@@ -394,7 +412,8 @@ TEST_F(WinFlowTest, TheRewardOfferFollowsEveryFewResultsAndFliesItsCoinsOnce) {
         ResultDialog::Show([&](bool) { ++answers; });
         auto* result = OpenDialog<ResultDialog>(UIDialogName::ResultDialog);
         ASSERT_NE(result, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return TapWhenShown(result->m_buttonDone.get()); }, 3));
+        ASSERT_TRUE(RunUntil([&] { return TapWhenShown(host(), result->m_buttonDone.get()); }, 3))
+            << LastMissedTap();
         Step(kFrame, 2);
         auto* offer = OpenDialog<ResultRewardDialog>(UIDialogName::ResultRewardDialog);
         ASSERT_NE(offer, nullptr) << "the third result since the last offer";
@@ -406,17 +425,20 @@ TEST_F(WinFlowTest, TheRewardOfferFollowsEveryFewResultsAndFliesItsCoinsOnce) {
         Step(kFrame, 2);
         EXPECT_FALSE(offer->closing()) << "the back key waits for the close button";
         ASSERT_TRUE(RunUntil([&] { return offer->m_buttonClose->isActiveAndEnabled(); }, 4));
-        if (watch) {
-            const auto& shot = Shot("result_reward_960", 960, 540);
-            EXPECT_GT(ShareOf(shot, 463, 210, 483, 228, IsGold), 0.8) << "the chest's gold band";
-            ASSERT_TRUE(TapWhenShown(offer->m_buttonWatch.get()));
-        } else {
-            const auto& shot = Shot("result_reward_540", 540, 1200);
-            EXPECT_GT(ShareOf(shot, 255, 465, 272, 485, IsGold), 0.8) << "the chest's gold band";
-            ASSERT_TRUE(TapWhenShown(offer->m_buttonClose.get()));
-        }
+        // The chest's gold band, in the middle of its top edge.
+        const int bandX = watch ? 463 : 255;
+        const int bandY = watch ? 210 : 465;
+        const auto band = [&](const engine::render::Image& shot) {
+            return ShareOf(shot, bandX, bandY, bandX + 18, bandY + 18, IsGold);
+        };
+        const std::string shotName = "result_reward_" + std::to_string(width);
+        EXPECT_GT(band(Shot(shotName, width, height)), 0.8) << "the chest's gold band";
+        ASSERT_TRUE(
+            TapWhenShown(host(), watch ? offer->m_buttonWatch.get() : offer->m_buttonClose.get()))
+            << LastMissedTap();
         ASSERT_TRUE(RunUntil([&] { return answers > 0; }, 10));
         Step(kFrame, 30);
+        EXPECT_LT(band(Shot(shotName + "_after", width, height)), 0.2) << "the offer went away";
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(player.coins(), coins + (watch ? 150 : 0));
         EXPECT_EQ(player.undisplayedCoins(), 0);

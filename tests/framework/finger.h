@@ -3,14 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/host/test_host.h"
 #include "engine/render/image.h"
+#include "engine/ui/ui_system.h"
 
 // A player's finger and eye in tests: taps go through the host's ray casts to whatever lies on
 // top, and pictures before and after a tap are compared.
+
+// The running UI system, which ray casts and draws, with its canvases laid out; when none runs,
+// one made in `own` for the caller's scope.
+inline engine::UiSystem& RunningUi(engine::Engine& engine, std::optional<engine::UiSystem>& own) {
+    if (engine::UiSystem::current() == nullptr) {
+        own.emplace(engine, nullptr);
+    }
+    engine::UiSystem::current()->UpdateCanvases();
+    return *engine::UiSystem::current();
+}
 
 // Taps the centre of `target`'s drawn rectangle; the test fails, naming what lies on top, when
 // the tap would not reach it. The next frame delivers the tap.

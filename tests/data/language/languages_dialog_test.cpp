@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "engine/core/screen.h"
 #include "engine/i18n/localization.h"
 #include "engine/i18n/localize.h"
+#include "engine/input/input_system.h"
 #include "engine/render/software_renderer.h"
 #include "engine/serialize/prefab.h"
 #include "engine/storage/preference_store.h"
@@ -29,6 +31,7 @@
 #include "progression/tasks/base_task.h"
 #include "shell/ui/ui_mgr.h"
 #include "tests/framework/engine_fixture.h"
+#include "tests/framework/finger.h"
 #include "tools/sounds/synth.h"
 
 namespace {
@@ -73,6 +76,7 @@ protected:
 
     void TearDown() override {
         LanguagesDialog::saveGameBeforeReload = nullptr;
+        input.reset();
         ui.reset();
         engine::Localization::SetMain(nullptr);
         package.reset();
@@ -85,6 +89,7 @@ protected:
         engine::Screen::SetSize(width, height);
         renderer = std::make_unique<engine::render::SoftwareRenderer>(width, height);
         ui = std::make_unique<engine::UiSystem>(engine(), renderer.get());
+        input = std::make_unique<engine::InputSystem>(engine());
         engine::GameObject* root = engine::GameObject::Create("Canvas");
         root->AddComponent<engine::RectTransform>();
         auto* canvas = root->AddComponent<engine::Canvas>();
@@ -152,6 +157,22 @@ protected:
 
     TaskLanguageSetting& task() { return *TaskLanguageSetting::S(); }
 
+    // A player's tap at the centre of `target` as drawn (the test fails when something else lies
+    // on top there); the lift and its click come with the second frame.
+    void TapOn(const engine::Component* target) {
+        ui->UpdateCanvases();
+        TapThrough(host(), target != nullptr ? target->gameObject() : nullptr);
+        Step(0.02);
+    }
+    void TapRow(const LanguagesDialog& dialog, int row) {
+        TapOn(Shown(dialog, row)->m_buttonMain.get());
+    }
+    // The screen as drawn now.
+    engine::render::Image Drawn() {
+        ui->RenderFrame(*renderer);
+        return renderer->screen();
+    }
+
     static std::vector<std::string> Played() {
         std::vector<std::string> names;
         for (const engine::RecordedPlay& play : engine::AudioDevice::recordedPlays()) {
@@ -208,6 +229,7 @@ protected:
     std::unique_ptr<engine::Localization> package;
     std::unique_ptr<engine::render::SoftwareRenderer> renderer;
     std::unique_ptr<engine::UiSystem> ui;
+    std::unique_ptr<engine::InputSystem> input;
     int reloads = 0;
     int saves = 0;
     int cancels = 0;
@@ -244,27 +266,50 @@ TEST_F(LanguagesDialogTest, TappingMovesTheCheckMark) {
     MakePackage();
     LanguagesDialog* dialog = Open();
     engine::AudioDevice::ClearRecordedPlays();
-    dialog->CellClickedAtIndex(1);  // already checked
-    dialog->CellClickedAtIndex(0);  // a title
-    dialog->CellClickedAtIndex(6);  // a separator
+    const engine::render::Image before = Drawn();
+    TapRow(*dialog, 1);             // already checked
+    for (const int row : {0, 6}) {  // a title, a separator
+        host().Tap(engine::TestHost::CentreOnScreen(*Shown(*dialog, row)->gameObject()));
+        Step(0.02);
+    }
     dialog->CellClickedAtIndex(99);
     EXPECT_TRUE(Played().empty());
     EXPECT_EQ(dialog->lastSelectedIndex(), 1);
+    EXPECT_LT(ChangedShare(before, Drawn()), 0.001) << "nothing changed on the screen";
 
-    // Through the row's own button.
-    Shown(*dialog, 5)->OnMainButtonClicked();
+    TapRow(*dialog, 5);
     EXPECT_EQ(Played(), std::vector<std::string>{"BasicTap"});
     EXPECT_EQ(dialog->lastSelectedIndex(), 5);
     EXPECT_EQ(Checked(*dialog), std::vector<int>{5});
+    // The mark is drawn on the fifth row now and no longer on the first.
+    const engine::render::Image after = Drawn();
+    const auto changedIn = [&](int row) {
+        const auto corners =
+            static_cast<const engine::RectTransform*>(Shown(*dialog, row)->transform())
+                ->GetWorldCorners();
+        int changed = 0;
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+                const auto a = before.Pixel(x, before.height() - 1 - y);
+                const auto b = after.Pixel(x, after.height() - 1 - y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+            }
+        }
+        return changed;
+    };
+    EXPECT_GT(changedIn(1), 50) << "the first row's mark went";
+    EXPECT_GT(changedIn(5), 50) << "the fifth row's mark came";
 }
 
 TEST_F(LanguagesDialogTest, OkWithTheCurrentLanguageClosesAndContinues) {
     MakePackage();
     LanguagesDialog* dialog = Open();
-    dialog->CellClickedAtIndex(5);
-    dialog->CellClickedAtIndex(1);
-    dialog->OnClickOK();
+    TapRow(*dialog, 5);
+    TapRow(*dialog, 1);
+    const engine::render::Image open = Drawn();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
+    EXPECT_GT(ChangedShare(open, Drawn()), 0.2) << "the picker is no longer drawn";
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(reloads, 0);
@@ -274,9 +319,9 @@ TEST_F(LanguagesDialogTest, OkWithTheCurrentLanguageClosesAndContinues) {
 TEST_F(LanguagesDialogTest, OkWithAnotherLanguageSwitchesAndReloads) {
     MakePackage();
     LanguagesDialog* dialog = Open();
-    dialog->CellClickedAtIndex(3);
+    TapRow(*dialog, 3);
     engine::AudioDevice::ClearRecordedPlays();
-    dialog->OnClickOK();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(package->CurrentLanguage(), "German");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(cancels, 0);
@@ -296,7 +341,7 @@ TEST_F(LanguagesDialogTest, CloseAndBackKeyCancel) {
         if (backKey) {
             UIMgr::S().OnBackKeyReleased();
         } else {
-            dialog->OnClickClose();
+            TapOn(dialog->m_buttonClose.get());
         }
         EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
         EXPECT_EQ(Played(), std::vector<std::string>{"BasicCloseDialog"});
@@ -315,9 +360,9 @@ TEST_F(LanguagesDialogTest, WithoutARowForTheCurrentLanguageNothingPointsOutside
     EXPECT_TRUE(Checked(*dialog).empty());
 
     // Row 1 is the device's language here, not the one in use: choosing it switches.
-    dialog->CellClickedAtIndex(1);
+    TapRow(*dialog, 1);
     EXPECT_EQ(Checked(*dialog), std::vector<int>{1});
-    dialog->OnClickOK();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(package->CurrentLanguage(), "German");
     EXPECT_EQ(reloads, 1);
 }
@@ -325,7 +370,7 @@ TEST_F(LanguagesDialogTest, WithoutARowForTheCurrentLanguageNothingPointsOutside
 TEST_F(LanguagesDialogTest, OkWithNothingChosenJustCloses) {
     MakePackage("Thai", "de");
     LanguagesDialog* dialog = Open();
-    dialog->OnClickOK();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(reloads, 0);
@@ -361,14 +406,14 @@ TEST_F(LanguagesDialogTest, ScrollingReusesCellsAndKeepsOneCheckMark) {
     EXPECT_LT(made.size(), static_cast<std::size_t>(rows));
 
     // Choosing the last language, then going back up: the recycled cells show the mark only there.
-    Shown(*dialog, rows - 1)->OnMainButtonClicked();
+    TapRow(*dialog, rows - 1);
     EXPECT_EQ(Checked(*dialog), std::vector<int>{rows - 1});
     EXPECT_EQ(Shown(*dialog, rows - 1)->m_textName->text(), "Türkçe");
     ScrollTo(*dialog, 0);
     EXPECT_EQ(dialog->m_tableView->MinIndex(), 0);
     EXPECT_TRUE(Checked(*dialog).empty());
     EXPECT_EQ(Shown(*dialog, 1)->m_textName->text(), "English");
-    dialog->OnClickOK();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(package->CurrentLanguage(), "Turkish");
 }
 
@@ -392,7 +437,8 @@ TEST_F(LanguagesDialogTest, LaunchFlowShowsThePickerOnceAfterAChange) {
     auto* dialog = UIMgr::S()
                        .GetOpenedUIDialogByName(UIDialogName::LanguagesDialog)
                        ->GetComponent<LanguagesDialog>();
-    dialog->OnClickOK();  // the language in use: the flow goes on
+    Step(0.02);
+    TapOn(dialog->m_buttonOK.get());  // the language in use: the flow goes on
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::LanguagesDialog), nullptr);
 }
@@ -410,7 +456,7 @@ TEST_F(LanguagesDialogTest, WithoutTheTaskThePickerIsEmpty) {
     LanguagesDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->cellInfos().empty());
-    dialog->OnClickOK();
+    TapOn(dialog->m_buttonOK.get());
     EXPECT_EQ(cancels, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "tests/framework/finger.h"
 #include "tests/klondike/view/klondike_view_fixture.h"
 
 namespace CardGame::Solitaire::Testing {
@@ -36,10 +37,8 @@ protected:
         KlondikeViewTest::TearDown();
     }
 
-    Vector2 ScreenOf(const engine::Transform* view) const {
-        const engine::Vector3 corner = root()->GetWorldCorners()[0];
-        const engine::Vector3 world = view->position();
-        return {world.x - corner.x, world.y - corner.y};
+    static Vector2 ScreenOf(const engine::Transform* view) {
+        return engine::TestHost::CentreOnScreen(*view->gameObject());
     }
 
     // A point on the strip of a card that the card above it leaves uncovered.
@@ -49,7 +48,7 @@ protected:
 
     void TapCard(std::string_view name) {
         SCOPED_TRACE(std::string(name));
-        host().Tap(ScreenOf(ViewNamed(name)->transform()));
+        ASSERT_TRUE(TapThrough(host(), ViewNamed(name)->gameObject()));
         Step(0.02);
         Settle();
     }

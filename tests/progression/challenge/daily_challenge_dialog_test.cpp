@@ -171,8 +171,8 @@ TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
 
     GameMgr::S()->playingTableUI->TestWinDirectly();
     ASSERT_TRUE(RunUntil(
-        [] {
-            TapThroughWinDialogs();
+        [this] {
+            TapThroughWinDialogs(host());
             return PlayingRound() != nullptr && !PlayingRound()->IsChallenge();
         },
         30))

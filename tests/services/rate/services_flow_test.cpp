@@ -44,14 +44,17 @@ TEST_F(ServicesFlowTest, TheTenthWinSendsItsMilestoneAndTheThirdEndsItsFlowWithT
     bool prompted = false;
     ASSERT_TRUE(RunUntil(
         [&] {
-            TapThroughWinDialogs();
+            // Looked for before the next tap, which could close it.
             if (Dialog(UIDialogName::RateDialog) != nullptr) {
                 prompted = true;
                 EXPECT_EQ(UIMgr::S().GetOpenedUIDialogCount(), 1) << "after every other";
+                return true;
             }
-            return prompted;
+            TapThroughWinDialogs(host());
+            return false;
         },
-        60));
+        60))
+        << LastMissedTap();
 }
 
 TEST_F(ServicesFlowTest, AResumeRecordsTheOpenDayCount) {

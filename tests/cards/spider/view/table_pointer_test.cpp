@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "tests/cards/spider/view/play_table.h"
 #include "tests/cards/spider/view/view_fixture.h"
+#include "tests/framework/finger.h"
 
 namespace CardGame::Spider {
 namespace {
@@ -52,12 +53,11 @@ protected:
         ViewTest::TearDown();
     }
 
-    // Screen pixels of a view's centre.
-    Vector2 ScreenOf(engine::Transform* view) const {
-        const engine::Vector3 corner = root()->GetWorldCorners()[0];
-        const engine::Vector3 world = view->position();
-        return {world.x - corner.x, world.y - corner.y};
+    static Vector2 ScreenOf(const engine::Component* view) {
+        return engine::TestHost::CentreOnScreen(*view->gameObject());
     }
+    // A finger on the card where it is drawn; the test fails when something else lies on top.
+    void TapCard(const CardUI* card) { TapThrough(host(), card->gameObject()); }
 
     CardUI* Top(int column) const {
         return m_canvas->GetPileUI(Type::Tableau, column)->cardUIs().back().get();
@@ -73,7 +73,7 @@ protected:
 TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
     // A tap moves the five onto a six.
     CardUI* five = Top(0);
-    host().Tap(ScreenOf(five->transform()));
+    TapCard(five);
     Step(0.02);
     EXPECT_NE(five->cardInfo->pile, &m_round.table()->tableau[0]);
     EXPECT_EQ(m_canvas->GetPileUI(Type::Tableau, 0)->cardUIs().size(),
@@ -81,8 +81,8 @@ TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
 
     // A drag takes the two of hearts onto the three of hearts.
     CardUI* two = Top(7);
-    const Vector2 from = ScreenOf(two->transform());
-    const Vector2 to = ScreenOf(Top(8)->transform());
+    const Vector2 from = ScreenOf(two);
+    const Vector2 to = ScreenOf(Top(8));
     host().PointerDown(from);
     Step(0.02);
     for (int i = 1; i <= 8; ++i) {
@@ -101,7 +101,7 @@ TEST_F(TablePointerTest, TapsDragsAndStockTapsPlayTheRound) {
     for (int i = 0; i < Tableau::kPileCount; ++i) {
         counts.push_back(m_canvas->GetPileUI(Type::Tableau, i)->cardUIs().size());
     }
-    host().Tap(ScreenOf(m_canvas->GetPileUI(Type::Hand, 0)->transform()));
+    host().Tap(ScreenOf(m_canvas->GetPileUI(Type::Hand, 0)));
     Step(0.05, 30);
     EXPECT_TRUE(m_round.table()->hand[0].Empty());
     for (int i = 0; i < Tableau::kPileCount; ++i) {
@@ -120,10 +120,10 @@ TEST_F(TablePointerTest, TheLastTapsWinTheRoundAndEveryAnimationPlaysToTheEnd) {
     m_canvas->animationFinishedCallback.Add(
         [&](const std::string& tag) { finished.push_back(tag); });
 
-    host().Tap(ScreenOf(Top(1)->transform()));
+    TapCard(Top(1));
     Step(0.05, 40);
     EXPECT_EQ(m_canvas->GetPileUI(Type::Collection, 6)->cardUIs().size(), 13u);
-    host().Tap(ScreenOf(Top(3)->transform()));
+    TapCard(Top(3));
     Step(0.05, 200);
     EXPECT_EQ(m_canvas->gameRound(), nullptr);
     EXPECT_EQ(m_round.status(), Round::Status::Standby);
