@@ -131,7 +131,8 @@ TEST_F(GuideTest, TheWandGuidePutsAFingerOnTheFreeUseUntilItIsTapped) {
 
 TEST_F(GuideTest, AOnceFingerWaitsItsDelayThenFlicksEverySixSecondsAndPunchesItsNode) {
     engine::GameObject* object = engine::GameObject::Create("Probe");
-    object->AddComponent<engine::RectTransform>();
+    object->AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
+    object->AddComponent<engine::Image>();
     object->AddComponent<engine::Button>();
     engine::GameObject* node = engine::GameObject::Create("Node");
     node->AddComponent<engine::RectTransform>();
@@ -170,7 +171,7 @@ TEST_F(GuideTest, AOnceFingerWaitsItsDelayThenFlicksEverySixSecondsAndPunchesIts
     Step(kFrame, 75);  // 6.6 s
     EXPECT_LT(flick(), first) << "the next flick 6 s after the first";
 
-    object->GetComponent<engine::Button>()->Press();
+    Tap(object);
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(guide->guideEffect(), nullptr);
     engine::Object::Destroy(object);
