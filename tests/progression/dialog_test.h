@@ -76,8 +76,8 @@ protected:
                   2, 0.0005);
         ASSERT_TRUE(RunUntil([alert] { return Dialog(UIDialogName::CommonAlert) != alert; }, 1));
     }
-    // Draws one frame, saved as NAME.png under SPIDER_SHOTS when both are set; the frames after
-    // it are not drawn.
+    // Draws one frame, saved as `name`.png under SPIDER_SHOTS when a name is given and the folder
+    // is set; the frames after it are not drawn.
     engine::render::Image Shot(const std::string& name) {
         engine::UiSystem ui(engine(), &m_renderer);
         Step(kFrame, 1);
