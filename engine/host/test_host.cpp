@@ -86,14 +86,23 @@ void TestHost::Drag(Vector2 from, Vector2 to, int moves, int pointerId) {
     Step();
 }
 
-Vector2 TestHost::CentreOnScreen(const GameObject& object) {
+std::pair<Vector2, Vector2> TestHost::RectOnScreen(const GameObject& object) {
     const auto* rect = object.GetComponent<RectTransform>();
     if (rect == nullptr) {
         const Vector3 position = object.transform()->position();
-        return {position.x, position.y};
+        return {{position.x, position.y}, {position.x, position.y}};
     }
     const auto corners = rect->GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    return {{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+}
+
+Vector2 TestHost::PointOnScreen(const GameObject& object, float fx, float fy) {
+    const auto [low, high] = RectOnScreen(object);
+    return {low.x + (high.x - low.x) * fx, low.y + (high.y - low.y) * fy};
+}
+
+Vector2 TestHost::CentreOnScreen(const GameObject& object) {
+    return PointOnScreen(object, 0.5F, 0.5F);
 }
 
 GameObject* TestHost::TopHitAt(Vector2 position) {

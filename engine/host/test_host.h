@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -100,7 +101,12 @@ public:
     // `to`; the frames run here.
     void Drag(Vector2 from, Vector2 to, int moves = 8, int pointerId = 0);
 
-    // The centre of an object's drawn rectangle on the screen (pixels, origin bottom left).
+    // An object's drawn rectangle on the screen: its lower left and upper right corners (pixels,
+    // origin bottom left); an object without a rectangle is a point at its position.
+    static std::pair<Vector2, Vector2> RectOnScreen(const GameObject& object);
+    // The point of that rectangle at fractions of its width and height from the lower left.
+    static Vector2 PointOnScreen(const GameObject& object, float fx, float fy);
+    // The centre of an object's drawn rectangle on the screen.
     static Vector2 CentreOnScreen(const GameObject& object);
     // The top-most ray-cast hit at a screen point, null when nothing is there.
     static GameObject* TopHitAt(Vector2 position);

@@ -39,6 +39,15 @@ inline bool TapThrough(engine::TestHost& host, const engine::GameObject* target)
     return true;
 }
 
+// The drawn pixel of `part` at fractions of its rectangle's width and height from its lower left
+// corner, in a picture of the whole screen.
+inline engine::render::Rgba8 PixelOf(const engine::render::Image& shot,
+                                     const engine::GameObject& part, float fx = 0.5F,
+                                     float fy = 0.5F) {
+    const engine::Vector2 at = engine::TestHost::PointOnScreen(part, fx, fy);
+    return shot.Pixel(static_cast<int>(at.x), shot.height() - 1 - static_cast<int>(at.y));
+}
+
 // The share of pixels of two pictures of one size whose channels differ by more than
 // `tolerance`.
 inline double ChangedShare(const engine::render::Image& before, const engine::render::Image& after,

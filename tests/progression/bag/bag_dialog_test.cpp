@@ -31,10 +31,7 @@ protected:
         Step(kFrame, 10);
         ASSERT_NE(Bag(), nullptr);
     }
-    void ShowPage(int page) {
-        Bag()->m_topToggles[static_cast<size_t>(page)]->SetIsOn(true);
-        Step(kFrame, 2);
-    }
+    void ShowPage(int page) { Tap(Bag()->m_topToggles[static_cast<size_t>(page)].get()); }
     static bool Mark(int page) { return Shown(Bag()->m_topNewTagObjs[static_cast<size_t>(page)]); }
     static std::map<int, BagBaseCell*> GridCells() {
         return Cells<BagBaseCell>(Bag()->m_uGridListView.get());
@@ -112,11 +109,9 @@ TEST_F(InGameBagTest, ASelectionRedrawsTheTableAtOnceAndALockedItemChangesNothin
     Open();
     auto cells = GridCells();
     ASSERT_GT(cells.size(), 2u);
-    cells[2]->m_mainButton->Press();  // locked
-    Step(kFrame, 2);
+    Tap(cells[2]->m_mainButton.get(), 2);  // locked
     EXPECT_EQ(theme().GetSelectedBackground()->index, 0);
-    cells[1]->m_mainButton->Press();
-    Step(kFrame, 3);
+    TapAndSee(cells[1]->m_mainButton.get(), 3);
     EXPECT_EQ(theme().GetSelectedBackground()->index, 1);
     cells = GridCells();
     EXPECT_TRUE(Shown(cells[1]->m_goSelect)) << "the grid shows the new selection";
@@ -155,21 +150,19 @@ TEST_F(InGameBagTest, WinAnimationsAreBoughtOnlyInOrderAndNeverWithTooFewCoins) 
     EXPECT_TRUE(Shown(cells[0]->m_goSelectP)) << "an owned one is framed";
     EXPECT_FALSE(Mark(4));
 
-    cells[firstLocked]->m_priceButton->Press();
-    Step(kFrame, 2);
+    Tap(cells[firstLocked]->m_priceButton.get(), 2);
     EXPECT_EQ(Coins(), price - 1) << "too few coins never charge";
+    LeaveTheCoinShop();
     EXPECT_EQ(animations[static_cast<size_t>(firstLocked)].status, Status::Locked);
 
     SetCoins(price + 5);
-    cells[firstLocked + 1]->m_mainButton->Press();
-    Step(kFrame, 2);
+    Tap(cells[firstLocked + 1]->m_mainButton.get(), 2);
     EXPECT_EQ(Coins(), price + 5) << "one behind the first locked can't be bought";
     EXPECT_EQ(animations[static_cast<size_t>(firstLocked + 1)].status, Status::Locked);
 
     auto* coins = Part(kInGame, "Coins/TopBar/Container/CoinBar")->GetComponent<CoinBar>();
     const int shown = coins->currentDisplayedCoins();
-    cells[firstLocked]->m_mainButton->Press();
-    Step(kFrame, 3);
+    TapAndSee(cells[firstLocked]->m_mainButton.get(), 3);
     EXPECT_EQ(Coins(), 5);
     EXPECT_EQ(animations[static_cast<size_t>(firstLocked)].status, Status::Selected);
     cells = WinCells();
@@ -183,13 +176,11 @@ TEST_F(InGameBagTest, WinAnimationsAreBoughtOnlyInOrderAndNeverWithTooFewCoins) 
     // Several may be selected; the only one left stays selected.
     for (auto& item : animations) {
         if (item.status == Status::Selected && item.index != firstLocked) {
-            WinCells()[item.index]->m_mainButton->Press();
-            Step(kFrame, 2);
+            TapAndSee(WinCells()[item.index]->m_mainButton.get(), 2);
             EXPECT_EQ(item.status, Status::Normal) << item.index;
         }
     }
-    WinCells()[firstLocked]->m_mainButton->Press();
-    Step(kFrame, 2);
+    Tap(WinCells()[firstLocked]->m_mainButton.get(), 2);
     EXPECT_EQ(animations[static_cast<size_t>(firstLocked)].status, Status::Selected);
 }
 
@@ -206,24 +197,26 @@ TEST_F(InGameBagTest, EachPageIsDrawnInBothOrientations) {
             const auto& shot =
                 Shot("ingame_bag_" + std::to_string(width) + "_" + std::to_string(page));
             engine::GameObject* panel = Part(kInGame, "Container");
-            EXPECT_GT(At(shot, panel, 0.12f, 0.97f).r, 180) << "the panel's paper beside the title";
+            EXPECT_GT(PixelOf(shot, *panel, 0.12f, 0.97f).r, 180)
+                << "the panel's paper beside the title";
             EXPECT_TRUE(Mark(4) && Mark(2)) << "the coins cover a face and a win animation";
             if (page == BagPages::kCardFacePage) {
                 continue;
             }
             auto cells = GridCells();
             ASSERT_GT(cells.size(), 3u);
-            const auto selected = At(shot, cells[0]->m_goSelect.get(), 0.5f, 0.99f);
+            const auto selected = PixelOf(shot, *cells[0]->m_goSelect.get(), 0.5f, 0.99f);
             EXPECT_GT(selected.r, selected.b + 80) << "the orange ring of the item in use";
             engine::GameObject* locked = cells.rbegin()->second->gameObject();
-            const auto slate = At(shot, locked, 0.15f, 0.5f);
+            const auto slate = PixelOf(shot, *locked, 0.15f, 0.5f);
             EXPECT_LT(std::abs(slate.r - slate.b), 40) << "a locked tile is slate";
             EXPECT_LT(slate.r, 170);
             if (page == BagPages::kWinAnimationPage) {
                 continue;
             }
-            const auto thumb = At(shot, cells[0]->m_itemImage.get()->gameObject(), 0.5f, 0.5f);
-            EXPECT_NE(thumb, At(shot, panel, 0.5f, 0.97f)) << "the thumbnail is drawn";
+            const auto thumb =
+                PixelOf(shot, *cells[0]->m_itemImage.get()->gameObject(), 0.5f, 0.5f);
+            EXPECT_NE(thumb, PixelOf(shot, *panel, 0.5f, 0.97f)) << "the thumbnail is drawn";
         }
         // A rotation rebuilds the grid page at the selected item.
         ShowPage(3);
@@ -247,8 +240,7 @@ TEST_F(DeveloperBagTest, TheTestButtonDrawsABagItem) {
                                                  ? -1
                                                  : theme().GetAllLockedBackgrounds()[0]->index);
     ASSERT_GE(firstLocked, 0);
-    Bag()->m_testButton->Press();
-    Step(kFrame, 2);
+    TapAndSee(Bag()->m_testButton.get(), 2);
     EXPECT_EQ(theme().GetAllBackgrounds()[static_cast<size_t>(firstLocked)].status,
               Status::NewAvailable);
     EXPECT_TRUE(Shown(GridCells()[firstLocked]->m_newTagObj)) << "the grid shows the draw";
@@ -266,10 +258,7 @@ protected:
         Step(kFrame, 4);
         ASSERT_NE(Bag(), nullptr);
     }
-    void ShowPage(int page) {
-        Bag()->m_topToggles[static_cast<size_t>(page)]->SetIsOn(true);
-        Step(kFrame, 2);
-    }
+    void ShowPage(int page) { Tap(Bag()->m_topToggles[static_cast<size_t>(page)].get()); }
 };
 
 TEST_F(HomeBagTest, OpensOnBackgroundsAndClearsNewItemsOfThePagesItLeaves) {
@@ -287,8 +276,7 @@ TEST_F(HomeBagTest, OpensOnBackgroundsAndClearsNewItemsOfThePagesItLeaves) {
     EXPECT_EQ(background->status, Status::Normal) << "leaving the backgrounds clears them";
     EXPECT_FALSE(Shown(Bag()->m_topNewTagObjs[0]));
     EXPECT_EQ(effect->status, Status::NewAvailable);
-    Bag()->m_buttonClose->Press();
-    Step(kFrame, 3);
+    TapAndSee(Bag()->m_buttonClose.get(), 3);
     EXPECT_EQ(Bag(), nullptr);
     EXPECT_EQ(effect->status, Status::Normal) << "closing on the effects page clears them";
 
@@ -316,12 +304,12 @@ TEST_F(HomeBagTest, IsDrawnInBothOrientations) {
         ShowPage(width == 540 ? 4 : 3);
         Step(kFrame, 8);
         const auto& shot = Shot("home_bag_" + std::to_string(width));
-        EXPECT_GT(At(shot, Part(kHome, "Panel"), 0.5f, 0.5f).r, 150) << "the panel";
+        EXPECT_GT(PixelOf(shot, *Part(kHome, "Panel"), 0.5f, 0.5f).r, 150) << "the panel";
         const auto shade = shot.Pixel(2, height / 2);
         EXPECT_LT(shade.r + shade.g + shade.b, 200) << "the shade over the table";
         auto cells = Cells<BagBaseCell>(Bag()->m_uGridListView.get());
         ASSERT_FALSE(cells.empty());
-        const auto tile = At(shot, cells[0]->gameObject(), 0.5f, 0.05f);
+        const auto tile = PixelOf(shot, *cells[0]->gameObject(), 0.5f, 0.05f);
         EXPECT_GT(tile.r, 150) << "the first item's tile";
     }
 }

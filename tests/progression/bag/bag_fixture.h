@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -8,25 +7,21 @@
 #include "data/blocks/player.h"
 #include "data/theme/theme.h"
 #include "engine/core/game_object.h"
-#include "engine/render/image.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/ui_system.h"
 #include "framework/adapt/adapt_mgr.h"
 #include "framework/views/grid_list_view.h"
-#include "tests/app/game_start_fixture.h"
+#include "services/shop/coin_shop_no_iap_dialog.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 
-// A booted game with helpers to reach the bags' parts and to look at the screen.
-class BagTest : public GameStartTest {
+// A booted game with helpers to reach the bags' parts.
+class BagTest : public DialogTest {
 protected:
     using Status = ThemeItem::ItemStatus;
 
     void SetUp() override {
-        GameStartTest::SetUp();
-        Boot(NativeSettings());
-        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
-        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        DialogTest::SetUp();
+        BootToDealtTableWith(NativeSettings());
     }
     // The native stand-in's settings for the boot.
     virtual std::string NativeSettings() const { return "{}"; }
@@ -34,20 +29,6 @@ protected:
     static void SetCoins(int coins) { DataMgr::S().player().coins(coins); }
     static int Coins() { return DataMgr::S().player().coins(); }
 
-    static engine::GameObject* Dialog(UIDialogName name) {
-        return UIMgr::S().GetOpenedUIDialogByName(name);
-    }
-    static engine::GameObject* Part(UIDialogName name, const std::string& path) {
-        engine::GameObject* dialog = Dialog(name);
-        engine::Transform* found = dialog ? dialog->transform()->Find(path) : nullptr;
-        return found ? found->gameObject() : nullptr;
-    }
-    void Press(UIDialogName name, const std::string& path) {
-        engine::GameObject* part = Part(name, path);
-        ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
     // The shown grid items by their index in the page's list.
     template <class Cell>
     static std::map<int, Cell*> Cells(const Vorn::UGridListView* grid) {
@@ -66,24 +47,16 @@ protected:
     }
     static bool Shown(const engine::Ref<engine::GameObject>& object) { return Shown(object.get()); }
 
-    // Renders the screen (kept under SPIDER_SHOTS when set).
-    const engine::render::Image& Shot(const std::string& name) {
-        engine::UiSystem ui(engine(), &m_renderer);
-        Step(kFrame, 1);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return shot;
-    }
-    // The pixel at a fraction of an object's rectangle, from its lower left corner.
-    static engine::render::Rgba8 At(const engine::render::Image& shot, engine::GameObject* object,
-                                    float fx, float fy) {
-        const auto* rect = object->GetComponent<engine::RectTransform>();
-        const auto corners = rect->GetWorldCorners();
-        const float x = corners[0].x + (corners[2].x - corners[0].x) * fx;
-        const float y = corners[0].y + (corners[2].y - corners[0].y) * fy;
-        return shot.Pixel(static_cast<int>(x), shot.height() - 1 - static_cast<int>(y));
+    // A tap short of coins opens the video shop: expects it and taps its close button.
+    void LeaveTheCoinShop() {
+        ASSERT_TRUE(
+            RunUntil([] { return Dialog(UIDialogName::CoinShopDialogNoIAP) != nullptr; }, 1))
+            << "too few coins open the coin shop";
+        TapAndSee(Dialog(UIDialogName::CoinShopDialogNoIAP)
+                      ->GetComponent<CoinShopNoIAPDialog>()
+                      ->m_buttonClose.get());
+        ASSERT_TRUE(
+            RunUntil([] { return Dialog(UIDialogName::CoinShopDialogNoIAP) == nullptr; }, 1));
     }
     void Rotate(int width, int height) {
         engine::Screen::SetSize(width, height);

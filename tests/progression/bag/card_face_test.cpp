@@ -65,25 +65,25 @@ TEST_F(ShowcaseTest, ANewInstallOwnsTheFirstFaceAndOffersTheSecond) {
 TEST_F(ShowcaseTest, BuyingAFaceSelectsItAnimatesAndMovesThePriceOn) {
     SetCoins(Face(1).price - 1);
     Open();
-    Rows().at(1)->m_priceButton->Press();
-    Step(kFrame, 2);
+    Tap(Rows().at(1)->m_priceButton.get(), 2);
     EXPECT_EQ(Coins(), Face(1).price - 1) << "too few coins never charge";
+    LeaveTheCoinShop();
     EXPECT_EQ(Face(1).status, Status::Locked);
     EXPECT_FALSE(Showcase()->isBuyAni());
 
     SetCoins(Face(1).price + 7);
-    Rows().at(1)->m_priceButton->Press();
-    Step(kFrame, 1);
+    TapAndSee(Rows().at(1)->m_priceButton.get(), 1);
     EXPECT_EQ(Coins(), 7);
     EXPECT_EQ(Face(1).status, Status::Selected);
     EXPECT_EQ(Face(0).status, Status::Normal);
     EXPECT_EQ(theme().unlockCardFaceIndex(), 2);
     EXPECT_TRUE(Showcase()->isBuyAni());
     SetCoins(Face(2).price);
-    Rows().at(2)->m_priceButton->Press();
-    Showcase()->OnClickedItem(2, true);
+    // The next face's price shows only once the animation is over: its row is what a finger
+    // meets.
+    Tap(Rows().at(2)->m_mainButton.get(), 1);
     EXPECT_EQ(Face(2).status, Status::Locked) << "a second tap during the animation is ignored";
-    Showcase()->OnClickedItem(0, false);
+    Tap(Rows().at(0)->m_mainButton.get(), 1);
     EXPECT_EQ(Face(0).status, Status::Normal);
     Dialog(UIDialogName::InGameBagDialog)->GetComponent<InGameBagDialog>()->CloseDialog();
     Step(kFrame, 12);
@@ -91,7 +91,7 @@ TEST_F(ShowcaseTest, BuyingAFaceSelectsItAnimatesAndMovesThePriceOn) {
     EXPECT_FALSE(Showcase()->m_tableView->ScrollRect()->vertical()) << "and does not scroll";
     Step(kFrame, 6);  // 0.6 s in: the first sample card has turned to face us
     const auto& buying = Shot("showcase_buying_540");
-    const auto first = At(buying, Rows().at(1)->cardViews()[0]->gameObject(), 0.5f, 0.1f);
+    const auto first = PixelOf(buying, *Rows().at(1)->cardViews()[0]->gameObject(), 0.5f, 0.1f);
     EXPECT_GT(first.r + first.g + first.b, 600) << "the bought face's first card shows";
 
     ASSERT_TRUE(RunUntil([] { return !Showcase()->isBuyAni(); }, 1));
@@ -107,8 +107,7 @@ TEST_F(ShowcaseTest, BuyingAFaceSelectsItAnimatesAndMovesThePriceOn) {
     }
 
     // An owned face is selected, never bought again.
-    rows.at(0)->m_mainButton->Press();
-    Step(kFrame, 2);
+    TapAndSee(rows.at(0)->m_mainButton.get(), 2);
     EXPECT_EQ(Face(0).status, Status::Selected);
     EXPECT_EQ(Coins(), Face(2).price);
 }
@@ -117,13 +116,12 @@ TEST_F(ShowcaseTest, TheDetailDialogShowsThe52CardsOfAnOwnedFace) {
     Open();
     const auto& shot = Shot("showcase_540");
     const auto rows = Rows();
-    const auto card = At(shot, rows.at(0)->cardViews()[0]->gameObject(), 0.5f, 0.1f);
+    const auto card = PixelOf(shot, *rows.at(0)->cardViews()[0]->gameObject(), 0.5f, 0.1f);
     EXPECT_GT(card.r + card.g + card.b, 600) << "a sample card's white face";
-    const auto price = At(shot, rows.at(1)->m_priceButton.get()->gameObject(), 0.85f, 0.5f);
+    const auto price = PixelOf(shot, *rows.at(1)->m_priceButton.get()->gameObject(), 0.85f, 0.5f);
     EXPECT_GT(price.g, price.r + 40) << "the green price button";
 
-    rows.at(0)->m_buttonMinute->Press();
-    Step(kFrame, 4);
+    TapAndSee(rows.at(0)->m_buttonMinute.get(), 4);
     engine::GameObject* detail = Dialog(UIDialogName::BagCardFaceDialog);
     ASSERT_NE(detail, nullptr);
     auto* grid = detail->GetComponent<BagCardFaceDialog>()->m_uGridListView.get();
@@ -143,7 +141,7 @@ TEST_F(ShowcaseTest, TheDetailDialogShowsThe52CardsOfAnOwnedFace) {
         EXPECT_FALSE(Shown(shown[i]->m_goLock));
     }
     const auto& cardsShot = Shot("card_face_detail_540");
-    const auto ace = At(cardsShot, shown[0]->m_cardUI.get()->gameObject(), 0.5f, 0.1f);
+    const auto ace = PixelOf(cardsShot, *shown[0]->m_cardUI.get()->gameObject(), 0.5f, 0.1f);
     EXPECT_GT(ace.r + ace.g + ace.b, 600) << "the ace of spades is drawn";
     host().PressKey(engine::KeyCode::Escape);
     EXPECT_TRUE(RunUntil([] { return Dialog(UIDialogName::BagCardFaceDialog) == nullptr; }, 1));
@@ -177,7 +175,7 @@ TEST_F(ArrivalPanelTest, PlaysThroughAndReturnsTheCardToItsStart) {
     Step(kFrame, 18);  // the flight in is over
     const auto& shot = Shot("arrival_540");
     engine::GameObject* card = Panel()->m_animatedCardObj.get();
-    const auto back = At(shot, card, 0.5f, 0.5f);
+    const auto back = PixelOf(shot, *card, 0.5f, 0.5f);
     EXPECT_LT(back.r + back.g + back.b, 600) << "the card's back faces us first";
     const auto mask = shot.Pixel(4, 4);
     EXPECT_LT(mask.r + mask.g + mask.b, 120) << "the dark mask";
@@ -187,7 +185,7 @@ TEST_F(ArrivalPanelTest, PlaysThroughAndReturnsTheCardToItsStart) {
     EXPECT_EQ(animation->cardView()->cardInfo->suit, CardGame::Card::Heart);
     EXPECT_EQ(animation->cardView()->cardInfo->value, CardGame::Card::VK);
     const auto& turned = Shot("arrival_face_540");
-    const auto face = At(turned, animation->cardView()->gameObject(), 0.5f, 0.1f);
+    const auto face = PixelOf(turned, *animation->cardView()->gameObject(), 0.5f, 0.1f);
     EXPECT_GT(face.r + face.g + face.b, 600) << "the card's face, white";
 
     ASSERT_TRUE(RunUntil([] { return Panel() == nullptr; }, 2));
@@ -206,7 +204,7 @@ TEST_F(ArrivalPanelTest, TurnsOverInTheMiddleOfALandscapeScreen) {
     const auto mask = shot.Pixel(4, 270);
     EXPECT_LT(mask.r + mask.g + mask.b, 120) << "the dark mask";
     auto* animation = Panel()->m_animatedCardObj->GetComponent<CardFaceAnimation>();
-    const auto face = At(shot, animation->cardView()->gameObject(), 0.5f, 0.1f);
+    const auto face = PixelOf(shot, *animation->cardView()->gameObject(), 0.5f, 0.1f);
     EXPECT_GT(face.r + face.g + face.b, 600) << "the card's face, white";
     const auto* rect = animation->cardView()->GetComponent<engine::RectTransform>();
     const auto corners = rect->GetWorldCorners();
@@ -231,14 +229,13 @@ TEST_F(ArrivalPanelTest, AClosedPanelIsNotCalledByItsCardsFlight) {
 
 TEST_F(ArrivalPanelTest, SkipStopsAtTheFaceThenCloses) {
     Open();
-    Panel()->OnClickButtonSkip();
+    TapAndSee(Panel()->m_buttonSkip.get(), 1);
     EXPECT_EQ(Panel()->status(), 1);
     Step(kFrame, 30);
     EXPECT_EQ(Panel()->status(), 1) << "the face stands still";
     auto* animation = Panel()->m_animatedCardObj->GetComponent<CardFaceAnimation>();
     EXPECT_TRUE(animation->m_cardFaceContainerObj->activeSelf());
-    Panel()->OnClickButtonSkip();
-    Step(kFrame, 2);
+    TapAndSee(Panel()->m_buttonSkip.get(), 2);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(m_finished, 1);
     Step(kFrame, 40);
@@ -246,8 +243,7 @@ TEST_F(ArrivalPanelTest, SkipStopsAtTheFaceThenCloses) {
 
     Open();
     ASSERT_TRUE(RunUntil([&] { return Panel()->status() == 2; }, 6));
-    Panel()->OnClickButtonSkip();
-    Step(kFrame, 2);
+    TapAndSee(Panel()->m_buttonSkip.get(), 2);
     EXPECT_EQ(Panel(), nullptr) << "a skip in the flight back closes at once";
     Step(kFrame, 40);
     EXPECT_EQ(m_finished, 2);

@@ -13,84 +13,25 @@
 #include "engine/ui/ui_system.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
-#include "tests/app/game_start_fixture.h"
 #include "tests/app/win_flow_steps.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 namespace {
 
-using namespace std::chrono_literals;
 using ChallengeRecords::DayCodes;
 
 // The calendar over the real start-up, on a dealt table, on a chosen local day.
-class CalendarTest : public GameStartTest {
+class CalendarTest : public OneDialogTest<UIDialogName::DailyChallenge> {
 protected:
-    void BootOn(std::chrono::year_month_day today) {
-        host().SetUtcOffset(0s);
-        host().SetLocalTime(std::chrono::local_days{today} + 12h);
-        BootToDealtTable();
-    }
-    static engine::GameObject* Dialog() {
-        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailyChallenge);
-    }
-    static engine::GameObject* Part(const std::string& path) {
-        engine::Transform* found =
-            Dialog() != nullptr ? Dialog()->transform()->Find(path) : nullptr;
-        return found != nullptr ? found->gameObject() : nullptr;
-    }
-    static bool Active(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr && part->activeInHierarchy();
-    }
-    static std::string TextOf(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
-    }
     static std::string Cell(int index) { return "Panel/Grid/Cell" + std::to_string(index); }
-    void Press(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
     void Open() {
         UIDailyChallengeDialog::Show(-1, nullptr);
         Step(kFrame, 2);
         ASSERT_NE(Dialog(), nullptr);
     }
-    // Renders the screen, saved under SPIDER_SHOTS when it is set.
-    engine::render::Image Shot(const std::string& name) {
-        engine::UiSystem ui(engine(), &m_renderer);
-        Step(kFrame, 1);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return shot;
-    }
     static TaskDailyChallenge& task() { return *TaskDailyChallenge::S(); }
-    static engine::GameObject* Room() {
-        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::MedalRoomDailog);
-    }
-    static engine::GameObject* RoomPart(const std::string& path) {
-        engine::Transform* found = Room() != nullptr ? Room()->transform()->Find(path) : nullptr;
-        return found != nullptr ? found->gameObject() : nullptr;
-    }
-    static bool RoomActive(const std::string& path) {
-        engine::GameObject* part = RoomPart(path);
-        return part != nullptr && part->activeInHierarchy();
-    }
-    static std::string RoomText(const std::string& path) {
-        engine::GameObject* part = RoomPart(path);
-        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
-    }
-    void RoomPress(const std::string& path) {
-        engine::GameObject* part = RoomPart(path);
-        ASSERT_NE(part, nullptr) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
-
+    static constexpr UIDialogName kRoom = UIDialogName::MedalRoomDailog;
     // The colours of the drawn cells (the screen is 540 x 960).
     template <class P>
     static bool IsSelectedOrange(const P& p) {
@@ -129,8 +70,11 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_TRUE(IsLockedGrey(march.Pixel(70, 350))) << "a locked day";
 
     // A locked day does nothing; an open one is selected.
-    Press(Cell(9));
+    Tap(Part(Cell(9)));
     EXPECT_EQ(task().currentMonthlyRecord()->selectedDay(), 7);
+    const auto locked = Shot("calendar_2026_03_locked_tap");
+    EXPECT_TRUE(IsSelectedOrange(locked.Pixel(445, 258))) << "today stays selected";
+    EXPECT_TRUE(IsLockedGrey(locked.Pixel(197, 350))) << "the tapped day stays locked";
     Press(Cell(2));
     EXPECT_TRUE(Active(Cell(2) + "/Selected"));
     EXPECT_FALSE(Active(Cell(6) + "/Selected"));
@@ -237,29 +181,30 @@ TEST_F(CalendarTest, TheMedalRoomShowsEveryMonthSinceTheFirstWinYearByYear) {
     EXPECT_TRUE(Active("Panel/MedalRoom/NewTag"));
     Press("Panel/MedalRoom");
     EXPECT_FALSE(task().isNewTrophy());
-    ASSERT_NE(Room(), nullptr);
+    ASSERT_NE(Dialog(kRoom), nullptr);
     Step(kFrame, 2);
 
-    EXPECT_EQ(RoomText("Panel/Year"), "2026");
+    EXPECT_EQ(TextOf(kRoom, "Panel/Year"), "2026");
     for (int month = 1; month <= 12; ++month) {
-        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month <= 3) << month;
+        EXPECT_EQ(Active(kRoom, "Panel/Months/Month" + std::to_string(month)), month <= 3) << month;
     }
-    EXPECT_TRUE(RoomActive("Panel/LastYear"));
-    EXPECT_FALSE(RoomActive("Panel/NextYear"));
-    EXPECT_EQ(RoomText("Panel/Content"), "10/31 medals: 10 more for Silver");
-    EXPECT_EQ(RoomText("Panel/Months/Month3/Info"), "10/31");
+    EXPECT_TRUE(Active(kRoom, "Panel/LastYear"));
+    EXPECT_FALSE(Active(kRoom, "Panel/NextYear"));
+    EXPECT_EQ(TextOf(kRoom, "Panel/Content"), "10/31 medals: 10 more for Silver");
+    EXPECT_EQ(TextOf(kRoom, "Panel/Months/Month3/Info"), "10/31");
 
-    RoomPress("Panel/LastYear");
-    EXPECT_EQ(RoomText("Panel/Year"), "2025");
+    Press(kRoom, "Panel/LastYear");
+    EXPECT_EQ(TextOf(kRoom, "Panel/Year"), "2025");
     for (int month = 1; month <= 12; ++month) {
-        EXPECT_EQ(RoomActive("Panel/Months/Month" + std::to_string(month)), month >= 11) << month;
+        EXPECT_EQ(Active(kRoom, "Panel/Months/Month" + std::to_string(month)), month >= 11)
+            << month;
     }
-    EXPECT_FALSE(RoomActive("Panel/LastYear"));
-    EXPECT_TRUE(RoomActive("Panel/NextYear"));
-    EXPECT_EQ(RoomText("Panel/Date"), "December 2025") << "the latest shown month is selected";
-    EXPECT_EQ(RoomText("Panel/Content"), "Every day won: all trophies are yours!");
-    RoomPress("Panel/Months/Month11");
-    EXPECT_EQ(RoomText("Panel/Content"), "19/30 medals: 1 more for Silver");
+    EXPECT_FALSE(Active(kRoom, "Panel/LastYear"));
+    EXPECT_TRUE(Active(kRoom, "Panel/NextYear"));
+    EXPECT_EQ(TextOf(kRoom, "Panel/Date"), "December 2025") << "the latest shown month is selected";
+    EXPECT_EQ(TextOf(kRoom, "Panel/Content"), "Every day won: all trophies are yours!");
+    Press(kRoom, "Panel/Months/Month11");
+    EXPECT_EQ(TextOf(kRoom, "Panel/Content"), "19/30 medals: 1 more for Silver");
 
     const auto room = Shot("medal_room_2025");
     // The month trophies: December's gold finish, November's bronze.

@@ -3,47 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "progression/challenge/task_daily_challenge.h"
-#include "tests/app/game_start_fixture.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 namespace {
 
-using namespace std::chrono_literals;
-
 // The completion dialog over the real start-up on 31 March 2026, for wins that bring the month
 // to a chosen medal count.
-class CompletionDialogTest : public GameStartTest {
+class CompletionDialogTest : public OneDialogTest<UIDialogName::InGameDailyChallengeDialog> {
 protected:
     void SetUp() override {
-        GameStartTest::SetUp();
-        host().SetUtcOffset(0s);
-        host().SetLocalTime(std::chrono::local_days{std::chrono::year{2026} / 3 / 31} + 12h);
-        BootToDealtTable();
+        OneDialogTest::SetUp();
+        BootOn(std::chrono::year{2026} / 3 / 31);
     }
     static TaskDailyChallenge& task() { return *TaskDailyChallenge::S(); }
-    static engine::GameObject* Dialog() {
-        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::InGameDailyChallengeDialog);
-    }
-    static engine::GameObject* Part(const std::string& path) {
-        engine::Transform* found =
-            Dialog() != nullptr ? Dialog()->transform()->Find(path) : nullptr;
-        return found != nullptr ? found->gameObject() : nullptr;
-    }
-    static bool Active(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr && part->activeInHierarchy();
-    }
-    static std::string TextOf(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
-    }
     static bool MarkLit(const std::string& mark) {
         const engine::Color c =
             Part("Content/MedalBar/Marks/" + mark)->GetComponent<engine::Image>()->color();
@@ -68,15 +47,6 @@ protected:
         Step(kFrame, 2);
     }
     void Seconds(double seconds) { Step(kFrame, static_cast<int>(seconds / kFrame + 0.5)); }
-    engine::render::Image Shot(const std::string& name) {
-        engine::UiSystem ui(engine(), &m_renderer);
-        Step(kFrame, 1);
-        const engine::render::Image& shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return shot;
-    }
 
     int m_continued = 0;
 };

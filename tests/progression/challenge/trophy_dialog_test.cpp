@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "framework/event_system.h"
 #include "tests/app/game_start_fixture.h"
 
 namespace spider_app {
@@ -32,18 +33,15 @@ protected:
 
 TEST_F(TrophyDialogTest, ListsEveryLevelFromTheTopScrolledToThePlayersOwn) {
     BootToDealtTable();
-    engine::GameObject* icon = engine::GameObject::Create("TrophyIcon");
-    icon->AddComponent<engine::RectTransform>();
-    icon->AddComponent<engine::Button>();
-    engine::GameObject* item = engine::GameObject::Create("Item", icon->transform());
-    item->AddComponent<engine::RectTransform>();
-    auto* button = icon->AddComponent<ButtonTrophy>();
-    button->m_trophy = engine::Ref<TrophyItem>(item->AddComponent<TrophyItem>());
-    Step(kFrame, 1);
-    EXPECT_FLOAT_EQ(item->transform()->localScale().x, 0.32F);
+    // The page's top bar slides in as in the win flow; its level badge opens the list.
+    Vorn::EventSystem::S().Send(UICommonMessage::TopBarShow);
+    Step(kFrame, 15);
+    engine::Transform* bar = GamePage::S()->transform()->Find("TopBar/Container/ExpBar/Badge");
+    ASSERT_NE(bar, nullptr);
+    auto* button = bar->gameObject()->GetComponent<ButtonTrophy>();
+    ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->m_trophy->m_nLevel, 1) << "the player's level";
-    icon->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 4);
+    TapAndSee(bar->gameObject(), 4, 0.2);
     ASSERT_NE(Dialog(), nullptr);
 
     TrophyCell* own = RowOfLevel(1);

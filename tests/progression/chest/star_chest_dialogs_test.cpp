@@ -50,7 +50,7 @@ TEST_F(StarChestDialogsTest, AWinThatLeavesTheChestCollectingFillsTheBarByOneSta
     const float fill =
         Part(UIDialogName::WinRewardDialog, "Dialog/Bar")->GetComponent<engine::Slider>()->value();
     EXPECT_FLOAT_EQ(fill, 0.5F);
-    const engine::render::Image shot = Shot("win_reward.png");
+    const engine::render::Image shot = Shot("win_reward");
     const auto filled = shot.Pixel(120, 425);
     EXPECT_GT(filled.r, 200) << "the bar's gold fill";
     EXPECT_GT(filled.r, filled.b + 120);
@@ -86,7 +86,7 @@ TEST_F(StarChestDialogsTest, AWinThatFillsTheChestOpensItAndWaitsForTheClaim) {
     EXPECT_EQ(
         box->transform()->Find("Reward0/Name")->gameObject()->GetComponent<engine::Text>()->text(),
         "+" + std::to_string(rewards[0].coins));
-    const engine::render::Image shot = Shot("star_chest.png");
+    const engine::render::Image shot = Shot("star_chest");
     const auto slot = shot.Pixel(80, 330);
     EXPECT_GT(slot.r + slot.b, 2 * slot.g) << "a purple reward slot";
     const auto chest = shot.Pixel(270, 500);
@@ -120,7 +120,7 @@ TEST_F(StarChestDialogsTest, TheMenuButtonWarnsOfMissingStarsOrOpensAFullChest) 
     const std::string hint = TextOf(UIDialogName::StarChestWarningDialog, "Panel/Hint");
     EXPECT_NE(hint.find("<size=70>1</size>"), std::string::npos) << hint;
     EXPECT_NE(hint.find("</color> more game to open"), std::string::npos) << "one game: " << hint;
-    const engine::render::Image shot = Shot("star_chest_warning.png");
+    const engine::render::Image shot = Shot("star_chest_warning");
     const auto chest = shot.Pixel(240, 440);
     EXPECT_GT(chest.r + chest.b, 2 * chest.g) << "the purple chest of the hint";
     host().PressKey(engine::KeyCode::Escape);
@@ -138,15 +138,17 @@ TEST_F(StarChestDialogsTest, TheMenuButtonWarnsOfMissingStarsOrOpensAFullChest) 
 TEST_F(StarChestDialogsTest, TheWarningsPlayButtonDealsAndTheModeButtonExplainsTheChest) {
     BootToDealtTable();
     ASSERT_NE(ButtonMode::S(), nullptr);
-    ButtonMode::S()->OnClick();
+    TapAndSee(ButtonMode::S(), 2);
     Step(0.25, 2);
     ASSERT_NE(Dialog(UIDialogName::StarChestDirectionDialog), nullptr);
-    Shot("star_chest_direction.png");
-    Press(UIDialogName::StarChestDirectionDialog, "Shade");
+    const engine::render::Image note = Shot("star_chest_direction");
+    // The shade around the note closes it: a tap near the top of the screen.
+    TapAt({270, 930}, 2, Part(UIDialogName::StarChestDirectionDialog, "Shade"));
+    EXPECT_GT(ChangedShare(note, Shot("")), 0.05) << "the note and its shade go";
     EXPECT_EQ(Dialog(UIDialogName::StarChestDirectionDialog), nullptr);
 
     HomeDialog::Show(nullptr, nullptr);
-    Step(0.25, 4);
+    Step(0.25, 8);  // the feature buttons have popped in
     Press(UIDialogName::HomeDialog, "Panel/Features/StarChest");
     ASSERT_NE(Dialog(UIDialogName::StarChestWarningDialog), nullptr);
     const GamePage* page = GamePage::S();

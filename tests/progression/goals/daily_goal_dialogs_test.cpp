@@ -97,13 +97,13 @@ TEST_F(DailyGoalDialogsTest, GoalsClaimedOutOfRowOrderPayFiftyTimesTheirPlaceInT
     Step(kFrame, 2);
     EXPECT_NE(Dialog(UIDialogName::DailyGoalDialog), nullptr) << "the back key waits";
 
-    const engine::render::Image shot = Shot("daily_goals_claiming.png");
+    const engine::render::Image shot = Shot("daily_goals_claiming");
     const auto panel = shot.Pixel(270, 700);
     EXPECT_GT(panel.r, 180) << "the paper of the panel";
     const auto closedChest = shot.Pixel(316, 283);
     EXPECT_GT(closedChest.r + closedChest.g + closedChest.b, 200) << "the day's chests";
 
-    EXPECT_EQ(ClaimNextChest("daily_goals_chest.png"), "+100");
+    EXPECT_EQ(ClaimNextChest("daily_goals_chest"), "+100");
     EXPECT_EQ(ClaimNextChest(), "+150");
     ASSERT_TRUE(RunUntil([] { return Dialog(UIDialogName::DailyGoalDialog) == nullptr; }, 5));
     EXPECT_EQ(m_closed, 1);
@@ -144,7 +144,7 @@ TEST_F(DailyGoalDialogsTest, WithNothingToClaimTheDialogListsTheGoalsAndTheBackK
         EXPECT_FALSE(RowActive(row, "Finish"));
     }
     EXPECT_EQ(RowText(rows[0], "Bar/Count"), "0/3");
-    const engine::render::Image shot = Shot("daily_goals.png");
+    const engine::render::Image shot = Shot("daily_goals");
     const auto go = shot.Pixel(385, 455);
     EXPECT_GT(go.g, go.r) << "the green Go button of the first row";
     host().PressKey(engine::KeyCode::Escape);
@@ -187,7 +187,7 @@ TEST_F(DailyGoalDialogsTest, TheMenuButtonCountsTheClaimedGoals) {
     for (int check = 0; check < 3; ++check) {
         EXPECT_TRUE(Active(UIDialogName::HomeDialog, button + "/Check" + std::to_string(check)));
     }
-    Shot("daily_goal_button.png");
+    Shot("daily_goal_button");
     Press(UIDialogName::HomeDialog, button);
     EXPECT_NE(Dialog(UIDialogName::DailyGoalDialog), nullptr);
 }
@@ -200,7 +200,7 @@ TEST_F(DailyGoalDialogsTest, TheToastSlidesInFliesAwayAndEndsWhenADialogOpens) {
     DailyGoalNotification::Show([this] { ++m_closed; }, 0.3F);
     Step(0.25, 4);
     ASSERT_NE(toast(), nullptr);
-    const engine::render::Image shot = Shot("daily_goal_toast.png");
+    const engine::render::Image shot = Shot("daily_goal_toast");
     const auto banner = shot.Pixel(460, 75);
     EXPECT_GT(banner.r, 180) << "the banner at the top";
     ASSERT_TRUE(RunUntil([&] { return toast() == nullptr && m_closed == 1; }, 6))

@@ -39,16 +39,11 @@ protected:
     bool LiftedTag(const std::string& tag) {
         return RunUntil([&] { return Lifted() != nullptr && Lifted()->guideTag == tag; }, 3);
     }
-    // Taps the lifted button as the player would: its button, or its toggle turned on.
+    // Taps the lifted button or tab through the pointer, over the guide's shade.
     void TapLifted() {
         GuideButton* lifted = Lifted();
         ASSERT_NE(lifted, nullptr);
-        if (engine::Button* button = lifted->button()) {
-            button->Press();
-        } else {
-            lifted->toggle()->SetIsOn(true);
-        }
-        Step(kFrame, 3);
+        TapAndSee(lifted, 3);
     }
     void Back() {
         host().PressKey(engine::KeyCode::Escape);
@@ -69,8 +64,8 @@ protected:
         const engine::render::Image& shot = Shot(shotName);
         EXPECT_TRUE(IsShade(shot.Pixel(5, 5))) << "the shade covers the screen";
         // Its face or frame, wherever its own art is light.
-        const bool light = !IsShade(At(shot, Lifted()->gameObject(), 0.2f, 0.5f)) ||
-                           !IsShade(At(shot, Lifted()->gameObject(), 0.04f, 0.5f));
+        const bool light = !IsShade(PixelOf(shot, *Lifted()->gameObject(), 0.2f, 0.5f)) ||
+                           !IsShade(PixelOf(shot, *Lifted()->gameObject(), 0.04f, 0.5f));
         EXPECT_TRUE(light) << Lifted()->guideTag << " shows above it";
         // The pointing hand, whole on the screen.
         const auto* hand =
@@ -123,18 +118,21 @@ TEST_F(GuideTest, TheWandGuidePutsAFingerOnTheFreeUseUntilItIsTapped) {
     engine::GameObject* hand = FreeHand(guide);
     ASSERT_NE(hand, nullptr);
     const engine::render::Image& shot = Shot("guide_magic");
-    EXPECT_TRUE(IsSkin(At(shot, hand, 0.5f, 0.45f))) << "the hand is drawn over the button";
+    EXPECT_TRUE(IsSkin(PixelOf(shot, *hand, 0.5f, 0.45f))) << "the hand is drawn over the button";
 
-    use->GetComponent<engine::Button>()->Press();
-    EXPECT_EQ(guide->guideEffect(), nullptr) << "the finger is gone";
-    Step(kFrame, 2);
+    const engine::Vector2 finger = engine::TestHost::PointOnScreen(*hand, 0.5f, 0.45f);
+    const engine::render::Image after = TapAndSee(use, 2);
+    EXPECT_FALSE(IsSkin(
+        after.Pixel(static_cast<int>(finger.x), after.height() - 1 - static_cast<int>(finger.y))))
+        << "the finger is gone";
     EXPECT_EQ(StepOf("Magic"), -1);
     EXPECT_EQ(Dialog(UIDialogName::MagicWandDialog), nullptr) << "the free wand is used";
 }
 
 TEST_F(GuideTest, AOnceFingerWaitsItsDelayThenFlicksEverySixSecondsAndPunchesItsNode) {
     engine::GameObject* object = engine::GameObject::Create("Probe");
-    object->AddComponent<engine::RectTransform>();
+    object->AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
+    object->AddComponent<engine::Image>();
     object->AddComponent<engine::Button>();
     engine::GameObject* node = engine::GameObject::Create("Node");
     node->AddComponent<engine::RectTransform>();
@@ -173,7 +171,7 @@ TEST_F(GuideTest, AOnceFingerWaitsItsDelayThenFlicksEverySixSecondsAndPunchesIts
     Step(kFrame, 75);  // 6.6 s
     EXPECT_LT(flick(), first) << "the next flick 6 s after the first";
 
-    object->GetComponent<engine::Button>()->Press();
+    Tap(object);
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(guide->guideEffect(), nullptr);
     engine::Object::Destroy(object);
@@ -246,7 +244,7 @@ TEST_F(GuideTest, TheBackKeyEndsAModalGuideAndPutsTheButtonBackWithoutClosingThe
     Step(kFrame, 3);
     const engine::render::Image& shot = Shot("guide_theme_tab_landscape");
     EXPECT_TRUE(IsShade(shot.Pixel(5, 5)));
-    EXPECT_FALSE(IsShade(At(shot, tab, 0.2f, 0.5f)));
+    EXPECT_FALSE(IsShade(PixelOf(shot, *tab, 0.2f, 0.5f)));
 
     Back();
     EXPECT_EQ(Modal(), nullptr) << "the guide ended";
@@ -282,14 +280,13 @@ TEST_F(GuideTest, TheSpinSignInAndFreeX5GuidesPointAtTheirButtons) {
     Step(kFrame, 6);
     engine::GameObject* spin = Dialog(UIDialogName::InGameSpinDialog);
     ASSERT_NE(spin, nullptr);
-    spin->GetComponent<LuckySpinDialog>()->m_buttonSpinNow->Press();
+    TapAndSee(spin->GetComponent<LuckySpinDialog>()->m_buttonSpinNow.get());
     auto* claim = spin->GetComponent<LuckySpinDialog>()->m_buttonBonus->gameObject();
     ASSERT_TRUE(RunUntil([&] { return FreeHand(claim->GetComponent<GuideButton>()); }, 12));
     Step(kFrame, 3);
-    EXPECT_TRUE(IsSkin(
-        At(Shot("guide_lucky_spin"), FreeHand(claim->GetComponent<GuideButton>()), 0.5f, 0.45f)));
-    claim->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    EXPECT_TRUE(IsSkin(PixelOf(Shot("guide_lucky_spin"),
+                               *FreeHand(claim->GetComponent<GuideButton>()), 0.5f, 0.45f)));
+    TapAndSee(claim);
     EXPECT_EQ(StepOf("LuckySpin"), -1) << "the free claim ends the guide";
     UIMgr::S().CloseUIDialog(UIDialogName::InGameSpinDialog);
     Step(kFrame, 2);
@@ -304,8 +301,8 @@ TEST_F(GuideTest, TheSpinSignInAndFreeX5GuidesPointAtTheirButtons) {
         },
         5));
     Step(kFrame, 3);
-    EXPECT_TRUE(IsSkin(
-        At(Shot("guide_daily_sign"), FreeHand(video->GetComponent<GuideButton>()), 0.5f, 0.45f)));
+    EXPECT_TRUE(IsSkin(PixelOf(Shot("guide_daily_sign"),
+                               *FreeHand(video->GetComponent<GuideButton>()), 0.5f, 0.45f)));
     UIMgr::S().CloseUIDialog(UIDialogName::DailySignDialog);
     Step(kFrame, 2);
 
@@ -319,10 +316,9 @@ TEST_F(GuideTest, TheSpinSignInAndFreeX5GuidesPointAtTheirButtons) {
     auto* free = result->m_buttonFree->gameObject()->GetComponent<GuideButton>();
     ASSERT_TRUE(RunUntil([&] { return FreeHand(free) != nullptr; }, 6));
     ASSERT_TRUE(RunUntil([] { return Blockers() == 0; }, 3));
-    EXPECT_TRUE(IsSkin(At(Shot("guide_x5_video"), FreeHand(free), 0.5f, 0.45f)));
+    EXPECT_TRUE(IsSkin(PixelOf(Shot("guide_x5_video"), *FreeHand(free), 0.5f, 0.45f)));
     const int coins = DataMgr::S().player().coins();
-    result->m_buttonFree->Press();
-    Step(kFrame, 2);
+    TapAndSee(result->m_buttonFree.get());
     EXPECT_EQ(DataMgr::S().player().coins(), coins + 4 * 25) << "paid without a video";
     EXPECT_EQ(StepOf("x5Video"), -1);
 

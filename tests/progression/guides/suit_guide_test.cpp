@@ -35,8 +35,7 @@ protected:
                                  : answer == "Yes"    ? page.m_buttonYes.get()
                                                       : page.m_buttonOk.get();
         ASSERT_TRUE(Shown(button->gameObject())) << answer << " is not on this page";
-        button->Press();
-        Step(kFrame, 2);
+        TapAndSee(button);
     }
     static Settings& settings() { return DataMgr::S().settings(); }
 };
@@ -90,7 +89,7 @@ TEST_F(SuitGuideTest, ThePagesShowTheirTextsPictureAndAnswers) {
     EXPECT_TRUE(Shown(Page()->m_buttonTryNow->gameObject()));
     EXPECT_FALSE(Shown(Page()->m_buttonOk->gameObject()));
     const engine::render::Image& first = Shot("suit_guide_challenge");
-    EXPECT_GT(At(first, Page()->m_imageContent->gameObject(), 0.05f, 0.5f).g, 90)
+    EXPECT_GT(PixelOf(first, *Page()->m_imageContent->gameObject(), 0.05f, 0.5f).g, 90)
         << "the felt of the picture";
     Answer("NotNow");
     ASSERT_NE(Page(), nullptr);
@@ -110,8 +109,8 @@ TEST_F(SuitGuideTest, PickingAnotherSuitCountInTheSettingsEndsTheGuideForGood) {
     engine::Transform* chip =
         Dialog(UIDialogName::SettingDialog)->transform()->Find("Panel/List/Content/Modes/Mode2");
     ASSERT_NE(chip, nullptr);
-    chip->gameObject()->GetComponent<engine::Toggle>()->SetIsOn(true);
-    Step(kFrame, 2);
+    ScrollIntoView(chip->gameObject());
+    TapAndSee(chip->gameObject());
     EXPECT_EQ(TaskGuideSuit::step(), -1) << "even before the guide ever showed";
     EXPECT_FALSE(settings().settingNewTag());
     UIMgr::S().CloseUIDialog(UIDialogName::InGameModeDialog);

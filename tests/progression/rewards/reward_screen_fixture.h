@@ -1,24 +1,18 @@
 #pragma once
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/render/image.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/ui_system.h"
-#include "tests/app/game_start_fixture.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 
-// The reward screens over the real start-up, with the stand-in's adverts cut short and the
-// screen rendered on demand.
-class RewardScreenTest : public GameStartTest {
+// The reward screens over the real start-up, with the stand-in's adverts cut short.
+class RewardScreenTest : public DialogTest {
 protected:
     void BootForRewards(const std::string& native = R"({"adBreakSeconds": 0.5})") {
-        Boot(native);
-        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
-        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        BootToDealtTableWith(native);
     }
     void Back() {
         host().PressKey(engine::KeyCode::Escape);
@@ -26,17 +20,6 @@ protected:
     }
     static bool Shown(const engine::Component* part) {
         return part != nullptr && part->gameObject()->activeInHierarchy();
-    }
-    // Renders the next frame (drawing only then keeps the other frames quick); kept as a PNG
-    // in $SPIDER_SHOTS when set.
-    engine::render::Image Shot(const std::string& name) {
-        engine::UiSystem ui(engine(), &m_renderer);
-        Step(kFrame, 1);
-        engine::render::Image shot = m_renderer.screen();
-        if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            shot.SavePng(std::string(folder) + "/" + name + ".png");
-        }
-        return shot;
     }
     // A pixel by its place in the 1080 x 1920 canvas, from the centre, y up.
     static engine::render::Rgba8 At(const engine::render::Image& shot, double x, double y) {

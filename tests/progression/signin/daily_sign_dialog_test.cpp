@@ -11,35 +11,14 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "progression/signin/task_daily_sign.h"
-#include "tests/app/game_start_fixture.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 namespace {
 
 // The sign-in dialog over the real start-up, on a dealt table.
-class DailySignDialogTest : public GameStartTest {
+class DailySignDialogTest : public OneDialogTest<UIDialogName::DailySignDialog> {
 protected:
-    static engine::GameObject* Dialog() {
-        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::DailySignDialog);
-    }
-    static engine::GameObject* Part(const std::string& path) {
-        engine::Transform* found =
-            Dialog() != nullptr ? Dialog()->transform()->Find(path) : nullptr;
-        return found != nullptr ? found->gameObject() : nullptr;
-    }
-    static bool Active(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr && part->activeInHierarchy();
-    }
-    static std::string TextOf(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        return part != nullptr ? part->GetComponent<engine::Text>()->text() : "(none)";
-    }
-    void Press(const std::string& path) {
-        engine::GameObject* part = Part(path);
-        ASSERT_NE(part, nullptr) << path;
-        TapAndSee(part);
-    }
     void Open(int day) {
         DailySignDialog::Show(day, [this] { ++m_closed; });
         Step(kFrame, 2);
@@ -73,12 +52,8 @@ TEST_F(DailySignDialogTest, FirstSignWithTheFreeVideoPaysFiveTimesAndIsDrawn) {
     EXPECT_TRUE(Active("Panel/Cards/Day1/Light"));
     EXPECT_EQ(TextOf("Panel/Cards/Day2/Reward"), "+44");
 
-    engine::UiSystem ui(engine(), &m_renderer);
-    Step(kFrame, 2);
-    const engine::render::Image& shot = m_renderer.screen();
-    if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-        shot.SavePng(std::string(folder) + "/daily_sign.png");
-    }
+    Step(kFrame, 1);
+    const engine::render::Image shot = Shot("daily_sign");
     const auto at = [&](double x, double y) {
         return shot.Pixel(static_cast<int>(540 * x), static_cast<int>(960 * y));
     };

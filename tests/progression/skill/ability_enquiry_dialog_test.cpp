@@ -2,36 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
 #include "engine/ui/ui_system.h"
 #include "shell/game/game_mgr.h"
-#include "tests/app/game_start_fixture.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 namespace {
 
-class AbilityEnquiryDialogTest : public GameStartTest {
+class AbilityEnquiryDialogTest : public OneDialogTest<UIDialogName::AbilityEnquiryDialog> {
 protected:
     void SetUp() override {
-        GameStartTest::SetUp();
+        OneDialogTest::SetUp();
         m_experienceAsked = false;
     }
-    static engine::GameObject* Question() {
-        return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::AbilityEnquiryDialog);
-    }
-    void Answer(const std::string& button) {
-        Question()
-            ->transform()
-            ->Find(button)
-            ->gameObject()
-            ->GetComponent<engine::Button>()
-            ->Press();
-        Step(kFrame, 2);
-    }
+    static engine::GameObject* Question() { return Dialog(); }
+    // Taps an answer through the pointer; the question goes from the screen.
+    void Answer(const std::string& button) { Press(button, 0.05); }
     static bool RoundStarted() {
         return GameMgr::S() != nullptr && GameMgr::S()->playingRound() != nullptr;
     }
@@ -47,12 +37,8 @@ TEST_F(AbilityEnquiryDialogTest, ANewInstallIsAskedBeforeItsFirstRoundAndIsDrawn
     Step(kFrame, 2);
     ASSERT_NE(Question(), nullptr) << "the back key does nothing";
 
-    engine::UiSystem ui(engine(), &m_renderer);
-    Step(kFrame, 2);
-    const engine::render::Image& shot = m_renderer.screen();
-    if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-        shot.SavePng(std::string(folder) + "/ability_enquiry.png");
-    }
+    Step(kFrame, 1);
+    const engine::render::Image shot = Shot("ability_enquiry");
     const auto at = [&](double x, double y) {
         return shot.Pixel(static_cast<int>(540 * x), static_cast<int>(960 * y));
     };

@@ -3,56 +3,37 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/text.h"
-#include "shell/ui/common_alert_dialog.h"
-#include "tests/app/game_start_fixture.h"
+#include "engine/ui/scroll_rect.h"
+#include "tests/progression/dialog_test.h"
 
 namespace spider_app {
 
 // The account screens over a booted game, with the stand-in's social log-in switched on.
-class AccountScreensTest : public GameStartTest {
+class AccountScreensTest : public DialogTest {
 protected:
     void BootLoggedOut(const std::string& nativeSettings = R"({"socialLogin": true})") {
-        Boot(nativeSettings);
-        ASSERT_TRUE(RunUntilScene(LoadingScene::kNextScene, 8));
-        ASSERT_TRUE(RunUntil([] { return GamePage::S() != nullptr && Blockers() == 0; }, 8));
+        BootToDealtTableWith(nativeSettings);
     }
-    static engine::GameObject* Dialog(UIDialogName name) {
-        return UIMgr::S().GetOpenedUIDialogByName(name);
-    }
+    // The parts below a dialog's panel.
     static engine::GameObject* Part(UIDialogName name, const std::string& path) {
-        engine::GameObject* root = Dialog(name);
-        engine::Transform* found = root ? root->transform()->Find("Panel/" + path) : nullptr;
-        return found ? found->gameObject() : nullptr;
+        return DialogTest::Part(name, "Panel/" + path);
     }
     static bool Shown(UIDialogName name, const std::string& path) {
-        engine::GameObject* part = Part(name, path);
-        return part != nullptr && part->activeInHierarchy();
+        return Active(name, "Panel/" + path);
     }
     static std::string TextOf(UIDialogName name, const std::string& path) {
-        engine::GameObject* part = Part(name, path);
-        auto* text = part ? part->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<missing " + path + ">";
+        return DialogTest::TextOf(name, "Panel/" + path);
     }
+    // Taps the part through the pointer (a list row is dragged into view first) and checks that
+    // the screen answers.
     void Press(UIDialogName name, const std::string& path) {
         engine::GameObject* part = Part(name, path);
         ASSERT_NE(part, nullptr) << path;
         ASSERT_TRUE(part->activeInHierarchy()) << path;
-        part->GetComponent<engine::Button>()->Press();
-        Step(kFrame, 2);
-    }
-    // The text of the open alert, empty when none is open.
-    static std::string AlertText() {
-        engine::GameObject* alert = Dialog(UIDialogName::CommonAlert);
-        auto* dialog = alert ? alert->GetComponent<CommonAlertDialog>() : nullptr;
-        return dialog && dialog->m_textContent.get() ? dialog->m_textContent->text() : "";
-    }
-    void CloseAlert() {
-        if (engine::GameObject* alert = Dialog(UIDialogName::CommonAlert)) {
-            alert->GetComponent<CommonAlertDialog>()->OnClickClose();
-            Step(kFrame, 2);
+        if (part->GetComponentInParent<engine::ScrollRect>() != nullptr) {
+            ScrollIntoView(part);
         }
+        TapAndSee(part);
     }
 };
 

@@ -58,15 +58,11 @@ protected:
         }
         return false;
     }
-    // The object's rectangle in screen pixels: left, bottom, right, top.
-    static std::array<float, 4> ScreenRect(engine::GameObject* object) {
-        const auto corners = object->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
-    }
     static void ExpectOnScreen(engine::GameObject* object, int width, int height) {
-        const auto [left, bottom, right, top] = ScreenRect(object);
-        EXPECT_TRUE(left >= 0 && bottom >= 0 && right <= width && top <= height)
-            << object->name() << " at " << left << "," << bottom << " - " << right << "," << top;
+        const auto [low, high] = engine::TestHost::RectOnScreen(*object);
+        EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= width && high.y <= height)
+            << object->name() << " at " << low.x << "," << low.y << " - " << high.x << ","
+            << high.y;
     }
     // Renders the screen in both orientations and checks the panel's paper in the middle and a
     // mark of the dialog in the upper half; `check` runs in each orientation too.
@@ -102,10 +98,7 @@ TEST_F(AccountDialogsTest, TheSettingsNameRowOpensTheNicknameDialogWhichCutsAndT
     Step(kFrame, 2);
     engine::GameObject* settings = Dialog(UIDialogName::SettingDialog);
     ASSERT_NE(settings, nullptr);
-    engine::Transform* row = settings->transform()->Find("Panel/List/Content/Nickname");
-    ASSERT_NE(row, nullptr);
-    row->gameObject()->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    Press(UIDialogName::SettingDialog, "List/Content/Nickname");
     ASSERT_NE(Dialog(UIDialogName::NameDialog), nullptr);
     EXPECT_EQ(NameInput()->text(), "Player");
 
@@ -180,8 +173,7 @@ TEST_F(AccountDialogsTest, TheShareOfferPaysOnlyForAShareItPromised) {
               std::string::npos);
     bool closed = false;
     offer->closeCallback = [&] { closed = true; };
-    offer->OnClickShare();
-    Step(kFrame, 2);
+    Tap(offer->m_shareButton.get());
     EXPECT_FALSE(RyShare::eventMessengerShare.HasHandlers()) << "the sheet's answer was heard";
     EXPECT_NE(Dialog(UIDialogName::FBMessengerInviteDialog), nullptr) << "nothing shared: stays";
     offer->OnShareDidFinished(false);
@@ -220,8 +212,7 @@ TEST_F(AccountDialogsTest, TheDeviceSaveChoiceHighlightsTheBetterSideAndHandsItB
     EXPECT_LT(cloudUse->targetGraphic()->color().b, 0.5f) << "the cloud side is highlighted";
     ExpectDrawn("device_select", [](Pixel p) { return p.g > p.r + 30 && p.g > p.b + 30; });
 
-    cloudUse->Press();
-    Step(kFrame, 2);
+    TapAndSee(cloudUse);
     engine::GameObject* confirm =
         UIMgr::S().GetOpenedGlobalControl(UIGlobalControlName::DeviceRecoverConfirmDialog);
     ASSERT_NE(confirm, nullptr);
@@ -231,21 +222,10 @@ TEST_F(AccountDialogsTest, TheDeviceSaveChoiceHighlightsTheBetterSideAndHandsItB
                   ->GetComponent<engine::Text>()
                   ->text(),
               "#coin# 0");
-    confirm->transform()
-        ->Find("Panel/Close")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 2);
+    TapAndSee(confirm->transform()->Find("Panel/Close")->gameObject());
     EXPECT_EQ(choice, -1) << "back to the choice";
-    cloudUse->Press();
-    Step(kFrame, 2);
-    confirm->transform()
-        ->Find("Panel/Confirm")
-        ->gameObject()
-        ->GetComponent<engine::Button>()
-        ->Press();
-    Step(kFrame, 2);
+    TapAndSee(cloudUse);
+    TapAndSee(confirm->transform()->Find("Panel/Confirm")->gameObject());
     EXPECT_EQ(choice, 1);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(select->activeSelf()) << "kept, hidden";
@@ -348,15 +328,18 @@ TEST_F(AccountDialogsTest, TheMoreGamesListPutsTwoGamesARowWithTheirIconsAndRepo
         "more_games_list", [](Pixel p) { return p.r > 180 && p.g < 80 && p.b < 80; },
         [&](int width, int height) {
             ExpectOnScreen(Part(UIDialogName::MoreGameDialog, "Close"), width, height);
-            const float listTop = ScreenRect(Part(UIDialogName::MoreGameDialog, "List"))[3];
+            const float listTop =
+                engine::TestHost::RectOnScreen(*Part(UIDialogName::MoreGameDialog, "List"))
+                    .second.y;
             for (MoreGameCell* cell : {cells[0], cells[1]}) {
-                const float top = ScreenRect(cell->gameObject())[3];
+                const float top = engine::TestHost::RectOnScreen(*cell->gameObject()).second.y;
                 EXPECT_LE(top, listTop + 1);
                 EXPECT_GT(top, listTop - 40);
             }
         });
 
-    cells[3]->m_buttonFree->Press();
+    ScrollIntoView(cells[3]->m_buttonFree->gameObject());
+    Tap(cells[3]->m_buttonFree.get());
     const auto taps = promotion.CallsOf("onMoreItemDidClick");
     ASSERT_EQ(taps.size(), 1u);
     const auto* item = std::get_if<engine::NativeText>(&taps[0].arguments.at(0));

@@ -40,10 +40,8 @@ protected:
         engine::GameObject* part = Part(kRate, "Panel/" + path);
         return part != nullptr ? part->GetComponent<engine::Button>() : nullptr;
     }
-    void TapStar(int rating) {
-        Button("Star" + std::to_string(rating))->Press();
-        Step(kFrame, 1);
-    }
+    // Taps a star through the pointer; the dialog's answer is drawn by the next frame.
+    void TapStar(int rating) { TapAndSee(Button("Star" + std::to_string(rating)), 1); }
     static std::string Filled() {
         std::string stars;
         for (int i = 1; i <= 5; ++i) {
@@ -73,7 +71,7 @@ TEST_F(RateDialogTest, ALowRatingThanksAndOffersTheMailAndFiveStarsAskForTheRevi
     EXPECT_TRUE(review.Calls().empty());
 
     TapStar(5);
-    TapStar(5);
+    Tap(Button("Star5"), 1);
     EXPECT_EQ(Filled(), "*****");
     EXPECT_EQ(review.CallsOf("openGoogleReview").size(), 1U) << "asked once";
     EXPECT_TRUE(TorJni::sIsPausedByApp);
@@ -108,6 +106,8 @@ TEST_F(RateDialogTest, TheCloseButtonWaitsTwoSecondsAfterEveryDisabling) {
     Step(0.25, 4);
     EXPECT_TRUE(Button("Close")->IsInteractable()) << "2.5 s";
 
+    // Done stays hidden (no finger reaches it); its handler is called as its click would.
+    ASSERT_FALSE(Button("Done")->gameObject()->activeInHierarchy());
     dialog->OnClickDone();
     EXPECT_EQ(review.CallsOf("openGoogleReview").size(), 2U) << "done repeats the request";
     Step(kFrame, 1);
@@ -128,18 +128,27 @@ TEST_F(RateDialogTest, TheBackKeyAndTheCloseButtonCloseAndCallBackOnce) {
     Open();
     engine::Button* close = Button("Close");
     ASSERT_NE(close, nullptr);
-    close->Press();
-    close->Press();
+    // Two taps delivered in one frame: both lifts come in the frame after their downs.
+    const engine::Vector2 at = engine::TestHost::CentreOnScreen(*close->gameObject());
+    const engine::GameObject* top = engine::TestHost::TopHitAt(at);
+    ASSERT_TRUE(top != nullptr && top->transform()->IsChildOf(close->transform()));
+    const engine::render::Image open = Shot("rate_open");
+    host().PointerDown(at, 0);
+    host().PointerDown(at, 1);
+    Step(kFrame, 1);
+    host().PointerUp(at, 0);
+    host().PointerUp(at, 1);
     Step(kFrame, 2);
     EXPECT_EQ(Dialog(kRate), nullptr);
     EXPECT_EQ(m_closed, 2) << "one call per opening, even for two taps in its last frame";
+    Step(kFrame, 10);
+    EXPECT_GT(ChangedShare(open, Shot("rate_closed")), 0.1) << "the prompt and its shade went";
 }
 
 TEST_F(RateDialogTest, ContactOpensTheFeedbackMailAndCloses) {
     Open();
     TapStar(2);
-    Button("Contact")->Press();
-    Step(kFrame, 2);
+    TapAndSee(Button("Contact"));
     EXPECT_TRUE(OpenedOneMail());
     EXPECT_TRUE(TorJni::sIsPausedByApp) << "the mail app's pause is the app's own";
     EXPECT_EQ(Dialog(kRate), nullptr);
@@ -181,15 +190,15 @@ TEST_F(RateDialogTest, TheSettingsRateRowOpensItAndTheContactRowOpensTheMail) {
         return Part(UIDialogName::SettingDialog, "Panel/List/Content/" + name);
     };
     ASSERT_TRUE(row("Rate")->activeSelf());
-    row("Rate")->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    ScrollIntoView(row("Rate"));
+    TapAndSee(row("Rate"));
     ASSERT_NE(Dialog(kRate), nullptr);
     EXPECT_FALSE(row("Rate")->activeSelf());
     EXPECT_TRUE(row("Contact")->activeSelf());
-    Button("Close")->Press();
-    Step(kFrame, 2);
+    TapAndSee(Button("Close"), 10);
     EXPECT_TRUE(m_opened.empty());
-    row("Contact")->GetComponent<engine::Button>()->Press();
+    ScrollIntoView(row("Contact"));
+    Tap(row("Contact"));
     EXPECT_TRUE(OpenedOneMail());
 
     DebugMgr::sources().testB();
@@ -207,7 +216,7 @@ TEST_F(RateDialogTest, ThePromptIsDrawnWithItsStarsInPortraitAndLandscape) {
         const auto corner = shot.Pixel(4, height - 4);
         EXPECT_LT(corner.r + corner.g + corner.b, 200) << "the dark backdrop";
         for (int i = 1; i <= 5; ++i) {
-            const auto star = At(shot, Part(kRate, "Panel/Star" + std::to_string(i)));
+            const auto star = PixelOf(shot, *Part(kRate, "Panel/Star" + std::to_string(i)));
             SCOPED_TRACE(i);
             if (i <= 3) {
                 EXPECT_TRUE(star.r > 200 && star.r > star.b + 80) << "a gold star";
@@ -215,9 +224,9 @@ TEST_F(RateDialogTest, ThePromptIsDrawnWithItsStarsInPortraitAndLandscape) {
                 EXPECT_LT(star.r, star.b + 60) << "an empty slot";
             }
         }
-        const auto badge = At(shot, Part(kRate, "Panel/Badge"));
+        const auto badge = PixelOf(shot, *Part(kRate, "Panel/Badge"));
         EXPECT_GT(badge.r + badge.g + badge.b, 600) << "the white heart on the badge";
-        const auto contact = At(shot, Part(kRate, "Panel/Contact"), 0.08F);
+        const auto contact = PixelOf(shot, *Part(kRate, "Panel/Contact"), 0.08F);
         EXPECT_GT(contact.r, contact.b + 60) << "the orange contact button";
     }
 }
@@ -235,18 +244,16 @@ TEST_F(RateDialogTest, TheUpdatePromptShowsItsBonusAndOnlyAnUnforcedOneCanClose)
     EXPECT_EQ(Part(kUpdate, "Panel/Description")->GetComponent<engine::Text>()->text(),
               "Update now and you will get <color=#ff0000>200</color> coins!");
     const engine::render::Image& shot = Shot("update_prompt");
-    const auto gift = At(shot, Part(kUpdate, "Panel/Gift"), 0.3F, 0.75F);
+    const auto gift = PixelOf(shot, *Part(kUpdate, "Panel/Gift"), 0.3F, 0.25F);
     EXPECT_GT(gift.r, gift.g + 60) << "the red gift";
-    const auto update = At(shot, Part(kUpdate, "Panel/Update"), 0.08F);
+    const auto update = PixelOf(shot, *Part(kUpdate, "Panel/Update"), 0.08F);
     EXPECT_GT(update.g, update.r + 30) << "the green update button";
 
-    Part(kUpdate, "Panel/Update")->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    Tap(Part(kUpdate, "Panel/Update"));
     EXPECT_EQ(updates, 1);
     ASSERT_NE(Dialog(kUpdate), nullptr) << "update keeps it open";
     ASSERT_TRUE(Part(kUpdate, "Panel/Close")->activeSelf());
-    Part(kUpdate, "Panel/Close")->GetComponent<engine::Button>()->Press();
-    Step(kFrame, 2);
+    Press(kUpdate, "Panel/Close");
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(Dialog(kUpdate), nullptr);
 

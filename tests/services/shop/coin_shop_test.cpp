@@ -6,7 +6,9 @@
 #include "data/theme/theme.h"
 #include "engine/core/screen.h"
 #include "framework/adapt/adapt_mgr.h"
+#include "framework/event_system.h"
 #include "native/ad_break_screen.h"
+#include "progression/bag/bag_cells.h"
 #include "progression/bag/bag_dialog.h"
 #include "services/shop/coin_shop_dialog.h"
 #include "services/shop/coin_shop_no_iap_dialog.h"
@@ -67,7 +69,16 @@ TEST_F(CoinShopTest, EveryEntryOpensTheVideoShopWhichPaysOnceAfterTheBreak) {
         std::function<void()> open;
         std::function<void()> leave;
     } entries[] = {
-        {"coin bar", [] { TheCoinBar()->GetComponent<engine::Button>()->Press(); }, [] {}},
+        {"coin bar",
+         [this] {
+             // The page's top bar slides in as in the win flow.
+             Vorn::EventSystem::S().Send(UICommonMessage::TopBarShow);
+             Step(kFrame, 15);
+             TapAndSee(TheCoinBar());
+         },
+         [] {}},
+        // With a video ready the wand and the shuffle show their Video button where their Coin
+        // button sits: their coin handlers are called as the hidden button's click would.
         {"magic wand",
          [] {
              MagicWandDialog::Show(false, nullptr);
@@ -105,10 +116,17 @@ TEST_F(CoinShopTest, EveryEntryOpensTheVideoShopWhichPaysOnceAfterTheBreak) {
              BagDialog::Show(BagDialog::eBagType::HOME);
              Step(kFrame, 2);
              BagDialog* bag = Opened<BagDialog>(UIDialogName::BagDialog);
-             bag->m_topToggles[BagPages::kWinAnimationPage]->SetIsOn(true);
-             Step(kFrame, 2);
+             Tap(bag->m_topToggles[BagPages::kWinAnimationPage].get());
              ASSERT_EQ(bag->m_nShowPageIndex, BagPages::kWinAnimationPage);
-             bag->OnClickedItem(firstLocked, ThemeItem::ItemType::WinAnimation, true);
+             BagWinAnimationCell* cell = nullptr;
+             for (const auto& item : bag->m_uGridListView->items()) {
+                 auto* shown = item != nullptr && item->activeInHierarchy()
+                                   ? item->GetComponent<BagWinAnimationCell>()
+                                   : nullptr;
+                 cell = shown != nullptr && shown->index == firstLocked ? shown : cell;
+             }
+             ASSERT_NE(cell, nullptr) << "the first locked animation is in view";
+             TapAndSee(cell->m_priceButton.get());
          },
          [this] {
              Opened<BagDialog>(UIDialogName::BagDialog)->CloseDialog();
@@ -124,7 +142,7 @@ TEST_F(CoinShopTest, EveryEntryOpensTheVideoShopWhichPaysOnceAfterTheBreak) {
         EXPECT_EQ(PurchaseShop(), nullptr);
         EXPECT_EQ(TextAt(VideoShop(), "Panel/Row/Reward"), "+100");
         EXPECT_FALSE(VideoShop()->m_buttonTest->gameObject()->activeSelf()) << "no TestCoins";
-        VideoShop()->m_buttonWatchVideo->Press();
+        TapAndSee(VideoShop()->m_buttonWatchVideo.get());
         ASSERT_TRUE(RunUntil(StandInBreakShowing, 2));
         EXPECT_EQ(Coins(), 40) << "nothing before the video ends";
         ASSERT_TRUE(RunUntil([] { return VideoShop() == nullptr; }, 6));
@@ -154,12 +172,14 @@ TEST_F(CoinShopTest, WithoutAVideoTheShopStaysOpenAndPaysNothing) {
     CoinShopDialog::Show();
     Step(kFrame, 2);
     ASSERT_NE(VideoShop(), nullptr);
-    VideoShop()->m_buttonWatchVideo->Press();
+    Tap(VideoShop()->m_buttonWatchVideo.get());
     Step(1, 2);
     ASSERT_NE(VideoShop(), nullptr);
     EXPECT_EQ(Coins(), 5);
+    EXPECT_EQ(AlertText(), "video is not available");
+    CloseAlert();
     ASSERT_TRUE(VideoShop()->m_buttonTest->gameObject()->activeSelf());
-    VideoShop()->m_buttonTest->Press();
+    TapAndSee(VideoShop()->m_buttonTest.get(), 2, 0.0002);  // the coin count
     EXPECT_EQ(Coins(), 5 + CoinShopNoIAPDialog::kTestCoins);
 }
 
@@ -180,8 +200,7 @@ TEST_F(CoinShopTest, BothShopsAreDrawnAndThePurchaseShopBuysThroughTheManager) {
         EXPECT_TRUE(Gold(Near(shot, row->Find("Coin"), 0, -17)));
         EXPECT_TRUE(Green(Near(shot, VideoShop()->transform()->Find("Panel/Watch"), 200, 0)));
     });
-    VideoShop()->onClickClose();
-    Step(kFrame, 2);
+    TapAndSee(VideoShop()->m_buttonClose.get());
     ASSERT_EQ(VideoShop(), nullptr);
 
     ListenForPurchases();
@@ -203,19 +222,18 @@ TEST_F(CoinShopTest, BothShopsAreDrawnAndThePurchaseShopBuysThroughTheManager) {
     });
 
     SetCoins(0);
-    shop->m_buttonBuyCoin999->Press();
-    Step(kFrame, 3);
+    Tap(shop->m_buttonBuyCoin999.get(), 3);
     EXPECT_EQ(Coins(), 0) << "the desktop store refuses";
     const auto pack = IAPMgr::S().GetIapData(2);
     Confirm(pack->googlePlayIapId, 99);
     Confirm(pack->googlePlayIapId, 99);
     EXPECT_EQ(Coins(), pack->coins()) << "paid once, by the manager";
     EXPECT_EQ(m_bought.count, 1);
-    EXPECT_EQ(UIMgr::S().GetOpenedUIDialogByName(UIDialogName::CommonAlert) != nullptr, true);
-    UIMgr::S().CloseUIDialog(UIDialogName::CommonAlert);
+    EXPECT_FALSE(AlertText().empty()) << "the purchase is announced";
+    CloseAlert();
+    EXPECT_EQ(AlertText(), "");
 
-    shop->onClickClose();
-    Step(kFrame, 2);
+    TapAndSee(shop->m_buttonClose.get());
     EXPECT_EQ(PurchaseShop(), nullptr);
     EXPECT_NE(VideoShop(), nullptr) << "a video is ready: the video shop is offered";
 }

@@ -51,9 +51,8 @@ TEST_F(OffersTest, TheBundleDialogBuysTheSaleBundleAndClosesOnItsPurchase) {
 
     ListenForPurchases();
     SetCoins(0);
-    Bundle()->m_priceButton->Press();
-    Bundle()->m_priceButton->Press();
-    Step(kFrame, 3);
+    Tap(Bundle()->m_priceButton.get(), 1);
+    Tap(Bundle()->m_priceButton.get(), 3);
     ASSERT_NE(Bundle(), nullptr) << "the desktop store refuses: it stays";
     Confirm(SaleId(), 42);
     EXPECT_EQ(Bundle(), nullptr);
@@ -91,8 +90,8 @@ TEST_F(OffersTest, TheSaleAndRemoveAdsButtonsAndTheBundlePanelFollowTheNoAdsPurc
     removeAds->GetComponent<engine::Button>()->Press();
     Step(kFrame, 2);
     ASSERT_NE(Bundle(), nullptr);
-    Bundle()->OnClickClose();
-    Step(kFrame, 2);
+    TapAndSee(Bundle()->m_closeButton.get());
+    EXPECT_EQ(Bundle(), nullptr);
 
     PausePanel::Show(PausePanel::PanelType::Pause);
     Step(kFrame, 3);

@@ -65,7 +65,7 @@ TEST_F(WatchVideoTest, TheGameButtonPaysAfterTheVideoThenCountsItsCoolDown) {
     EXPECT_GT(face.b, face.r + 60) << "the blue video face";
 
     SetCoins(0);
-    button->m_buttonContent->Press();
+    TapAndSee(button->m_buttonContent.get(), 1);
     EXPECT_TRUE(button->m_isCoolDown) << "the placement's cool-down started with the show";
     EXPECT_TRUE(Shown(button->m_goWatchVideoDisable));
     EXPECT_FALSE(Shown(button->m_goRedHint));
@@ -76,8 +76,7 @@ TEST_F(WatchVideoTest, TheGameButtonPaysAfterTheVideoThenCountsItsCoolDown) {
     const std::string left = button->m_textCountdown->text();
     EXPECT_EQ(left.substr(0, 3), "04:") << left;
 
-    button->m_buttonContent->Press();
-    Step(kFrame, 2);
+    Tap(button->m_buttonContent.get());
     EXPECT_FALSE(StandInBreakShowing()) << "a tap during the cool-down does nothing";
     EXPECT_EQ(Coins(), 100);
     Step(kFrame, 40);
