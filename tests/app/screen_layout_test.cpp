@@ -23,6 +23,7 @@
 #include "engine/render/image.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -161,13 +162,41 @@ Screen Notification(const std::string& name, UINotificationName notification,
             std::move(close)};
 }
 
+// The settings' rows are placed by hand: the list's content and the panel are no taller than
+// the rows that show, so neither the panel nor the end of the scroll is blank below them.
+std::string BlankBelowRows(engine::GameObject* open, const engine::render::Image& /*shot*/) {
+    engine::Transform* found = open->transform()->Find("Panel/List");
+    auto* list =
+        found != nullptr ? found->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;
+    if (list == nullptr || list->content() == nullptr) {
+        return "\nno list";
+    }
+    const Box held = WorldBox(list->content());
+    float lowest = held.y1;
+    for (int i = 0; i < list->content()->childCount(); ++i) {
+        if (list->content()->GetChild(i)->gameObject()->activeSelf()) {
+            lowest = std::min(lowest, WorldBox(list->content()->GetChild(i)).y0);
+        }
+    }
+    const Box view = WorldBox(list->viewport());
+    const float viewHeight = view.y1 - view.y0;
+    const float blank = std::max(viewHeight, held.y1 - held.y0) - (held.y1 - lowest);
+    return blank > 0.1f * viewHeight
+               ? "\n" + std::to_string(static_cast<int>(blank)) + " of a view of " +
+                     std::to_string(static_cast<int>(viewHeight)) + " blank below the rows"
+               : "";
+}
+
 std::vector<Screen> Screens() {
     using Name = UIDialogName;
     return {
         Dialog("home", Name::HomeDialog, [] { HomeDialog::Show([] {}, [] {}); }),
-        Dialog("settings", Name::SettingDialog,
-               [] { SettingDialog::Show(SettingDialog::SettingType::HOME); }),
-        Dialog("in_game_settings", Name::InGameSettingDialog, [] { InGameSettingDialog::Show(); }),
+        Seeing(Dialog("settings", Name::SettingDialog,
+                      [] { SettingDialog::Show(SettingDialog::SettingType::HOME); }),
+               BlankBelowRows),
+        Seeing(Dialog("in_game_settings", Name::InGameSettingDialog,
+                      [] { InGameSettingDialog::Show(); }),
+               BlankBelowRows),
         Dialog("statistics", Name::StatisticsDialog),
         Dialog("game_rules", Name::GameRuleDialog),
         Dialog("score_rules", Name::ScoreRuleDialog),
@@ -397,7 +426,7 @@ protected:
                     ScrollIntoView(last->gameObject());
                 },
                 [] { return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog); },
-                [] { UIMgr::S().CloseUIDialog(UIDialogName::SettingDialog); }};
+                [] { UIMgr::S().CloseUIDialog(UIDialogName::SettingDialog); }, BlankBelowRows};
     }
 
     // Texts, what takes taps and panels (sliced pictures); a glow or a firework behind a dialog
