@@ -9,6 +9,7 @@
 #include "data/res/localization_mgr.h"
 #include "data/sound/sfx_mgr.h"
 #include "engine/core/type_info.h"
+#include "framework/log.h"
 #include "framework/messages.h"
 #include "framework/timer.h"
 #include "framework/widgets/ui_parts.h"
@@ -23,9 +24,10 @@ namespace {
 using Vorn::SetShown;
 using Vorn::SetText;
 
-std::string MonthKey(int month) {
+// The day of a month as each language writes it ("March {0}", "{0} марта", "3月{0}日").
+std::string MonthDayKey(int month) {
     char key[32];
-    std::snprintf(key, sizeof key, "DateMonthFull%02d", month);
+    std::snprintf(key, sizeof key, "DateMonthDay%02d", month);
     return key;
 }
 
@@ -131,8 +133,10 @@ void UIDailyChallengeDialog::RefreshUI() {
             SetText(m_textDate[0], Loc::Get("Today"));
         }
         if (m_textDate.size() > 1) {
-            SetText(m_textDate[1], Loc::Get(MonthKey(record->month())) + "." +
-                                       std::to_string(static_cast<unsigned>(selected->day.day())));
+            SetText(
+                m_textDate[1],
+                Vorn::Log::Format(Loc::Get(MonthDayKey(record->month())),
+                                  {std::to_string(static_cast<unsigned>(selected->day.day()))}));
         }
         if (!m_goRili.empty()) {
             SetShown(m_goRili[0].get(), !won);

@@ -144,6 +144,9 @@ void MoreGamePage::BuildList() {
     auto* rowRect = rowTemplate->GetComponent<engine::RectTransform>();
     const float rowHeight = rowRect != nullptr ? rowRect->sizeDelta().y : 0;
     const std::vector<VelCBItemMoreGame> items = VelCB::GetMoreGames();
+    if (engine::Text* empty = m_textEmpty.get()) {
+        empty->gameObject()->SetActive(items.empty());
+    }
     engine::Transform* row = nullptr;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i % 2 == 0) {
@@ -174,5 +177,6 @@ void MoreGamePage::OnDestroy() {
 void MoreGamePage::Describe(engine::TypeBuilder& type) {
     type.Field("m_scrollRect", &MoreGamePage::m_scrollRect)
         .Field("m_goCell", &MoreGamePage::m_goCell)
-        .Field("m_buttonClose", &MoreGamePage::m_buttonClose);
+        .Field("m_buttonClose", &MoreGamePage::m_buttonClose)
+        .Field("m_textEmpty", &MoreGamePage::m_textEmpty);
 }

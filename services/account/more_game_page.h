@@ -56,6 +56,8 @@ public:
     engine::Ref<engine::ScrollRect> m_scrollRect;
     engine::Ref<engine::GameObject> m_goCell;
     engine::Ref<engine::Button> m_buttonClose;
+    // Shown in place of the list when there is no game to offer.
+    engine::Ref<engine::Text> m_textEmpty;
 
     // The caller plays the sound.
     static void Show();

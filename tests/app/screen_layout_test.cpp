@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,11 +16,14 @@
 #include "cards/spider/view/spider_table_canvas.h"
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
+#include "data/res/localization_mgr.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/screen.h"
+#include "engine/render/image.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -107,13 +111,41 @@ struct Shown {
     Box box;
 };
 
-// One screen of the game: how it opens, the object it shows and how it closes.
+// One screen of the game: how it opens, the object it shows and how it closes; `sees` answers
+// what else the player must see on it (its faults, one a line) from the drawn picture.
 struct Screen {
     std::string name;
     std::function<void()> open;
     std::function<engine::GameObject*()> find;
     std::function<void()> close;
+    std::function<std::string(engine::GameObject*, const engine::render::Image&)> sees = {};
 };
+
+Screen Seeing(Screen screen,
+              std::function<std::string(engine::GameObject*, const engine::render::Image&)> sees) {
+    screen.sees = std::move(sees);
+    return screen;
+}
+
+// The shown text of `root` at `path`, or null.
+engine::Text* TextAt(engine::GameObject* root, const std::string& path) {
+    engine::Transform* found = root->transform()->Find(path);
+    return found != nullptr ? found->gameObject()->GetComponent<engine::Text>() : nullptr;
+}
+
+// The share of the box's pixels darker than `ink` (a text drawn on a light panel).
+float InkShare(const engine::render::Image& shot, const Box& box, std::uint8_t ink) {
+    int dark = 0;
+    int all = 0;
+    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
+        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
+            const engine::render::Rgba8 p = shot.Pixel(x, shot.height() - 1 - y);
+            dark += engine::render::Luminance(p.r, p.g, p.b) < ink ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<float>(dark) / static_cast<float>(all) : 0;
+}
 
 Screen Dialog(const std::string& name, UIDialogName dialog, std::function<void()> open = {}) {
     if (!open) {
@@ -130,13 +162,41 @@ Screen Notification(const std::string& name, UINotificationName notification,
             std::move(close)};
 }
 
+// The settings' rows are placed by hand: the list's content and the panel are no taller than
+// the rows that show, so neither the panel nor the end of the scroll is blank below them.
+std::string BlankBelowRows(engine::GameObject* open, const engine::render::Image& /*shot*/) {
+    engine::Transform* found = open->transform()->Find("Panel/List");
+    auto* list =
+        found != nullptr ? found->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;
+    if (list == nullptr || list->content() == nullptr) {
+        return "\nno list";
+    }
+    const Box held = WorldBox(list->content());
+    float lowest = held.y1;
+    for (int i = 0; i < list->content()->childCount(); ++i) {
+        if (list->content()->GetChild(i)->gameObject()->activeSelf()) {
+            lowest = std::min(lowest, WorldBox(list->content()->GetChild(i)).y0);
+        }
+    }
+    const Box view = WorldBox(list->viewport());
+    const float viewHeight = view.y1 - view.y0;
+    const float blank = std::max(viewHeight, held.y1 - held.y0) - (held.y1 - lowest);
+    return blank > 0.1f * viewHeight
+               ? "\n" + std::to_string(static_cast<int>(blank)) + " of a view of " +
+                     std::to_string(static_cast<int>(viewHeight)) + " blank below the rows"
+               : "";
+}
+
 std::vector<Screen> Screens() {
     using Name = UIDialogName;
     return {
         Dialog("home", Name::HomeDialog, [] { HomeDialog::Show([] {}, [] {}); }),
-        Dialog("settings", Name::SettingDialog,
-               [] { SettingDialog::Show(SettingDialog::SettingType::HOME); }),
-        Dialog("in_game_settings", Name::InGameSettingDialog, [] { InGameSettingDialog::Show(); }),
+        Seeing(Dialog("settings", Name::SettingDialog,
+                      [] { SettingDialog::Show(SettingDialog::SettingType::HOME); }),
+               BlankBelowRows),
+        Seeing(Dialog("in_game_settings", Name::InGameSettingDialog,
+                      [] { InGameSettingDialog::Show(); }),
+               BlankBelowRows),
         Dialog("statistics", Name::StatisticsDialog),
         Dialog("game_rules", Name::GameRuleDialog),
         Dialog("score_rules", Name::ScoreRuleDialog),
@@ -167,7 +227,16 @@ std::vector<Screen> Screens() {
         Dialog("coin_shop_iap", Name::CoinShopDialog),
         Dialog("bundle", Name::IAPBundleDialog),
         Dialog("rate", Name::RateDialog, [] { RateDialog::Show([] {}); }),
-        Dialog("more_games", Name::MoreGameDialog),
+        // No game to offer (the stand-in has none): the panel says so.
+        Seeing(Dialog("more_games", Name::MoreGameDialog),
+               [](engine::GameObject* open, const engine::render::Image& shot) -> std::string {
+                   engine::Text* empty = TextAt(open, "Panel/Empty");
+                   if (empty == nullptr || !empty->isActiveAndEnabled()) {
+                       return "\nno message in the empty list";
+                   }
+                   const float ink = InkShare(shot, WorldBox(empty->transform()), 110);
+                   return ink > 0.004f ? "" : "\nthe empty list's message is not drawn";
+               }),
         Dialog("suit_guide", Name::GuideSuitDialog, [] { GuideSuitDialog::Open([] {}); }),
         Dialog("exit_ask", Name::ExitAskDialog),
         Dialog("ability", Name::AbilityEnquiryDialog, [] { AbilityEnquiryDialog::Show([] {}); }),
@@ -223,11 +292,13 @@ protected:
         return std::to_string(engine::Screen::width()) + "x" +
                std::to_string(engine::Screen::height());
     }
-    void Save(const std::string& name) {
+    // Draws the screen, saved under SPIDER_SHOTS when it is set.
+    engine::render::Image Shot(const std::string& name) {
+        m_ui->RenderFrame(m_renderer);
         if (const char* folder = std::getenv("SPIDER_SHOTS")) {
-            m_ui->RenderFrame(m_renderer);
             m_renderer.SavePng(std::string(folder) + "/layout_" + name + "_" + Size() + ".png");
         }
+        return m_renderer.screen();
     }
 
     // The graphics under `root` that show, in drawing order, cut to their masks and the screen.
@@ -278,10 +349,84 @@ protected:
             }
             if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
                 faults += TextOverflow(*text, at + " \"" + text->text() + "\"");
+                if (!IsGameFont(text->font())) {
+                    faults += "\n" + at + " \"" + text->text() + "\": in " + text->font() +
+                              ", not the game's font";
+                }
             }
         }
         faults += ButtonOverlaps(root, shown);
         return faults;
+    }
+
+    // A font that one of the game's font terms gives in the current language.
+    static bool IsGameFont(const std::string& font) {
+        engine::Localization& package = LocalizationMgr::S().Package();
+        for (const char* term :
+             {"Helvetica", "Helvetica-Bold", "SourceHanSansKR-Regular", "SourceHanSansKR-Bold",
+              "SourceHanSansCN-Regular", "SourceHanSansCN-Bold", "NotoSerifThai-Medium",
+              "NotoSerifThai-Bold"}) {
+            if (package.GetFontName(term) == font) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Under a dialog's shade the table reads dark: the rank corners of the face-up cards that
+    // none of the dialog's own pictures cover are at most half as bright as on the bare page.
+    std::string TableDimmed(engine::GameObject* open, const engine::render::Image& shot) const {
+        engine::Transform* shade = open->transform()->Find("Shade");
+        if (shade == nullptr || !shade->gameObject()->activeInHierarchy() || m_bare.empty()) {
+            return "";
+        }
+        const auto screenW = static_cast<float>(engine::Screen::width());
+        const auto screenH = static_cast<float>(engine::Screen::height());
+        std::vector<Box> own;
+        for (const Shown& item : ShownUnder(open)) {
+            if (item.box.x1 - item.box.x0 < screenW - 1 ||
+                item.box.y1 - item.box.y0 < screenH - 1) {
+                own.push_back(item.box);
+            }
+        }
+        const auto lit = [](const engine::render::Image& image, int x, int y) {
+            const engine::render::Rgba8 p = image.Pixel(x, image.height() - 1 - y);
+            return static_cast<float>(engine::render::Luminance(p.r, p.g, p.b));
+        };
+        std::string faults;
+        for (const Box& rank : m_ranks) {
+            const float x = (rank.x0 + rank.x1) / 2;
+            const float y = (rank.y0 + rank.y1) / 2;
+            const bool covered = std::any_of(own.begin(), own.end(), [&](const Box& box) {
+                return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+            });
+            const auto px = static_cast<int>(x);
+            const auto py = static_cast<int>(y);
+            if (!covered && lit(shot, px, py) > 0.5f * lit(m_bare, px, py)) {
+                faults += "\nthe rank at " + rank.Text() + " reads " +
+                          std::to_string(static_cast<int>(lit(shot, px, py))) + " of " +
+                          std::to_string(static_cast<int>(lit(m_bare, px, py))) +
+                          " under the shade";
+            }
+        }
+        return faults;
+    }
+
+    // The settings scrolled to their last row by a drag, as a player reads the rest.
+    Screen ScrolledSettings() {
+        return {"settings_scrolled",
+                [this] {
+                    SettingDialog::Show(SettingDialog::SettingType::HOME);
+                    Step(0.1, 10);
+                    engine::GameObject* open =
+                        UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog);
+                    ASSERT_NE(open, nullptr);
+                    engine::Transform* last = open->transform()->Find("Panel/List/Content/Contact");
+                    ASSERT_NE(last, nullptr);
+                    ScrollIntoView(last->gameObject());
+                },
+                [] { return UIMgr::S().GetOpenedUIDialogByName(UIDialogName::SettingDialog); },
+                [] { UIMgr::S().CloseUIDialog(UIDialogName::SettingDialog); }, BlankBelowRows};
     }
 
     // Texts, what takes taps and panels (sliced pictures); a glow or a firework behind a dialog
@@ -348,8 +493,9 @@ protected:
     }
 
     // The game page's widgets over the rank corner of a face-up card of the columns.
-    std::string RanksCovered() const {
+    std::string RanksCovered() {
         const std::vector<Shown> widgets = ShownUnder(GamePage::S()->gameObject());
+        m_ranks.clear();
         std::string faults;
         for (int pile = 0; pile < 10; ++pile) {
             const CardGame::PileUI* column = GameMgr::S()->playingTableUI->GetPileUI(
@@ -360,6 +506,7 @@ protected:
                     continue;
                 }
                 const Box rank = WorldBox(card->imageCardNum()->transform());
+                m_ranks.push_back(rank);
                 for (const Shown& widget : widgets) {
                     if (!widget.box.Cut(rank).empty()) {
                         faults += "\n" + widget.graphic->gameObject()->path() + " " +
@@ -385,14 +532,14 @@ protected:
         engine::GameObject* page = GamePage::S()->gameObject();
         EXPECT_EQ(LayoutFaults(page), "");
         EXPECT_EQ(RanksCovered(), "");
-        Save("game");
+        m_bare = Shot("game");
 
         TopBar* bar = page->transform()->Find("TopBar")->gameObject()->GetComponent<TopBar>();
         bar->TopBarShow(nullptr);
         Step(kFrame, 15);
         EXPECT_EQ(LayoutFaults(page), "") << "with the top bar";
         EXPECT_EQ(RanksCovered(), "") << "with the top bar";
-        Save("game_top_bar");
+        Shot("game_top_bar");
         bar->TopBarHide(nullptr);
         Step(kFrame, 15);
 
@@ -407,12 +554,15 @@ protected:
                 << button->gameObject()->path() << " " << box.Text() << " under the banner "
                 << strip.Text();
         }
-        Save("game_banner");
+        Shot("game_banner");
         ADMgr::S().HideBanner();
         Step(kFrame, 2);
     }
 
     std::unique_ptr<engine::UiSystem> m_ui;
+    // The bare game page of the current size and its cards' rank corners.
+    engine::render::Image m_bare;
+    std::vector<Box> m_ranks;
 };
 
 TEST_F(ScreenLayoutTest, EveryScreenFitsTheSafeAreaKeepsItsButtonsApartAndItsTextsInTheirBoxes) {
@@ -421,7 +571,8 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsTheSafeAreaKeepsItsButtonsApartAndItsTex
     RecordAWonRound();
     // A player past the first win: the pause panel and the banner are theirs.
     DataMgr::S().player().totalWinCount(1);
-    const std::vector<Screen> screens = Screens();
+    std::vector<Screen> screens = Screens();
+    screens.push_back(ScrolledSettings());
     for (const auto& [width, height] :
          {std::pair{540, 960}, std::pair{960, 540}, std::pair{1024, 768}}) {
         Resize(width, height);
@@ -433,7 +584,11 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsTheSafeAreaKeepsItsButtonsApartAndItsTex
             engine::GameObject* open = screen.find();
             ASSERT_NE(open, nullptr);
             EXPECT_EQ(LayoutFaults(open), "");
-            Save(screen.name);
+            const engine::render::Image shot = Shot(screen.name);
+            EXPECT_EQ(TableDimmed(open, shot), "");
+            if (screen.sees) {
+                EXPECT_EQ(screen.sees(open, shot), "");
+            }
             screen.close();
             Step(0.1, 10);
         }

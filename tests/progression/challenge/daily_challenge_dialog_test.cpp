@@ -60,7 +60,7 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_TRUE(Active("Panel/Play"));
     EXPECT_FALSE(Active("Panel/Replay"));
     EXPECT_TRUE(Active("Panel/Today"));
-    EXPECT_EQ(TextOf("Panel/Date"), "March.7");
+    EXPECT_EQ(TextOf("Panel/Date"), "March 7");
     EXPECT_TRUE(Active("Panel/Left"));
     EXPECT_FALSE(Active("Panel/Right"));
 
@@ -79,7 +79,7 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_TRUE(Active(Cell(2) + "/Selected"));
     EXPECT_FALSE(Active(Cell(6) + "/Selected"));
     EXPECT_FALSE(Active("Panel/Today"));
-    EXPECT_EQ(TextOf("Panel/Date"), "March.3");
+    EXPECT_EQ(TextOf("Panel/Date"), "March 3");
 
     Press("Panel/Left");
     EXPECT_EQ(TextOf("Panel/Month"), "2026 - 02");
