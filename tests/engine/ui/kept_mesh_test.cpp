@@ -3,6 +3,7 @@
 // exactly as a frame built from scratch shows it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -214,6 +215,9 @@ TEST_F(KeptMeshTest, EachChangeOfWhatFeedsAMeshShows) {
         EXPECT_GT(Graphic::meshesBuilt(), built);
         EXPECT_GT(PixelsUnlike(renderer_.screen(), before), 0);
         ASSERT_EQ(PixelsUnlikeFreshMeshes(), 0);
+    }
+    if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+        renderer_.screen().SavePng(std::string(folder) + "/kept_mesh_changes.png");
     }
 }
 
