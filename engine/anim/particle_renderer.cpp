@@ -16,11 +16,21 @@ void ParticleSystemRenderer::Describe(TypeBuilder& type) {
         .Field("minParticleSize", &ParticleSystemRenderer::minParticleSize);
 }
 
-void ParticleSystemRenderer::OnPopulateMesh(std::vector<GraphicBatch>& batches) {
+bool ParticleSystemRenderer::HasParticles() const {
     const ParticleSystem* system = GetComponent<ParticleSystem>();
-    if (!system || system->particles().empty()) {
+    return system != nullptr && !system->particles().empty();
+}
+
+bool ParticleSystemRenderer::MeshSourcesChanged() const {
+    return meshHadParticles_ || HasParticles() || Graphic::MeshSourcesChanged();
+}
+
+void ParticleSystemRenderer::OnPopulateMesh(std::vector<GraphicBatch>& batches) {
+    meshHadParticles_ = HasParticles();
+    if (!meshHadParticles_) {
         return;
     }
+    const ParticleSystem* system = GetComponent<ParticleSystem>();
     const ParticleMaterial* material = sharedMaterial.get();
     const Sprite* picture = material && material->sprite ? material->sprite.get() : sprite.get();
     const render::Texture* texture = picture ? picture->texture().get() : nullptr;

@@ -29,6 +29,13 @@ public:
 
 protected:
     void OnPopulateMesh(std::vector<GraphicBatch>& batches) override;
+    // Live particles move every frame: the mesh is built again while there are any.
+    bool MeshSourcesChanged() const override;
+
+private:
+    bool HasParticles() const;
+
+    bool meshHadParticles_ = false;
 };
 
 }  // namespace engine

@@ -84,6 +84,9 @@ public:
 
     // The description of this component's class (its fields and named methods).
     const TypeInfo& typeInfo() const { return *typeInfo_; }
+    // A field of this component is being visited by name, and may be written behind its setter:
+    // for components that keep values made from their fields.
+    virtual void FieldsVisited() {}
 
     // Components describe only their own fields and methods; see type_info.h.
     static void Describe(TypeBuilder&) {}

@@ -221,6 +221,7 @@ public:
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
         info_.fields.push_back({std::move(name), [field](Component& owner, FieldVisitor& v) {
                                     NoteFieldVisit();
+                                    static_cast<C&>(owner).FieldsVisited();
                                     VisitValue(static_cast<C&>(owner).*field, v);
                                 }});
         return *this;
@@ -233,6 +234,7 @@ public:
         info_.fields.push_back(
             {std::move(name), [record, field](Component& owner, FieldVisitor& v) {
                  NoteFieldVisit();
+                 static_cast<C&>(owner).FieldsVisited();
                  VisitValue((static_cast<C&>(owner).*record).*field, v);
              }});
         return *this;

@@ -161,6 +161,11 @@ inline std::uint32_t Modulate(std::uint32_t texel, std::uint32_t color) {
                 Div255((texel >> 24) * (color >> 24)));
 }
 
+// Modulate by a colour whose r, g and b are all 255: only the alpha changes.
+inline std::uint32_t ModulateAlpha(std::uint32_t texel, std::uint32_t alpha) {
+    return (texel & 0x00FFFFFFu) | static_cast<std::uint32_t>(Div255((texel >> 24) * alpha)) << 24;
+}
+
 template <BlendMode kBlend>
 inline void Write(std::uint8_t* d, std::uint32_t source) {
     if constexpr (kBlend == BlendMode::Replace) {
@@ -205,6 +210,8 @@ void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangl
         Pack(static_cast<int>(tri.v[0].color[0]), static_cast<int>(tri.v[0].color[1]),
              static_cast<int>(tri.v[0].color[2]), static_cast<int>(tri.v[0].color[3]));
     const bool white = flat == 0xFFFFFFFFu;
+    // A white tint that only fades (the falling dots): one product a pixel instead of four.
+    const bool fadeOnly = (flat & 0x00FFFFFFu) == 0x00FFFFFFu;
     const std::uint8_t* texels = kTextured ? texture->data() : nullptr;
     const int texturePitch = kTextured ? texture->pitch() : 0;
     const int textureWidth = kTextured ? texture->width() : 0;
@@ -260,8 +267,11 @@ void FillSpans(Image& target, PixelRect box, const Image* texture, const Triangl
                                                     textureHeight, u, v);
                     u += stepU;
                     v += stepV;
-                    if (!kFlat || !white) {
+                    if (!kFlat) {
                         source = Modulate(source, color);
+                    } else if (!white) {
+                        source =
+                            fadeOnly ? ModulateAlpha(source, flat >> 24) : Modulate(source, color);
                     }
                 }
                 Write<kBlend>(d, source);

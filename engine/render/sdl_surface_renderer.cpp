@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/log.h"
@@ -113,8 +114,23 @@ bool SdlSurfaceRenderer::CopyToSurface(std::span<const PixelRect> regions) {
         auto* into = static_cast<std::uint8_t*>(surface->pixels) +
                      static_cast<std::size_t>(r.y) * surface->pitch +
                      static_cast<std::size_t>(r.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGBA32, from, picture.pitch(),
-                          surface->format->format, into, surface->pitch);
+        const std::uint32_t format = surface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            // The usual X11 surface: a word of 0xAARRGGBB. SDL's own conversion sets up a blit
+            // for each call, which costs more than the few pixels of a small region.
+            for (int row = 0; row < r.height; ++row) {
+                const std::uint8_t* source = from + static_cast<std::size_t>(row) * picture.pitch();
+                auto* target = reinterpret_cast<std::uint32_t*>(
+                    into + static_cast<std::size_t>(row) * surface->pitch);
+                for (int x = 0; x < r.width; ++x, source += 4) {
+                    target[x] = std::uint32_t{source[3]} << 24 | std::uint32_t{source[0]} << 16 |
+                                std::uint32_t{source[1]} << 8 | source[2];
+                }
+            }
+            continue;
+        }
+        SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGBA32, from, picture.pitch(), format,
+                          into, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);

@@ -75,6 +75,9 @@ void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) 
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    boxesStart_.clear();
+    boxesCount_.clear();
+    triangleBoxes_.clear();
 }
 
 void UiDrawList::Add(const render::Texture* texture, render::Material material, bool clipped,
@@ -143,8 +146,43 @@ void UiDrawList::Draw(render::Renderer& renderer) const {
     }
 }
 
+const UiDrawList::TriangleBox* UiDrawList::TriangleBoxes(std::size_t index, std::size_t& count) {
+    boxesStart_.resize(commands_.size(), 0);
+    boxesCount_.resize(commands_.size(), 0);
+    if (boxesStart_[index] == 0) {
+        const Command& command = commands_[index];
+        const std::size_t start = triangleBoxes_.size();
+        const int vertexCount = static_cast<int>(command.vertexCount);
+        for (std::size_t i = 0; i + 2 < command.indexCount; i += 3) {
+            TriangleBox box;
+            box.firstIndex = i;
+            bool valid = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int at = indices_[command.firstIndex + i + k];
+                if (at < 0 || at >= vertexCount) {
+                    valid = false;
+                    break;
+                }
+                const render::PointF p = vertices_[command.firstVertex + at].position;
+                box.x0 = k == 0 ? p.x : std::min(box.x0, p.x);
+                box.x1 = k == 0 ? p.x : std::max(box.x1, p.x);
+                box.y0 = k == 0 ? p.y : std::min(box.y0, p.y);
+                box.y1 = k == 0 ? p.y : std::max(box.y1, p.y);
+            }
+            if (valid) {
+                triangleBoxes_.push_back(box);
+            }
+        }
+        boxesStart_[index] = start + 1;
+        boxesCount_[index] = triangleBoxes_.size() - start;
+    }
+    count = boxesCount_[index];
+    return triangleBoxes_.data() + (boxesStart_[index] - 1);
+}
+
 void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region) {
-    for (const Command& command : commands_) {
+    for (std::size_t c = 0; c < commands_.size(); ++c) {
+        const Command& command = commands_[c];
         if (!Touches(command.bounds, region) || command.bounds.Intersect(region).empty()) {
             continue;
         }
@@ -160,31 +198,19 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
         } else {
             // A large mesh (the particles of a whole table) mostly misses the region.
             regionIndices_.clear();
-            const int count = static_cast<int>(vertices.size());
-            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-                float x0 = 0;
-                float x1 = 0;
-                float y0 = 0;
-                float y1 = 0;
-                bool valid = true;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const int index = indices[i + k];
-                    if (index < 0 || index >= count) {
-                        valid = false;
-                        break;
-                    }
-                    const render::PointF p = vertices[index].position;
-                    x0 = k == 0 ? p.x : std::min(x0, p.x);
-                    x1 = k == 0 ? p.x : std::max(x1, p.x);
-                    y0 = k == 0 ? p.y : std::min(y0, p.y);
-                    y1 = k == 0 ? p.y : std::max(y1, p.y);
-                }
-                if (valid && x1 + 1 >= static_cast<float>(region.x) &&
-                    x0 - 1 <= static_cast<float>(region.xMax()) &&
-                    y1 + 1 >= static_cast<float>(region.y) &&
-                    y0 - 1 <= static_cast<float>(region.yMax())) {
-                    regionIndices_.insert(regionIndices_.end(), indices.begin() + i,
-                                          indices.begin() + i + 3);
+            std::size_t count = 0;
+            const TriangleBox* boxes = TriangleBoxes(c, count);
+            const float left = static_cast<float>(region.x) - 1;
+            const float right = static_cast<float>(region.xMax()) + 1;
+            const float top = static_cast<float>(region.y) - 1;
+            const float bottom = static_cast<float>(region.yMax()) + 1;
+            for (std::size_t t = 0; t < count; ++t) {
+                const TriangleBox& box = boxes[t];
+                if (box.x1 >= left && box.x0 <= right && box.y1 >= top && box.y0 <= bottom) {
+                    regionIndices_.insert(
+                        regionIndices_.end(),
+                        indices.begin() + static_cast<std::ptrdiff_t>(box.firstIndex),
+                        indices.begin() + static_cast<std::ptrdiff_t>(box.firstIndex) + 3);
                 }
             }
             if (!regionIndices_.empty()) {

@@ -65,6 +65,19 @@ private:
     std::vector<int> indices_;
     // Indices of the triangles that touch the region being drawn.
     std::vector<int> regionIndices_;
+    // The boxes of a large mesh's triangles, made when a region first needs them: for each
+    // command, one past the first of its boxes in triangleBoxes_ (0 while not made).
+    struct TriangleBox {
+        float x0 = 0;
+        float y0 = 0;
+        float x1 = 0;
+        float y1 = 0;
+        std::size_t firstIndex = 0;
+    };
+    const TriangleBox* TriangleBoxes(std::size_t command, std::size_t& count);
+    std::vector<std::size_t> boxesStart_;
+    std::vector<std::size_t> boxesCount_;
+    std::vector<TriangleBox> triangleBoxes_;
 };
 
 }  // namespace engine

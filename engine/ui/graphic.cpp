@@ -7,6 +7,19 @@
 #include "engine/ui/layout.h"
 
 namespace engine {
+namespace {
+std::uint64_t g_meshesBuilt = 0;
+}  // namespace
+
+void BaseMeshEffect::SetGraphicDirty() const {
+    for (Graphic* graphic : GetComponents<Graphic>()) {
+        graphic->SetVerticesDirty();
+    }
+}
+
+std::uint64_t Graphic::meshesBuilt() {
+    return g_meshesBuilt;
+}
 
 void Graphic::Describe(TypeBuilder& type) {
     Component::Describe(type);
@@ -87,7 +100,19 @@ GraphicBatch& Graphic::AddBatch(std::vector<GraphicBatch>& batches,
     return batch;
 }
 
+bool Graphic::MeshSourcesChanged() const {
+    const RectTransform* rect = rectTransform();
+    return (rect != nullptr ? rect->rect() : Rect{}) != meshRect_;
+}
+
 const std::vector<GraphicBatch>& Graphic::BuildMesh() {
+    if (!meshDirty_ && !MeshSourcesChanged()) {
+        return batches_;
+    }
+    meshDirty_ = false;
+    const RectTransform* rect = rectTransform();
+    meshRect_ = rect != nullptr ? rect->rect() : Rect{};
+    ++g_meshesBuilt;
     batches_.clear();
     OnPopulateMesh(batches_);
     std::erase_if(batches_, [](const GraphicBatch& batch) { return batch.mesh.empty(); });

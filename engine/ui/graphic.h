@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,10 +25,19 @@ struct GraphicBatch {
 };
 
 // Rewrites a graphic's vertices before it is drawn (gradients, shadows). Put it on the object of
-// the graphic; positions are in the graphic's local units, y up.
+// the graphic; positions are in the graphic's local units, y up. The graphic keeps the mesh it
+// built: an effect whose result changes calls SetGraphicDirty (enabling, disabling and fields
+// visited by name do it already).
 class BaseMeshEffect : public Component {
 public:
     virtual void ModifyMesh(std::vector<render::Vertex>& vertices) = 0;
+    void FieldsVisited() override { SetGraphicDirty(); }
+
+protected:
+    // Has the graphics of this object build their meshes again before they are next drawn.
+    void SetGraphicDirty() const;
+    void OnEnable() override { SetGraphicDirty(); }
+    void OnDisable() override { SetGraphicDirty(); }
 };
 
 // Something a canvas draws: an image or a text. Its colour is multiplied by the tint that
@@ -35,11 +45,11 @@ public:
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color) { SetMeshInput(color_, color); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
     UiMaterial material() const { return material_; }
-    void SetMaterial(UiMaterial material) { material_ = material; }
+    void SetMaterial(UiMaterial material) { SetMeshInput(material_, material); }
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas at or above this object; null outside a canvas.
@@ -58,8 +68,15 @@ public:
     // Whether a point in local units hits the graphic.
     virtual bool Raycast(Vector2 localPoint) const;
 
-    // The geometry to draw, after the mesh effects; empty when there is nothing to draw.
+    // The geometry to draw, after the mesh effects; empty when there is nothing to draw. It is
+    // kept and built again only once something it is made from has changed.
     const std::vector<GraphicBatch>& BuildMesh();
+    // Has the mesh built again before it is next drawn. Setters of what feeds the mesh call it.
+    void SetVerticesDirty() { meshDirty_ = true; }
+    // Meshes built so far by all graphics.
+    static std::uint64_t meshesBuilt();
+
+    void FieldsVisited() override { SetVerticesDirty(); }
 
     static void Describe(TypeBuilder& type);
 
@@ -68,6 +85,17 @@ protected:
     void OnDisable() override;
     // Queues the layout around this graphic (a size it offers has changed).
     void SetLayoutDirty();
+    // Sets a value the mesh is made from, marking the mesh when it changes.
+    template <class T>
+    void SetMeshInput(T& value, const T& to) {
+        if (!(value == to)) {
+            value = to;
+            SetVerticesDirty();
+        }
+    }
+    // Whether something the kept mesh was made from has changed where no setter sees it (the
+    // rectangle, a picture that is gone). Overrides add their own and call this one.
+    virtual bool MeshSourcesChanged() const;
 
     virtual void OnPopulateMesh(std::vector<GraphicBatch>& batches) = 0;
     // A batch for `texture`, cleared and added to `batches`.
@@ -86,6 +114,8 @@ private:
     bool fadeUnscaled_ = true;
 
     std::vector<GraphicBatch> batches_;
+    bool meshDirty_ = true;
+    Rect meshRect_;
 };
 
 }  // namespace engine

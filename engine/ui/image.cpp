@@ -30,7 +30,20 @@ void Image::Describe(TypeBuilder& type) {
 }
 
 void Image::SetFillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    SetMeshInput(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
+}
+
+bool Image::MeshSourcesChanged() const {
+    if (Graphic::MeshSourcesChanged()) {
+        return true;
+    }
+    const Sprite* sprite = sprite_.get();
+    if (sprite == nullptr) {
+        return meshHadSprite_;
+    }
+    const render::Texture* texture = sprite->texture().get();
+    return texture != nullptr &&
+           (texture->width() != meshTextureWidth_ || texture->height() != meshTextureHeight_);
 }
 
 bool Image::hasBorder() const {
@@ -119,6 +132,9 @@ Rect Image::DrawingRect() const {
 void Image::OnPopulateMesh(std::vector<GraphicBatch>& batches) {
     const Sprite* sprite = sprite_.get();
     const render::Texture* texture = sprite != nullptr ? sprite->texture().get() : nullptr;
+    meshHadSprite_ = sprite != nullptr;
+    meshTextureWidth_ = texture != nullptr ? texture->width() : 0;
+    meshTextureHeight_ = texture != nullptr ? texture->height() : 0;
     if (sprite != nullptr && texture == nullptr) {
         if (!missingLogged_) {
             Log::Error("Image " + gameObject()->path() + " has a sprite without a texture");

@@ -22,32 +22,33 @@ public:
     Sprite* sprite() const { return sprite_.get(); }
     void SetSprite(Sprite* sprite) {
         sprite_ = sprite;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     ImageType type() const { return type_; }
     void SetType(ImageType type) {
-        type_ = type;
+        SetMeshInput(type_, type);
         SetLayoutDirty();
     }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool value) {
-        preserveAspect_ = value;
+        SetMeshInput(preserveAspect_, value);
         SetLayoutDirty();
     }
     bool fillCenter() const { return fillCenter_; }
-    void SetFillCenter(bool value) { fillCenter_ = value; }
+    void SetFillCenter(bool value) { SetMeshInput(fillCenter_, value); }
     ImageFillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(ImageFillMethod method) { fillMethod_ = method; }
+    void SetFillMethod(ImageFillMethod method) { SetMeshInput(fillMethod_, method); }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool value) { fillClockwise_ = value; }
+    void SetFillClockwise(bool value) { SetMeshInput(fillClockwise_, value); }
     int fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+    void SetFillOrigin(int origin) { SetMeshInput(fillOrigin_, origin); }
     // Canvas units per sprite pixel are 1 / pixelsPerUnitMultiplier.
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
     void SetPixelsPerUnitMultiplier(float value) {
-        pixelsPerUnitMultiplier_ = value;
+        SetMeshInput(pixelsPerUnitMultiplier_, value);
         SetLayoutDirty();
     }
     bool hasBorder() const;
@@ -64,6 +65,7 @@ public:
 
 protected:
     void OnPopulateMesh(std::vector<GraphicBatch>& batches) override;
+    bool MeshSourcesChanged() const override;
 
 private:
     float unitsPerPixel() const;
@@ -79,15 +81,22 @@ private:
     int fillOrigin_ = 0;
     float pixelsPerUnitMultiplier_ = 1;
     bool missingLogged_ = false;
+    // What the kept mesh was made with: whether there was a sprite, and its texture's size.
+    bool meshHadSprite_ = false;
+    int meshTextureWidth_ = 0;
+    int meshTextureHeight_ = 0;
 };
 
 // A texture drawn whole or through a uv rectangle (fractions of the texture, origin bottom left).
 class RawImage final : public Graphic {
 public:
     const std::shared_ptr<render::Texture>& texture() const { return texture_; }
-    void SetTexture(std::shared_ptr<render::Texture> texture) { texture_ = std::move(texture); }
+    void SetTexture(std::shared_ptr<render::Texture> texture) {
+        texture_ = std::move(texture);
+        SetVerticesDirty();
+    }
     Rect uvRect() const { return uvRect_; }
-    void SetUvRect(Rect rect) { uvRect_ = rect; }
+    void SetUvRect(Rect rect) { SetMeshInput(uvRect_, rect); }
     void SetNativeSize() override;
 
     static void Describe(TypeBuilder& type);

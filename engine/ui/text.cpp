@@ -51,6 +51,7 @@ void Text::SetInlineSprite(const std::string& marker, Sprite* sprite) {
             if (i < inlineSprites_.size()) {
                 inlineSprites_[i] = sprite;
             }
+            SetVerticesDirty();
             SetLayoutDirty();
             return;
         }
@@ -58,6 +59,7 @@ void Text::SetInlineSprite(const std::string& marker, Sprite* sprite) {
     inlineMarkers_.push_back(marker);
     inlineSprites_.resize(inlineMarkers_.size() - 1);
     inlineSprites_.emplace_back(sprite);
+    SetVerticesDirty();
     SetLayoutDirty();
 }
 
@@ -186,7 +188,20 @@ Rect Text::textBounds() {
             b.height / scale};
 }
 
+std::size_t Text::LiveInlineSprites() const {
+    return static_cast<std::size_t>(
+        std::count_if(inlineSprites_.begin(), inlineSprites_.end(),
+                      [](const Ref<Sprite>& s) { return s != nullptr; }));
+}
+
+bool Text::MeshSourcesChanged() const {
+    return Graphic::MeshSourcesChanged() || pixelsPerUnit() != meshScale_ ||
+           LiveInlineSprites() != meshInlineSprites_;
+}
+
 void Text::OnPopulateMesh(std::vector<GraphicBatch>& batches) {
+    meshScale_ = pixelsPerUnit();
+    meshInlineSprites_ = LiveInlineSprites();
     const RectTransform* rect = rectTransform();
     if (rect == nullptr || text_.empty()) {
         return;

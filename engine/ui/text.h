@@ -23,59 +23,70 @@ public:
     void SetText(std::string text) {
         if (text != text_) {
             text_ = std::move(text);
+            SetVerticesDirty();
             SetLayoutDirty();
         }
     }
     const std::string& font() const { return font_; }
     void SetFont(std::string font) {
         font_ = std::move(font);
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) {
         fontSize_ = size;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     FontStyle fontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle style) {
         fontStyle_ = style;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing) {
         lineSpacing_ = spacing;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAnchor alignment) { SetMeshInput(alignment_, alignment); }
     bool supportRichText() const { return richText_; }
     void SetSupportRichText(bool value) {
         richText_ = value;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     bool resizeTextForBestFit() const { return bestFit_; }
     void SetResizeTextForBestFit(bool value) {
         bestFit_ = value;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     int resizeTextMinSize() const { return bestFitMin_; }
     void SetResizeTextMinSize(int size) {
         bestFitMin_ = size;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     int resizeTextMaxSize() const { return bestFitMax_; }
     void SetResizeTextMaxSize(int size) {
         bestFitMax_ = size;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
     void SetHorizontalOverflow(HorizontalWrapMode mode) {
         horizontalOverflow_ = mode;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
     VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
     void SetVerticalOverflow(VerticalWrapMode mode) {
         verticalOverflow_ = mode;
+        SetVerticesDirty();
         SetLayoutDirty();
     }
 
@@ -98,6 +109,7 @@ public:
 
 protected:
     void OnPopulateMesh(std::vector<GraphicBatch>& batches) override;
+    bool MeshSourcesChanged() const override;
 
 private:
     TextSettings SettingsFor(int size, bool wrap) const;
@@ -145,6 +157,10 @@ private:
     int usedSize_ = 0;
     TextLayoutResult layout_;
     bool missingLogged_ = false;
+    // What the kept mesh was made with: the pixels per unit and the inline pictures still there.
+    float meshScale_ = 0;
+    std::size_t meshInlineSprites_ = 0;
+    std::size_t LiveInlineSprites() const;
 };
 
 }  // namespace engine

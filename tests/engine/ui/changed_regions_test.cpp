@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "engine/anim/particle_renderer.h"
 #include "engine/anim/particle_system.h"
@@ -173,6 +174,9 @@ TEST_F(ChangedRegionsTest, RedrawnRegionsShowWhatAWholeFrameShows) {
         // for the one that changes the picture under everything, which is drawn whole.
         EXPECT_EQ(ui_.redrawnRegions().empty(), frame == 20);
         ASSERT_EQ(PixelsUnlikeAWholeFrame(), 0);
+    }
+    if (const char* folder = std::getenv("SPIDER_SHOTS")) {
+        renderer_.screen().SavePng(std::string(folder) + "/changed_regions_dots.png");
     }
 }
 
