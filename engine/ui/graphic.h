@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@ class Texture;
 }
 
 class Canvas;
+class FinishMaterial;
 
 enum class UiMaterial { Default, Grey };
 
@@ -23,11 +25,18 @@ struct GraphicBatch {
     render::Mesh mesh;
 };
 
-// Rewrites a graphic's vertices before it is drawn (gradients, shadows). Put it on the object of
-// the graphic; positions are in the graphic's local units, y up.
+// Rewrites a graphic's geometry before it is drawn (gradients, shadows, outlines): it may change,
+// add or split vertices and triangles. Put it on the object of the graphic; positions are in the
+// graphic's local units, y up. A change of the effect's values marks the graphic's mesh changed.
 class BaseMeshEffect : public Component {
 public:
-    virtual void ModifyMesh(std::vector<render::Vertex>& vertices) = 0;
+    virtual void ModifyMesh(render::Mesh& mesh) = 0;
+
+protected:
+    void OnEnable() override { SetGraphicDirty(); }
+    void OnDisable() override { SetGraphicDirty(); }
+    // Tells the graphic on this object that its mesh must be built again.
+    void SetGraphicDirty();
 };
 
 // Something a canvas draws: an image or a text. Its colour is multiplied by the tint that
@@ -40,6 +49,9 @@ public:
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
     UiMaterial material() const { return material_; }
     void SetMaterial(UiMaterial material) { material_ = material; }
+    // A finish drawn over the graphic's pictures (null: none).
+    FinishMaterial* finish() const;
+    void SetFinish(FinishMaterial* finish);
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas at or above this object; null outside a canvas.
@@ -58,8 +70,12 @@ public:
     // Whether a point in local units hits the graphic.
     virtual bool Raycast(Vector2 localPoint) const;
 
-    // The geometry to draw, after the mesh effects; empty when there is nothing to draw.
+    // The geometry to draw, after the mesh effects and with the finish's pictures; empty when
+    // there is nothing to draw.
     const std::vector<GraphicBatch>& BuildMesh();
+    // Marks the mesh changed (a mesh effect's or the finish's values); meshVersion() moves.
+    void SetVerticesDirty() { ++meshVersion_; }
+    std::uint64_t meshVersion() const { return meshVersion_; }
 
     static void Describe(TypeBuilder& type);
 
@@ -78,6 +94,8 @@ private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
     UiMaterial material_ = UiMaterial::Default;
+    Ref<FinishMaterial> finish_;
+    std::uint64_t meshVersion_ = 0;
 
     Color fadeFrom_ = Color::white();
     Color fadeTo_ = Color::white();
