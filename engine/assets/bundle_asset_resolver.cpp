@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -26,7 +27,7 @@ Object* BundleAssetResolver::Resolve(const AssetAddress& address,
                                        BorderOf(*bundle, address));
     }
     if (type != typeid(ParticleSettingsAsset) && type != typeid(AnimationClip) &&
-        type != typeid(FinishMaterial)) {
+        type != typeid(RuntimeAnimatorController) && type != typeid(FinishMaterial)) {
         return nullptr;
     }
     const std::string key = address.bundle + "/" + address.name;
@@ -87,6 +88,8 @@ Object* BundleAssetResolver::MakeFromText(const AssetAddress& address, const std
     std::shared_ptr<Object> made;
     if (type == typeid(AnimationClip)) {
         made = AnimationClip::FromJson(*json, fileName, this);
+    } else if (type == typeid(RuntimeAnimatorController)) {
+        made = AnimatorController::FromJson(*json, fileName, this);
     } else if (type == typeid(FinishMaterial)) {
         made = FinishMaterial::FromJson(*json, fileName, *this);
     } else {

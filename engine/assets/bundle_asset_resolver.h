@@ -12,8 +12,8 @@
 namespace engine {
 
 // Assets that scene, prefab and clip files name by bundle and asset, read from the bundles that
-// `openBundle` hands out: sprites from pictures, particle settings and animation clips from JSON
-// texts, finish materials from JSON texts naming their ramp picture. Each asset is made once and
+// `openBundle` hands out: sprites from pictures, particle settings, animation clips, animator
+// controllers and finish materials from JSON texts. Each asset is made once and
 // kept for the resolver's lifetime; one that cannot be made answers null, with a logged error.
 // Templates that place templates read them as texts. A bundle's text "SpriteBorders", {"<picture>":
 // [left, bottom, right, top], ...} in pixels, gives its pictures their nine-slice borders.
