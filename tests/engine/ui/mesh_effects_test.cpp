@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include "engine/json/json.h"
 #include "engine/render/texture.h"
 #include "engine/ui/finish_material.h"
@@ -58,7 +61,8 @@ TEST_F(MeshEffectsTest, OutlineRimsEverySide) {
     outline->SetEffectDistance({4, 4});
     host_.Step();
     EXPECT_TRUE(Near(PixelAt(100, 100), kWhite));
-    for (const auto& [x, y] : {std::pair{77, 100}, {122, 100}, {100, 77}, {100, 122}, {78, 78}}) {
+    for (const auto& [x, y] : std::array<std::pair<int, int>, 5>{
+             {{77, 100}, {122, 100}, {100, 77}, {100, 122}, {78, 78}}}) {
         EXPECT_TRUE(Near(PixelAt(x, y), kRed)) << x << ", " << y;
     }
     EXPECT_TRUE(Near(PixelAt(74, 100), kBackdrop));
