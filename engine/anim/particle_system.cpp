@@ -195,30 +195,6 @@ void ReadSettings(const Json& node, const std::string& where, ParticleSettings& 
     }
 }
 
-template <class Key, class Value>
-Value Interpolate(const std::vector<Key>& keys, float t, Value Key::*member, Value fallback) {
-    if (keys.empty()) {
-        return fallback;
-    }
-    if (t <= keys.front().time) {
-        return keys.front().*member;
-    }
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            float span = b.time - a.time;
-            float f = span > 0 ? (t - a.time) / span : 1;
-            if constexpr (std::is_same_v<Value, Color>) {
-                return Color::Lerp(a.*member, b.*member, f);
-            } else {
-                return a.*member + (b.*member - a.*member) * f;
-            }
-        }
-    }
-    return keys.back().*member;
-}
-
 }  // namespace
 
 MinMaxCurve MinMaxCurve::Between(float low, float high) {
@@ -251,12 +227,6 @@ float MinMaxCurve::Evaluate(float t, float random) const {
         }
     }
     return constant;
-}
-
-Color Gradient::Evaluate(float t) const {
-    Color color = Interpolate(colorKeys, t, &ColorKey::color, Color::white());
-    color.a = Interpolate(alphaKeys, t, &AlphaKey::alpha, 1.0f);
-    return color;
 }
 
 bool ParticleSettings::FromJson(const Json& node, const std::string& fileName,

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
+#include "engine/ui/gradient.h"
 
 namespace engine {
 
@@ -30,22 +31,6 @@ struct MinMaxCurve {
 
     // At `t` (0..1) for a pick `random` (0..1).
     float Evaluate(float t, float random = 1) const;
-};
-
-// Colours over 0..1 from colour keys and alpha keys, linear between keys. Without keys: white.
-struct Gradient {
-    struct ColorKey {
-        float time = 0;
-        Color color;
-    };
-    struct AlphaKey {
-        float time = 0;
-        float alpha = 1;
-    };
-    std::vector<ColorKey> colorKeys;
-    std::vector<AlphaKey> alphaKeys;
-
-    Color Evaluate(float t) const;
 };
 
 struct ParticleBurst {

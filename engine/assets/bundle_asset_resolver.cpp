@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/ui/finish_material.h"
 
 namespace engine {
 namespace {
@@ -24,7 +26,8 @@ Object* BundleAssetResolver::Resolve(const AssetAddress& address,
         return sprites_.LoadFromBundle(*bundle, address.bundle, address.name,
                                        BorderOf(*bundle, address));
     }
-    if (type != typeid(ParticleSettingsAsset) && type != typeid(AnimationClip)) {
+    if (type != typeid(ParticleSettingsAsset) && type != typeid(AnimationClip) &&
+        type != typeid(RuntimeAnimatorController) && type != typeid(FinishMaterial)) {
         return nullptr;
     }
     const std::string key = address.bundle + "/" + address.name;
@@ -85,6 +88,10 @@ Object* BundleAssetResolver::MakeFromText(const AssetAddress& address, const std
     std::shared_ptr<Object> made;
     if (type == typeid(AnimationClip)) {
         made = AnimationClip::FromJson(*json, fileName, this);
+    } else if (type == typeid(RuntimeAnimatorController)) {
+        made = AnimatorController::FromJson(*json, fileName, this);
+    } else if (type == typeid(FinishMaterial)) {
+        made = FinishMaterial::FromJson(*json, fileName, *this);
     } else {
         auto settings = std::make_shared<ParticleSettingsAsset>();
         if (ParticleSettings::FromJson(*json, fileName, settings->settings)) {

@@ -12,11 +12,11 @@
 namespace engine {
 
 // Assets that scene, prefab and clip files name by bundle and asset, read from the bundles that
-// `openBundle` hands out: sprites from pictures, particle settings and animation clips from JSON
-// texts. Each asset is made once and kept for the resolver's lifetime; one that cannot be made
-// answers null, with a logged error. Templates that place templates read them as texts.
-// A bundle's text "SpriteBorders", {"<picture>": [left, bottom, right, top], ...} in pixels,
-// gives its pictures their nine-slice borders.
+// `openBundle` hands out: sprites from pictures, particle settings, animation clips, animator
+// controllers and finish materials from JSON texts. Each asset is made once and
+// kept for the resolver's lifetime; one that cannot be made answers null, with a logged error.
+// Templates that place templates read them as texts. A bundle's text "SpriteBorders", {"<picture>":
+// [left, bottom, right, top], ...} in pixels, gives its pictures their nine-slice borders.
 class BundleAssetResolver final : public AssetResolver {
 public:
     // Null for a bundle that cannot be opened. The bundles must outlive the resolver.

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/finish_material.h"
 #include "engine/ui/layout.h"
 
 namespace engine {
@@ -25,7 +26,19 @@ void Graphic::Describe(TypeBuilder& type) {
     Component::Describe(type);
     type.Field("color", &Graphic::color_)
         .Field("raycastTarget", &Graphic::raycastTarget_)
-        .Field("material", &Graphic::material_);
+        .Field("material", &Graphic::material_)
+        .Field("finish", &Graphic::finish_);
+}
+
+FinishMaterial* Graphic::finish() const {
+    return finish_.get();
+}
+
+void Graphic::SetFinish(FinishMaterial* finish) {
+    if (finish_.get() != finish) {
+        finish_ = Ref<FinishMaterial>(finish);
+        SetVerticesDirty();
+    }
 }
 
 RectTransform* Graphic::rectTransform() const {
@@ -121,7 +134,14 @@ const std::vector<GraphicBatch>& Graphic::BuildMesh() {
             continue;
         }
         for (GraphicBatch& batch : batches_) {
-            effect->ModifyMesh(batch.mesh.vertices);
+            effect->ModifyMesh(batch.mesh);
+        }
+    }
+    if (const FinishMaterial* finish = finish_.get()) {
+        for (GraphicBatch& batch : batches_) {
+            if (batch.texture != nullptr) {
+                batch.texture = &finish->Finished(*batch.texture);
+            }
         }
     }
     return batches_;

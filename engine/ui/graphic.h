@@ -14,6 +14,7 @@ class Texture;
 }
 
 class Canvas;
+class FinishMaterial;
 
 enum class UiMaterial { Default, Grey };
 
@@ -24,13 +25,13 @@ struct GraphicBatch {
     render::Mesh mesh;
 };
 
-// Rewrites a graphic's vertices before it is drawn (gradients, shadows). Put it on the object of
-// the graphic; positions are in the graphic's local units, y up. The graphic keeps the mesh it
-// built: an effect whose result changes calls SetGraphicDirty (enabling, disabling and fields
-// visited by name do it already).
+// Rewrites a graphic's geometry before it is drawn (gradients, shadows, outlines): it may change,
+// add or split vertices and triangles. Put it on the object of the graphic; positions are in the
+// graphic's local units, y up. The graphic keeps the mesh it built: an effect whose result
+// changes calls SetGraphicDirty (enabling, disabling and fields visited by name do it already).
 class BaseMeshEffect : public Component {
 public:
-    virtual void ModifyMesh(std::vector<render::Vertex>& vertices) = 0;
+    virtual void ModifyMesh(render::Mesh& mesh) = 0;
     void FieldsVisited() override { SetGraphicDirty(); }
 
 protected:
@@ -50,6 +51,9 @@ public:
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
     UiMaterial material() const { return material_; }
     void SetMaterial(UiMaterial material) { SetMeshInput(material_, material); }
+    // A finish drawn over the graphic's pictures (null: none).
+    FinishMaterial* finish() const;
+    void SetFinish(FinishMaterial* finish);
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas at or above this object; null outside a canvas.
@@ -68,11 +72,17 @@ public:
     // Whether a point in local units hits the graphic.
     virtual bool Raycast(Vector2 localPoint) const;
 
-    // The geometry to draw, after the mesh effects; empty when there is nothing to draw. It is
-    // kept and built again only once something it is made from has changed.
+    // The geometry to draw, after the mesh effects and with the finish's pictures; empty when
+    // there is nothing to draw. It is kept and built again only once something it is made from
+    // has changed.
     const std::vector<GraphicBatch>& BuildMesh();
-    // Has the mesh built again before it is next drawn. Setters of what feeds the mesh call it.
-    void SetVerticesDirty() { meshDirty_ = true; }
+    // Has the mesh built again before it is next drawn (setters of what feeds the mesh, a mesh
+    // effect's or the finish's values); meshVersion() moves.
+    void SetVerticesDirty() {
+        meshDirty_ = true;
+        ++meshVersion_;
+    }
+    std::uint64_t meshVersion() const { return meshVersion_; }
     // Meshes built so far by all graphics.
     static std::uint64_t meshesBuilt();
 
@@ -106,6 +116,8 @@ private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
     UiMaterial material_ = UiMaterial::Default;
+    Ref<FinishMaterial> finish_;
+    std::uint64_t meshVersion_ = 0;
 
     Color fadeFrom_ = Color::white();
     Color fadeTo_ = Color::white();

@@ -6,6 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/mesh_effects.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -33,6 +34,8 @@ void RegisterUiTypes() {
     RegisterType<VerticalLayoutGroup>();
     RegisterType<GridLayoutGroup>();
     RegisterType<ContentSizeFitter>();
+    RegisterType<Shadow>();
+    RegisterType<Outline>();
 }
 
 }  // namespace engine

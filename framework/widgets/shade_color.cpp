@@ -12,7 +12,8 @@ float ToByteAndBack(float channel) {
 
 }  // namespace
 
-void ShadeColor::ModifyMesh(std::vector<engine::render::Vertex>& vertices) {
+void ShadeColor::ModifyMesh(engine::render::Mesh& mesh) {
+    std::vector<engine::render::Vertex>& vertices = mesh.vertices;
     if (vertices.empty()) {
         return;
     }

@@ -12,7 +12,7 @@ public:
     engine::Color _buttomColor = engine::Color::white();
     float _colorScale = 0;
 
-    void ModifyMesh(std::vector<engine::render::Vertex>& vertices) override;
+    void ModifyMesh(engine::render::Mesh& mesh) override;
 
     static void Describe(engine::TypeBuilder& type);
 };

@@ -18,6 +18,7 @@
 #include "framework/widgets/turn_effects.h"
 #include "framework/widgets/ui_autosize_image.h"
 #include "framework/widgets/ui_fixed_toggle.h"
+#include "framework/widgets/ui_image_gradient.h"
 #include "framework/widgets/ui_text_type_writer.h"
 #include "framework/widgets/ui_toggle_ext.h"
 #include "framework/widgets/ui_tween_mgr.h"
@@ -43,6 +44,7 @@ void RegisterWidgetTypes() {
     engine::RegisterType<ScaleAction>();
     engine::RegisterType<ScreenShake>();
     engine::RegisterType<ShadeColor>();
+    engine::RegisterType<UIImageGradient>();
     engine::RegisterType<FadeAction>();
     engine::RegisterType<FlipAction>();
     engine::RegisterType<Rotate>();

@@ -22,9 +22,10 @@ std::string MonthKey(int month) {
     return key;
 }
 
-engine::Sprite* At(const std::vector<engine::Ref<engine::Sprite>>& sprites, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < sprites.size()
-               ? sprites[static_cast<std::size_t>(index)].get()
+template <class T>
+T* At(const std::vector<engine::Ref<T>>& items, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < items.size()
+               ? items[static_cast<std::size_t>(index)].get()
                : nullptr;
 }
 
@@ -52,19 +53,6 @@ int ChallengeTrophyPictures::Tier(int medals, int days) {
     return medals >= 10 ? 1 : 0;
 }
 
-engine::Color ChallengeTrophyPictures::TierColor(int tier) {
-    switch (tier) {
-        case 1:
-            return {0.86F, 0.56F, 0.32F, 1};
-        case 2:
-            return {0.82F, 0.85F, 0.92F, 1};
-        case 3:
-            return {1, 0.80F, 0.24F, 1};
-        default:
-            return engine::Color::white();
-    }
-}
-
 void ChallengeTrophyPictures::Apply(engine::Image* monthPicture, engine::Image* oldPicture,
                                     int year, int month, int tier) const {
     const bool old = year < ChallengeTrophyPictures::kFirstMonthTrophyYear;
@@ -75,7 +63,7 @@ void ChallengeTrophyPictures::Apply(engine::Image* monthPicture, engine::Image* 
             if (sprite != nullptr) {
                 monthPicture->SetSprite(sprite);
             }
-            monthPicture->SetColor(tier > 0 ? TierColor(tier) : engine::Color::white());
+            monthPicture->SetFinish(tier > 0 ? At(trophyMaterials, tier) : nullptr);
         }
     }
     if (oldPicture != nullptr) {
@@ -171,7 +159,7 @@ void MedalRoomDialog::Start() {
 }
 
 ChallengeTrophyPictures MedalRoomDialog::Art() const {
-    return {m_trophy, m_trophyNone, m_oldTrophy};
+    return {m_trophy, m_trophyNone, m_oldTrophy, m_trophyMaterials};
 }
 
 int MedalRoomDialog::MedalsOf(int year, int month) const {
@@ -340,6 +328,7 @@ void MedalRoomDialog::Describe(engine::TypeBuilder& type) {
         .Field("m_trophy", &MedalRoomDialog::m_trophy)
         .Field("m_trophyNone", &MedalRoomDialog::m_trophyNone)
         .Field("m_oldTrophy", &MedalRoomDialog::m_oldTrophy)
+        .Field("m_trophyMaterials", &MedalRoomDialog::m_trophyMaterials)
         .Method("OnClickLastYear", &MedalRoomDialog::OnClickLastYear)
         .Method("OnClickNextYear", &MedalRoomDialog::OnClickNextYear)
         .Method("OnClickClose", &MedalRoomDialog::OnClickClose);

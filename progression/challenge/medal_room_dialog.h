@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/ui/finish_material.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/sprite.h"
@@ -12,7 +13,7 @@
 #include "progression/challenge/challenge_records.h"
 #include "shell/ui/base_dialog.h"
 
-// The pictures of the month trophies: from 2025 on the month's own trophy, tinted by its tier
+// The pictures of the month trophies: from 2025 on the month's own trophy in its tier's finish
 // (its "no tier yet" look below 10 medals); before 2025 the old tier pictures.
 struct ChallengeTrophyPictures {
     static constexpr int kFirstMonthTrophyYear = 2025;
@@ -20,7 +21,7 @@ struct ChallengeTrophyPictures {
     std::vector<engine::Ref<engine::Sprite>> trophyNone;
     std::vector<engine::Ref<engine::Sprite>> oldTrophy;
     // The tiers' finish, by tier (0 none, 1 bronze, 2 silver, 3 gold).
-    static engine::Color TierColor(int tier);
+    std::vector<engine::Ref<engine::FinishMaterial>> trophyMaterials;
 
     // 3 all days won, 2 from 20, 1 from 10, else 0.
     static int Tier(int medals, int days);
@@ -77,6 +78,7 @@ public:
     std::vector<engine::Ref<engine::Sprite>> m_trophy;
     std::vector<engine::Ref<engine::Sprite>> m_trophyNone;
     std::vector<engine::Ref<engine::Sprite>> m_oldTrophy;
+    std::vector<engine::Ref<engine::FinishMaterial>> m_trophyMaterials;
 
     int currentYear() const { return m_nCurrentYear; }
     void RefreshYear(int year);

@@ -8,6 +8,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/type_info.h"
 #include "framework/messages.h"
+#include "framework/widgets/ui_image_gradient.h"
 #include "progression/challenge/task_daily_challenge.h"
 
 namespace {
@@ -56,8 +57,15 @@ void UIDailyChallengeThemeChanger::RefreshChallengeTheme(int month) {
     if (theme == nullptr) {
         return;
     }
-    // The engine draws no gradients: the background takes its middle colour.
-    Paint(m_imageBackground, theme->backgroundColor2);
+    if (engine::Image* background = m_imageBackground.get()) {
+        if (auto* gradient = background->gameObject()->GetComponent<UIImageGradient>()) {
+            gradient->SetEnabled(false);
+            gradient->SetColorKeys({{0, theme->backgroundColor1},
+                                    {0.5F, theme->backgroundColor2},
+                                    {1, theme->backgroundColor3}});
+            gradient->SetEnabled(true);
+        }
+    }
     RefreshBackgroundDraw(month);
     Paint(m_imageTitle, theme->titleColor);
     SetMonthSprite(m_imageMealRoomButton, m_imageResMedalEntry, month);
@@ -65,6 +73,12 @@ void UIDailyChallengeThemeChanger::RefreshChallengeTheme(int month) {
     SetMonthSprite(m_imageCloseButton, m_imageResClose, month);
     for (const auto& light : m_imagerTitleLight) {
         Paint(light, theme->titleLightColor);
+    }
+    if (engine::Outline* outline = m_outlineTitle.get()) {
+        outline->SetEffectColor(theme->titleOutlineColor);
+    }
+    if (engine::Shadow* shadow = m_shadowTitle.get()) {
+        shadow->SetEffectColor(theme->titleOutlineColor);
     }
     Paint(m_frameShadow, theme->frameLightColor);
 }
@@ -108,6 +122,8 @@ void UIDailyChallengeThemeChanger::Describe(engine::TypeBuilder& type) {
         .Field("m_imageMealRoomButton", &UIDailyChallengeThemeChanger::m_imageMealRoomButton)
         .Field("m_imageProgressBg", &UIDailyChallengeThemeChanger::m_imageProgressBg)
         .Field("m_imageCloseButton", &UIDailyChallengeThemeChanger::m_imageCloseButton)
+        .Field("m_outlineTitle", &UIDailyChallengeThemeChanger::m_outlineTitle)
+        .Field("m_shadowTitle", &UIDailyChallengeThemeChanger::m_shadowTitle)
         .Field("m_frameShadow", &UIDailyChallengeThemeChanger::m_frameShadow)
         .Field("m_imageResMedalEntry", &UIDailyChallengeThemeChanger::m_imageResMedalEntry)
         .Field("m_imageResClose", &UIDailyChallengeThemeChanger::m_imageResClose)

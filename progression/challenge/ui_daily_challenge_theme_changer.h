@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mesh_effects.h"
 #include "engine/ui/sprite.h"
 #include "framework/event_system.h"
 
@@ -13,13 +14,16 @@
 // is then skipped; a month without a theme keeps the present look.
 class UIDailyChallengeThemeChanger : public engine::Component {
 public:
-    // Takes the month's background colour; the month picture is its first child.
+    // Takes the month's three background colours through its gradient effect; the month picture
+    // is its first child.
     engine::Ref<engine::Image> m_imageBackground;
     engine::Ref<engine::Image> m_imageTitle;
     std::vector<engine::Ref<engine::Image>> m_imagerTitleLight;
     engine::Ref<engine::Image> m_imageMealRoomButton;
     engine::Ref<engine::Image> m_imageProgressBg;
     engine::Ref<engine::Image> m_imageCloseButton;
+    engine::Ref<engine::Outline> m_outlineTitle;
+    engine::Ref<engine::Shadow> m_shadowTitle;
     engine::Ref<engine::Image> m_frameShadow;
     // By month - 1.
     std::vector<engine::Ref<engine::Sprite>> m_imageResMedalEntry;

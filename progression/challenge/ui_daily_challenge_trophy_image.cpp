@@ -52,15 +52,15 @@ void UIDailyChallengeTrophyImage::RefreshChallengeTheme(int year, int month) {
     if (engine::Sprite* sprite = At(m_oldTrophy, static_cast<int>(m_trophyLevel))) {
         ShowAtScale(sprite, m_oldfScale);
         if (engine::Image* image = m_image.get()) {
-            image->SetColor(engine::Color::white());
+            image->SetFinish(nullptr);
         }
     }
 }
 
 void UIDailyChallengeTrophyImage::SetMaterial() {
-    const int tier = static_cast<int>(m_trophyLevel);
-    if (engine::Image* image = m_image.get(); image != nullptr && tier >= 0 && tier <= 3) {
-        image->SetColor(ChallengeTrophyPictures::TierColor(tier));
+    const auto tier = static_cast<std::size_t>(m_trophyLevel);
+    if (engine::Image* image = m_image.get(); image != nullptr && tier < m_trophyMaterials.size()) {
+        image->SetFinish(m_trophyMaterials[tier].get());
     }
 }
 
@@ -78,5 +78,6 @@ void UIDailyChallengeTrophyImage::Describe(engine::TypeBuilder& type) {
         .Field("m_fScale", &UIDailyChallengeTrophyImage::m_fScale)
         .Field("m_trophyLevel", &UIDailyChallengeTrophyImage::m_trophyLevel)
         .Field("m_trophy", &UIDailyChallengeTrophyImage::m_trophy)
-        .Field("m_oldTrophy", &UIDailyChallengeTrophyImage::m_oldTrophy);
+        .Field("m_oldTrophy", &UIDailyChallengeTrophyImage::m_oldTrophy)
+        .Field("m_trophyMaterials", &UIDailyChallengeTrophyImage::m_trophyMaterials);
 }

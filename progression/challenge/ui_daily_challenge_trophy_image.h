@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/finish_material.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "framework/event_system.h"
@@ -22,6 +23,8 @@ public:
     // The month trophies by month - 1, and the old tier pictures by tier.
     std::vector<engine::Ref<engine::Sprite>> m_trophy;
     std::vector<engine::Ref<engine::Sprite>> m_oldTrophy;
+    // The tiers' finish by tier (0 none, 1 bronze, 2 silver, 3 gold); an entry may be null.
+    std::vector<engine::Ref<engine::FinishMaterial>> m_trophyMaterials;
 
     void RefreshChallengeTheme(int year, int month);
     // The tier's finish on the month trophy.

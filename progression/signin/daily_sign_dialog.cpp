@@ -145,6 +145,9 @@ engine::Routine CardComponent::SignAni() {
     if (engine::Image* check = m_duigou.get()) {
         check->SetEnabled(true);
     }
+    if (engine::Animation* check = m_rewardAni.get()) {
+        check->Play("Check");
+    }
 }
 
 void CardComponent::Describe(engine::TypeBuilder& type) {
@@ -152,6 +155,7 @@ void CardComponent::Describe(engine::TypeBuilder& type) {
     type.Field("m_rewardedState", &CardComponent::m_rewardedState)
         .Field("m_unRewardedState", &CardComponent::m_unRewardedState)
         .Field("m_duigou", &CardComponent::m_duigou)
+        .Field("m_rewardAni", &CardComponent::m_rewardAni)
         .Field("m_textRewardNum", &CardComponent::m_textRewardNum)
         .Field("m_textReward", &CardComponent::m_textReward)
         .Field("m_dayLight", &CardComponent::m_dayLight)

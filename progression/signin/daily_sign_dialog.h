@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/defines/ui_names.h"
+#include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::GameObject> m_rewardedState;
     engine::Ref<engine::GameObject> m_unRewardedState;
     engine::Ref<engine::Image> m_duigou;
+    // Its clip "Check" pops the check mark in.
+    engine::Ref<engine::Animation> m_rewardAni;
     engine::Ref<engine::Text> m_textRewardNum;
     engine::Ref<engine::Text> m_textReward;
     engine::Ref<engine::GameObject> m_dayLight;

@@ -18,6 +18,7 @@
 #include "tools/art/result_pieces.h"
 #include "tools/art/reward_pieces.h"
 #include "tools/art/shop_pieces.h"
+#include "tools/art/sign_pieces.h"
 #include "tools/art/tables.h"
 #include "tools/art/thumbnails.h"
 #include "tools/art/ui_pieces.h"
@@ -26,11 +27,12 @@
 namespace art {
 
 std::string WriteAll(const std::filesystem::path& root) {
-    for (auto write : {WriteFaces, WriteCardBacks, WriteTables, WriteEffects, WriteWinAnimations,
-                       WriteThumbnails, WriteUiPieces, WriteBarPieces, WriteAdPieces,
-                       WriteHomePieces, WriteChallengePieces, WriteResultPieces, WriteChestPieces,
-                       WriteBagPieces, WriteRewardPieces, WriteGuidePieces, WriteShopPieces,
-                       WriteAccountPieces, WriteRatePieces}) {
+    for (auto write :
+         {WriteFaces,         WriteCardBacks,     WriteTables,          WriteEffects,
+          WriteWinAnimations, WriteThumbnails,    WriteUiPieces,        WriteBarPieces,
+          WriteAdPieces,      WriteHomePieces,    WriteChallengePieces, WriteResultPieces,
+          WriteChestPieces,   WriteBagPieces,     WriteRewardPieces,    WriteGuidePieces,
+          WriteShopPieces,    WriteAccountPieces, WriteRatePieces,      WriteSignPieces}) {
         if (std::string error = write(root); !error.empty()) {
             return error;
         }

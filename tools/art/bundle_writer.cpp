@@ -24,6 +24,14 @@ void BundleWriter::Picture(const std::string& name, const Painting& painting) {
     }
 }
 
+void BundleWriter::Pictures(const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) {
+        Painting painting(piece.width, piece.height);
+        piece.paint(painting.cr());
+        Picture(piece.name, painting);
+    }
+}
+
 void BundleWriter::Json(const std::string& name, const std::string& text) {
     if (!ok()) {
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/art/painting.h"
 
@@ -16,7 +18,17 @@ class BundleWriter {
 public:
     BundleWriter(const std::filesystem::path& root, const std::string& bundle);
 
+    // One picture of the bundle: its name, size and how it is painted.
+    struct Piece {
+        std::string name;
+        int width;
+        int height;
+        std::function<void(cairo_t*)> paint;
+    };
+
     void Picture(const std::string& name, const Painting& painting);
+    // Paints each piece and writes it as a picture.
+    void Pictures(const std::vector<Piece>& pieces);
     void Json(const std::string& name, const std::string& text);
 
     bool ok() const { return error_.empty(); }

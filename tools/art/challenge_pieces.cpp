@@ -321,17 +321,51 @@ void CalendarIcon(cairo_t* cr, double size, const Rgb& header, bool crown = true
     cairo_restore(cr);
 }
 
-struct Piece {
-    std::string name;
-    int width;
-    int height;
-    std::function<void(cairo_t*)> paint;
+// A trophy tier's finish: the colour a picture's lightness turns to, dark on the left to light
+// on the right.
+struct Finish {
+    const char* name;
+    Rgb stops[5];  // at lightness 0, 0.3, 0.55, 0.8 and 1
 };
+
+constexpr Finish kFinishes[3] = {
+    {"Bronze",
+     {{0.22, 0.10, 0.04},
+      {0.45, 0.22, 0.09},
+      {0.72, 0.42, 0.20},
+      {0.90, 0.64, 0.40},
+      {1.0, 0.86, 0.70}}},
+    {"Silver",
+     {{0.16, 0.18, 0.22},
+      {0.38, 0.41, 0.46},
+      {0.66, 0.69, 0.74},
+      {0.86, 0.88, 0.92},
+      {1.0, 1.0, 1.0}}},
+    {"Gold",
+     {{0.28, 0.16, 0.02},
+      {0.55, 0.36, 0.04},
+      {0.88, 0.64, 0.10},
+      {1.0, 0.84, 0.30},
+      {1.0, 0.96, 0.70}}},
+};
+
+void FinishRamp(cairo_t* cr, double width, double height, const Finish& finish) {
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, width, 0);
+    constexpr double kAt[5] = {0, 0.3, 0.55, 0.8, 1};
+    for (int stop = 0; stop < 5; ++stop) {
+        const Rgb& c = finish.stops[stop];
+        cairo_pattern_add_color_stop_rgb(ramp, kAt[stop], c.r, c.g, c.b);
+    }
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_set_source(cr, ramp);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ramp);
+}
 
 }  // namespace
 
 std::string WriteChallengePieces(const std::filesystem::path& root) {
-    std::vector<Piece> pieces = {
+    std::vector<BundleWriter::Piece> pieces = {
         {"CalendarCell", 120, 120, [](cairo_t* cr) { RoundCell(cr, 120, kCellInk, 1); }},
         {"CalendarCellSelected", 120, 120, [](cairo_t* cr) { SelectedRing(cr, 120); }},
         {"CalendarCellLocked", 120, 120, [](cairo_t* cr) { Padlock(cr, 120); }},
@@ -364,10 +398,11 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
                           }});
     }
     for (int month = 1; month <= 12; ++month) {
-        // The month trophy, white metal the tier's finish tints; and its look before a tier.
+        // The month trophy in grey shades that a tier's finish turns to metal; and its look
+        // before a tier.
         pieces.push_back(
             {"TrophyMonth" + std::to_string(month), 256, 256, [=](cairo_t* cr) {
-                 Cup(cr, 256, {0.95, 0.95, 0.95}, 1, [=] { MonthEmblem(cr, 256, month, 1); });
+                 Cup(cr, 256, {0.66, 0.66, 0.66}, 1, [=] { MonthEmblem(cr, 256, month, 1); });
              }});
         pieces.push_back(
             {"TrophyMonthNone" + std::to_string(month), 256, 256, [=](cairo_t* cr) {
@@ -377,11 +412,17 @@ std::string WriteChallengePieces(const std::filesystem::path& root) {
                           [=](cairo_t* cr) { MonthPicture(cr, 540, 960, month); }});
     }
 
+    for (const Finish& finish : kFinishes) {
+        pieces.push_back({std::string("TrophyRamp") + finish.name, 256, 4,
+                          [&finish](cairo_t* cr) { FinishRamp(cr, 256, 4, finish); }});
+    }
+
     BundleWriter bundle(root, kChallengeBundle);
-    for (const Piece& piece : pieces) {
-        Painting painting(piece.width, piece.height);
-        piece.paint(painting.cr());
-        bundle.Picture(piece.name, painting);
+    bundle.Pictures(pieces);
+    for (const Finish& finish : kFinishes) {
+        bundle.Json(std::string("TrophyFinish") + finish.name,
+                    std::string(R"({"ramp": {"bundle": ")") + kChallengeBundle +
+                        R"(", "asset": "TrophyRamp)" + finish.name + R"("}})");
     }
     bundle.Json("SpriteBorders", R"({"MedalBarBg": [20, 0, 20, 0], "MedalBarFill": [20, 0, 20, 0],
  "CalendarCell": [30, 30, 30, 30], "FrameGlow": [48, 48, 48, 48]})");

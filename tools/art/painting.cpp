@@ -91,4 +91,12 @@ void TextPathFit(cairo_t* cr, const std::string& text, const FontChoice& font, d
     cairo_restore(cr);
 }
 
+void VerticalGradient(cairo_t* cr, double top, double bottom, const Rgb& from, const Rgb& to) {
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, top, 0, bottom);
+    cairo_pattern_add_color_stop_rgb(shade, 0, from.r, from.g, from.b);
+    cairo_pattern_add_color_stop_rgb(shade, 1, to.r, to.g, to.b);
+    cairo_set_source(cr, shade);
+    cairo_pattern_destroy(shade);
+}
+
 }  // namespace art

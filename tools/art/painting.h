@@ -55,6 +55,8 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double width, double heigh
 void EllipsePath(cairo_t* cr, double cx, double cy, double radiusX, double radiusY);
 // Outlines of pointy-topped hexagons of this radius, tiling a width x height area.
 void HexagonGridPath(cairo_t* cr, double width, double height, double radius);
+// Sets the source to a gradient from `from` at y = top to `to` at y = bottom.
+void VerticalGradient(cairo_t* cr, double top, double bottom, const Rgb& from, const Rgb& to);
 // A five-pointed star, one point up, with its outer and inner radius.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner);
 

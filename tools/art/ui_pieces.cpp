@@ -24,14 +24,6 @@ constexpr Rgb kDeepGreen{0.11, 0.37, 0.13};
 constexpr Rgb kOrange{0.96, 0.55, 0.10};
 constexpr Rgb kRedButton{0.86, 0.22, 0.20};
 
-void VerticalGradient(cairo_t* cr, double top, double bottom, const Rgb& from, const Rgb& to) {
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, top, 0, bottom);
-    cairo_pattern_add_color_stop_rgb(shade, 0, from.r, from.g, from.b);
-    cairo_pattern_add_color_stop_rgb(shade, 1, to.r, to.g, to.b);
-    cairo_set_source(cr, shade);
-    cairo_pattern_destroy(shade);
-}
-
 // A soft shadow under a rounded rectangle: rings of fading alpha.
 void SoftShadow(cairo_t* cr, double x, double y, double width, double height, double radius,
                 double spread, double alpha) {

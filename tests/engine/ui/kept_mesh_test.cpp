@@ -27,8 +27,8 @@ public:
         share_ = share;
         SetGraphicDirty();
     }
-    void ModifyMesh(std::vector<render::Vertex>& vertices) override {
-        for (render::Vertex& v : vertices) {
+    void ModifyMesh(render::Mesh& mesh) override {
+        for (render::Vertex& v : mesh.vertices) {
             v.color = {v.color.r * (1 - share_), v.color.g * (1 - share_), v.color.b * (1 - share_),
                        v.color.a};
         }

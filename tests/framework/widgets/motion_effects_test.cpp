@@ -189,12 +189,14 @@ TEST_F(MotionEffectTest, ShadeColorBlendsFromBottomToTop) {
     auto* shade = image->gameObject()->AddComponent<ShadeColor>();
     shade->_buttomColor = {0, 0, 0, 1};
     shade->_topColor = {1, 1, 1, 1};
-    std::vector<engine::render::Vertex> quad(4);
+    engine::render::Mesh mesh;
+    mesh.vertices.resize(4);
+    auto& quad = mesh.vertices;
     for (size_t i = 0; i < quad.size(); ++i) {
         quad[i].position = {0, static_cast<float>(i) * 10};
         quad[i].color = {1, 0, 0, 0.5f};
     }
-    shade->ModifyMesh(quad);
+    shade->ModifyMesh(mesh);
     EXPECT_FLOAT_EQ(quad[0].color.r, 0);
     EXPECT_FLOAT_EQ(quad[1].color.g, 85.0f / 255);
     EXPECT_FLOAT_EQ(quad[3].color.b, 1);
@@ -202,9 +204,10 @@ TEST_F(MotionEffectTest, ShadeColorBlendsFromBottomToTop) {
 
     // A flat mesh takes the bottom colour moved by the scale alone.
     shade->_colorScale = 0.5f;
-    std::vector<engine::render::Vertex> flat(3);
+    engine::render::Mesh flat;
+    flat.vertices.resize(3);
     shade->ModifyMesh(flat);
-    for (const auto& vertex : flat) {
+    for (const auto& vertex : flat.vertices) {
         EXPECT_FLOAT_EQ(vertex.color.r, 128.0f / 255);
     }
 

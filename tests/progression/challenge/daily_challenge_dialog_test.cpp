@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "data/prefs/player_prefs_mgr.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/ui/ui_system.h"
 #include "progression/challenge/task_daily_challenge.h"
 #include "progression/tasks/tasks_mgr.h"
@@ -96,6 +99,88 @@ TEST_F(CalendarTest, ShowsPastTodayAndLockedDaysAndSwitchesToThePreviousMonth) {
     EXPECT_GT(marchBg.g, marchBg.r + 40) << int(marchBg.r) << " " << int(marchBg.g);
     const auto februaryBg = february.Pixel(60, 600);
     EXPECT_GT(februaryBg.r, februaryBg.g + 60) << int(februaryBg.r) << " " << int(februaryBg.g);
+}
+
+// The pixel box of a part on the drawn screen (top-down pixels), inset by `inset`.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+PixelBox BoxOf(const engine::GameObject* part, int inset = 0) {
+    const auto corners = part->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const int height = engine::Screen::height();
+    return {static_cast<int>(corners[0].x) + inset, height - static_cast<int>(corners[2].y) + inset,
+            static_cast<int>(corners[2].x) - inset,
+            height - static_cast<int>(corners[0].y) - inset};
+}
+
+int Byte(float channel) {
+    return static_cast<int>(std::lround(channel * 255));
+}
+
+// Pixels of the box within `tolerance` of the colour on every channel.
+int CountNear(const engine::render::Image& shot, PixelBox box, engine::Color colour,
+              int tolerance) {
+    int count = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height()); ++y) {
+        for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width()); ++x) {
+            const auto p = shot.Pixel(x, y);
+            count += std::abs(p.r - Byte(colour.r)) <= tolerance &&
+                     std::abs(p.g - Byte(colour.g)) <= tolerance &&
+                     std::abs(p.b - Byte(colour.b)) <= tolerance;
+        }
+    }
+    return count;
+}
+
+TEST_F(CalendarTest, TheMonthThemeShowsItsGradientTitleRimAndPicture) {
+    BootOn(std::chrono::year{2026} / 3 / 7);
+    Open();
+    engine::UiSystem ui(engine(), &m_renderer);
+    Step(kFrame, 1);
+    // Top, middle and bottom of the background's left margin, clear of the cells.
+    const auto gradientAt = [](const engine::render::Image& shot, const PixelBox& box) {
+        const int x = box.left;
+        return std::array{shot.Pixel(x, box.top), shot.Pixel(x, (box.top + box.bottom) / 2),
+                          shot.Pixel(x, box.bottom)};
+    };
+    const auto near = [](engine::render::Rgba8 p, engine::Color c, int tolerance) {
+        return std::abs(p.r - Byte(c.r)) <= tolerance && std::abs(p.g - Byte(c.g)) <= tolerance &&
+               std::abs(p.b - Byte(c.b)) <= tolerance;
+    };
+    struct Month {
+        const char* shot;
+        int month;
+    };
+    for (const Month& shown :
+         {Month{"calendar_theme_2026_03", 3}, Month{"calendar_theme_2026_02", 2}}) {
+        SCOPED_TRACE(shown.shot);
+        const ChallengeThemeData& theme = *task().GetMonthThemesByMonth(shown.month);
+        for (const auto& [suffix, width, height] :
+             {std::tuple{"", 540, 960}, std::tuple{"_landscape", 960, 540}}) {
+            const auto& shot = RenderShot(ui, std::string(shown.shot) + suffix, width, height);
+            const PixelBox background = BoxOf(Part("Panel/MonthBg"), 4);
+            const auto [top, middle, bottom] = gradientAt(shot, background);
+            // The three keys from top to bottom, the middle one kept (not the mean of the ends).
+            EXPECT_TRUE(near(top, theme.backgroundColor1, 40))
+                << suffix << " " << int(top.r) << "," << int(top.g) << "," << int(top.b);
+            EXPECT_TRUE(near(middle, theme.backgroundColor2, 24))
+                << suffix << " " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+            EXPECT_TRUE(near(bottom, theme.backgroundColor3, 40))
+                << suffix << " " << int(bottom.r) << "," << int(bottom.g) << "," << int(bottom.b);
+            // The month title in white with a rim and shadow in the month's outline colour.
+            const PixelBox title = BoxOf(Part("Panel/Month"));
+            EXPECT_GT(CountNear(shot, title, theme.titleOutlineColor, 24), 150) << suffix;
+            EXPECT_GT(CountNear(shot, title, engine::Color::white(), 16), 150) << suffix;
+        }
+        // One month picture, the shown month's, behind the cells.
+        ASSERT_EQ(Part("Panel/MonthBg")->transform()->childCount(), 1U);
+        if (shown.month == 3) {
+            // Switched by a tap in landscape, as the screen is now.
+            Tap(Part("Panel/Left"));
+            EXPECT_EQ(TextOf("Panel/Month"), "2026 - 02");
+        }
+    }
 }
 
 TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "data/blocks/data_mgr.h"
 #include "data/blocks/player.h"
@@ -151,6 +153,86 @@ TEST_F(DailySignDialogTest, APlainSignMultipliedLaterByAVideoPaysTheFourMissingT
     EXPECT_EQ(Coins(), before + 44 * 4);
     EXPECT_EQ(task().GetDailyAwardMultiple(2), 5);
     EXPECT_EQ(m_closed, 1);
+}
+
+// Today's card reveals its gift box in its lights over the dimmed other cards, and the box goes
+// when the day is signed; day 7 opens a chest.
+TEST_F(DailySignDialogTest, TodaysCardRevealsItsBoxInItsLightsAndTheBoxGoesOnSigning) {
+    BootToDealtTable();
+    struct Case {
+        int day;
+        const char* picture;
+    };
+    for (const Case& c : {Case{1, "SignBox"}, Case{7, "SignChest"}}) {
+        const std::string card = "Panel/Cards/Day" + std::to_string(c.day);
+        SCOPED_TRACE(card);
+        Open(c.day);
+        const auto pixel = [&](const engine::render::Image& shot, const std::string& path,
+                               float dx = 0, float dy = 0) {
+            const engine::Vector3 at = Part(path)->transform()->position();
+            return shot.Pixel(static_cast<int>(at.x + dx),
+                              engine::Screen::height() - static_cast<int>(at.y + dy));
+        };
+        Step(kFrame, 2);
+        EXPECT_TRUE(Active(card + "/Flash")) << "the card lights up at once";
+        EXPECT_TRUE(Active(card + "/Reveal/Mask"));
+        EXPECT_EQ(Part(card + "/Box")->transform()->localScale().x, 0) << "no box yet";
+        Step(0.05, 20);  // past the flash: the box opens
+        EXPECT_TRUE(Part(card + "/Box")
+                        ->GetComponent<engine::Animator>()
+                        ->GetCurrentAnimatorStateInfo(0)
+                        .IsName("Box_" + std::to_string(c.day)));
+        Step(0.05, 50);  // the lights are all on
+        for (const char* light : {"/Light", "/Reveal/Rays", "/Reveal/Ring", "/Sparkles"}) {
+            EXPECT_TRUE(Active(card + light)) << light;
+        }
+        EXPECT_EQ(Part(card + "/Box/Picture")->GetComponent<engine::Image>()->sprite()->name(),
+                  std::string("signui/") + c.picture);
+        std::optional<engine::UiSystem> ui(std::in_place, engine(), &m_renderer);
+        for (const auto& [suffix, width, height] :
+             {std::tuple{"", 540, 960}, std::tuple{"_landscape", 960, 540}}) {
+            const auto& shot = RenderShot(
+                *ui, "daily_sign_reveal_day" + std::to_string(c.day) + suffix, width, height);
+            // Beside the ribbon of the box, on its lid or body.
+            const float unit = Part(card)->transform()->lossyScale().x;
+            const auto box = pixel(shot, card + "/Box", 40 * unit, -10 * unit);
+            if (c.day == 1) {
+                EXPECT_GT(box.b, box.r + 80) << suffix << " the blue gift box " << int(box.r) << ","
+                                             << int(box.g) << "," << int(box.b);
+            } else {
+                EXPECT_GT(box.r, box.b + 60) << suffix << " the wooden chest " << int(box.r) << ","
+                                             << int(box.g) << "," << int(box.b);
+            }
+            // Gold light beside the card, and a dimmed neighbour card.
+            const auto ray = pixel(shot, card, -130 * unit, 0);
+            EXPECT_GT(ray.r, ray.b + 70)
+                << suffix << " " << int(ray.r) << "," << int(ray.g) << "," << int(ray.b);
+            EXPECT_GT(ray.r, 150) << suffix;
+            const std::string other = c.day == 1 ? "Panel/Cards/Day3" : "Panel/Cards/Day5";
+            const auto dim = pixel(shot, other + "/Face", 0, -60);
+            EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << suffix << " " << other;
+        }
+        RenderShot(*ui, "daily_sign_reveal_portrait", 540, 960);
+        ui.reset();
+        ASSERT_TRUE(Active("Panel/CollectNew"));
+        Tap(Part("Panel/CollectNew"), 1);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return Part(card + "/Box")
+                    ->GetComponent<engine::Animator>()
+                    ->GetCurrentAnimatorStateInfo(0)
+                    .IsName("Box_" + std::to_string(c.day) + "Disappear");
+            },
+            0.5));
+        Step(kFrame, 20);
+        EXPECT_LT(Part(card + "/Box")->GetComponent<engine::CanvasGroup>()->alpha(), 0.05F)
+            << "the box has gone";
+        EXPECT_LT(Part(card + "/Reveal")->GetComponent<engine::CanvasGroup>()->alpha(), 0.05F)
+            << "and its lights";
+        EXPECT_TRUE(Part(card + "/Check")->GetComponent<engine::Image>()->enabled());
+        ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 4));
+        // Day 7's card has no multiple yet, so it is revealed and signed as today's too.
+    }
 }
 
 TEST_F(DailySignDialogTest, OnATallScreenTheLayoutSitsHigher) {

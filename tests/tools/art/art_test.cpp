@@ -142,6 +142,18 @@ std::vector<Picture> ExpectedPictures() {
     for (int tier = 0; tier < 4; ++tier) {
         pictures.push_back({"challengeui", "TrophyOld" + std::to_string(tier), 256, 256});
     }
+    for (const char* finish : {"Bronze", "Silver", "Gold"}) {
+        pictures.push_back({"challengeui", std::string("TrophyRamp") + finish, 256, 4});
+    }
+    for (const auto& [name, width, height] :
+         std::vector<std::tuple<const char*, int, int>>{{"SignBox", 160, 160},
+                                                        {"SignChest", 160, 160},
+                                                        {"SignRays", 400, 400},
+                                                        {"SignRing", 320, 320},
+                                                        {"SignSparkles", 320, 320},
+                                                        {"SignCardFlash", 180, 220}}) {
+        pictures.push_back({"signui", name, width, height});
+    }
     for (const auto& [name, width, height] :
          std::vector<std::tuple<const char*, int, int>>{{"VictoryBanner", 640, 200},
                                                         {"MedalBest", 128, 128},
@@ -262,6 +274,9 @@ std::vector<std::pair<std::string, std::string>> ExpectedTexts() {
     texts.push_back({"commonui", "SpriteBorders"});
     texts.push_back({"barui", "SpriteBorders"});
     texts.push_back({"challengeui", "SpriteBorders"});
+    for (const char* finish : {"Bronze", "Silver", "Gold"}) {
+        texts.push_back({"challengeui", std::string("TrophyFinish") + finish});
+    }
     texts.push_back({"resultui", "SpriteBorders"});
     texts.push_back({"bagui", "SpriteBorders"});
     texts.push_back({"chestui", "SpriteBorders"});
@@ -284,7 +299,7 @@ TEST(ThemeArtTest, EveryBundleHoldsExactlyItsNamedAssets) {
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(engine::json::Parse(*text).has_value());
     }
-    const std::size_t uiBundles = 14;  // one bundle of pieces for each family of screens
+    const std::size_t uiBundles = 15;  // one bundle of pieces for each family of screens
     EXPECT_EQ(expected.size(), 6u + 2u + 8u + 8u + 4u + 6u + uiBundles);
     std::set<std::string> bundles;
     for (const auto& [bundle, assets] : expected) {
