@@ -239,8 +239,13 @@ protected:
         Tap(target, frames);
         ui.UpdateCanvases();
         ui.RenderFrame(m_renderer);
-        EXPECT_GT(ChangedShare(before, m_renderer.screen()), share)
-            << "the screen shows no answer to a tap on " << name;
+        const double changed = ChangedShare(before, m_renderer.screen());
+        EXPECT_GT(changed, share) << "the screen shows no answer to a tap on " << name;
+        if (const char* folder = std::getenv("SPIDER_SHOTS");
+            folder != nullptr && changed <= share) {
+            before.SavePng(std::string(folder) + "/unanswered_tap_before.png");
+            m_renderer.screen().SavePng(std::string(folder) + "/unanswered_tap_after.png");
+        }
         return m_renderer.screen();
     }
     engine::render::Image TapAndSee(const engine::Component* target, int frames = 2,

@@ -53,7 +53,7 @@ constexpr Spot kHintBoxLeft{540 - 250, 482};
 constexpr Spot kHintBoxMiddle{540, 482};
 // The stock in the top strip's right end, and the settings' close button.
 constexpr Spot kStock{975, 1825};
-constexpr Spot kSettingsClose{990, 1660};
+constexpr Spot kSettingsClose{988, 1500};
 
 bool IsTable(Rgba8 p) {
     return p.g > p.r + 25 && p.g > p.b;
@@ -330,9 +330,11 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
         "resumed", 40, [&](const Image& shot) { return ColumnsChanged(shot, last) < kSnow; });
     EXPECT_TRUE(resumed.has_value()) << "the columns as they were left";
     ASSERT_TRUE(resumed.has_value());
-    // The status bar's moves and score, left of its clock.
-    EXPECT_LT(ChangedPixels(*resumed, last, 0, 4, kWidth / 2, 32), 20)
-        << "the same moves and score in the status bar";
+    // The status bar's moves and score, left of its clock; snow drifts over it too, so a few
+    // looks.
+    EXPECT_TRUE(WaitToSee("resumed_status", 5, [&](const Image& shot) {
+        return ChangedPixels(shot, last, 0, 4, kWidth / 2, 32) < 20;
+    })) << "the same moves and score in the status bar";
     m_x->RequestClose();
     ASSERT_EQ(WaitForExit(20), 0);
     const auto again = Save();

@@ -109,9 +109,16 @@ TEST_F(MeshEffectsTest, OutlineFollowsTheGlyphsOfAText) {
 
 class GradientOn final : public BaseMeshEffect {
 public:
-    Gradient gradient;
-    GradientAxis axis = GradientAxis::Horizontal;
-    void ModifyMesh(render::Mesh& mesh) override { ApplyGradient(mesh, gradient, axis, false); }
+    void Set(const Gradient& gradient, GradientAxis axis) {
+        gradient_ = gradient;
+        axis_ = axis;
+        SetGraphicDirty();
+    }
+    void ModifyMesh(render::Mesh& mesh) override { ApplyGradient(mesh, gradient_, axis_, false); }
+
+private:
+    Gradient gradient_;
+    GradientAxis axis_ = GradientAxis::Horizontal;
 };
 
 TEST_F(MeshEffectsTest, GradientShowsEveryKeyAcrossTheGraphic) {
@@ -130,8 +137,7 @@ TEST_F(MeshEffectsTest, GradientShowsEveryKeyAcrossTheGraphic) {
         if (effect == nullptr) {
             effect = bar->gameObject()->AddComponent<GradientOn>();
         }
-        effect->gradient = gradient;
-        effect->axis = c.axis;
+        effect->Set(gradient, c.axis);
         host_.Step();
         const render::Rgba8 start = PixelAt(c.x0, c.y0);
         const render::Rgba8 middle = PixelAt(c.x1, c.y1);

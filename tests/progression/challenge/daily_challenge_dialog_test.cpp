@@ -186,7 +186,8 @@ TEST_F(CalendarTest, TheMonthThemeShowsItsGradientTitleRimAndPicture) {
 TEST_F(CalendarTest, AChallengeStartedFromTheCalendarIsWonAndBooked) {
     BootOn(std::chrono::year{2026} / 3 / 7);
     Open();
-    Press("Panel/Play");
+    // The challenge starts a tenth of a second after the tap.
+    TapAndSee(Part("Panel/Play"), 6);
     ASSERT_TRUE(RunUntil([] { return Dialog() == nullptr; }, 2));
     ASSERT_NE(PlayingRound(), nullptr);
     EXPECT_TRUE(PlayingRound()->IsChallenge());
