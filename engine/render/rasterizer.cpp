@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/render/texture.h"
+
 namespace engine::render {
 
 namespace {
@@ -314,7 +316,7 @@ struct BoxTexels {
 // already multiplied by `tint`: from the cache, where they are kept (with their opaque runs) the
 // second frame in a row the same draw comes; else straight from the texture when it is drawn
 // untinted and unscaled on whole texels. Empty when the triangle is turned or neither applies.
-BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle& tri,
+BoxTexels AxisAlignedTexels(PixelRect box, const TexelSource& texture, const Triangle& tri,
                             std::uint32_t tint, const ResampleSource* cached) {
     if (tri.u.dy != 0 || tri.v_.dx != 0) {
         return {};
@@ -329,18 +331,20 @@ BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle&
     const std::int64_t v = ToFixed((tri.v_.base + tri.v_.dy * cy) * height - 0.5);
     constexpr std::int64_t kOne = 1 << 16;
     constexpr std::int64_t kWeightBits = 0xFF00;
-    BoxTexels direct;
-    if (tint == kWhite && stepU == kOne && stepV == kOne && (u & kWeightBits) == 0 &&
-        (v & kWeightBits) == 0) {
-        // Every weight is zero: the sample is the texel itself.
-        const std::int64_t x = u >> 16;
-        const std::int64_t y = v >> 16;
-        if (x >= 0 && y >= 0 && x + box.width <= width && y + box.height <= height) {
-            direct = {texture.data() + y * texture.pitch() + x * 4, texture.pitch()};
+    // Every weight is zero: the sample is the texel itself.
+    const bool unscaled = tint == kWhite && stepU == kOne && stepV == kOne &&
+                          (u & kWeightBits) == 0 && (v & kWeightBits) == 0 && (u >> 16) >= 0 &&
+                          (v >> 16) >= 0 && (u >> 16) + box.width <= width &&
+                          (v >> 16) + box.height <= height;
+    const auto direct = [&]() -> BoxTexels {
+        if (!unscaled) {
+            return {};
         }
-    }
+        const Image& texels = texture.texels();
+        return {texels.data() + (v >> 16) * texels.pitch() + (u >> 16) * 4, texels.pitch()};
+    };
     if (cached == nullptr || cached->cache == nullptr) {
-        return direct;
+        return direct();
     }
     ResampleCache::Key key;
     key.texture = cached->texture;
@@ -356,21 +360,22 @@ BoxTexels AxisAlignedTexels(PixelRect box, const Image& texture, const Triangle&
     const ResampleCache::Texels* texels = cached->cache->Find(key);
     if (texels == nullptr) {
         if (!cached->cache->DrawnLastFrame(key)) {
-            return direct;
+            return direct();
         }
+        const Image& source = texture.texels();
         Image made(box.width, box.height);
         for (int row = 0; row < box.height; ++row) {
             std::uint8_t* d = made.data() + static_cast<std::size_t>(row) * made.pitch();
             const std::int64_t rowV = v + row * stepV;
             for (int column = 0; column < box.width; ++column, d += 4) {
                 const std::uint32_t texel = SampleBilinear<true>(
-                    texture.data(), texture.pitch(), width, height, u + column * stepU, rowV);
+                    source.data(), source.pitch(), width, height, u + column * stepU, rowV);
                 Store(d, tint == kWhite ? texel : Modulate(texel, tint));
             }
         }
         texels = cached->cache->Insert(key, std::move(made));
         if (texels == nullptr) {
-            return direct;
+            return direct();
         }
     }
     return {texels->pixels.data(), texels->pixels.pitch(), texels->opaqueBegin.data(),
@@ -462,8 +467,8 @@ void FillFromBox(Image& target, PixelRect box, PixelRect whole, BoxTexels texels
 // the part inside the clip (texels are laid out and kept for the whole, so that a draw cut to
 // any region samples as the uncut one does).
 template <BlendMode kBlend>
-void Fill(Image& target, PixelRect box, PixelRect whole, const Image* texture, const Triangle& tri,
-          const Edge (&edges)[3], const ResampleSource* cached) {
+void Fill(Image& target, PixelRect box, PixelRect whole, const TexelSource* texture,
+          const Triangle& tri, const Edge (&edges)[3], const ResampleSource* cached) {
     if (texture) {
         const BoxTexels texels =
             AxisAlignedTexels(whole, *texture, tri, tri.flat ? FlatColor(tri) : kWhite, cached);
@@ -474,14 +479,14 @@ void Fill(Image& target, PixelRect box, PixelRect whole, const Image* texture, c
                 FillFromBox<false, kBlend>(target, box, whole, texels, tri, edges);
             }
         } else if (tri.flat) {
-            FillSpans<true, true, kBlend>(target, box, texture, tri, edges);
+            FillSpans<true, true, kBlend>(target, box, &texture->texels(), tri, edges);
         } else {
-            FillSpans<true, false, kBlend>(target, box, texture, tri, edges);
+            FillSpans<true, false, kBlend>(target, box, &texture->texels(), tri, edges);
         }
     } else if (tri.flat) {
-        FillSpans<false, true, kBlend>(target, box, texture, tri, edges);
+        FillSpans<false, true, kBlend>(target, box, nullptr, tri, edges);
     } else {
-        FillSpans<false, false, kBlend>(target, box, texture, tri, edges);
+        FillSpans<false, false, kBlend>(target, box, nullptr, tri, edges);
     }
 }
 
@@ -516,7 +521,20 @@ std::uint8_t ChannelToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
 }
 
-void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
+TexelSource::TexelSource(const Image& image)
+    : width_(image.width()), height_(image.height()), image_(&image) {}
+
+TexelSource::TexelSource(const Texture& texture, bool grey)
+    : width_(texture.width()), height_(texture.height()), texture_(&texture), grey_(grey) {}
+
+const Image& TexelSource::texels() const {
+    if (image_ == nullptr) {
+        image_ = grey_ ? &texture_->greyPixels() : &texture_->pixels();
+    }
+    return *image_;
+}
+
+void RasterizeTriangles(Image& target, PixelRect clip, const TexelSource* texture,
                         std::span<const Vertex> vertices, std::span<const int> indices,
                         BlendMode blend, const ResampleSource* cached) {
     clip = clip.Intersect({0, 0, target.width(), target.height()});

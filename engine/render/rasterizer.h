@@ -8,6 +8,33 @@
 
 namespace engine::render {
 
+class Texture;
+
+// A picture to sample. Its size is known up front and its texels are read only when a draw needs
+// them (a draw repeated from the resample cache does not), so that a texture whose decoded pixels
+// were dropped is decoded again only when it is sampled.
+class TexelSource {
+public:
+    explicit TexelSource(const Image& image);
+    // The texture's pixels, or their grey copy.
+    TexelSource(const Texture& texture, bool grey);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    // The texels, decoded or made first when they are not in memory.
+    const Image& texels() const;
+    // Whether texels() was called.
+    bool read() const { return image_ != nullptr && texture_ != nullptr; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    mutable const Image* image_ = nullptr;
+    const Texture* texture_ = nullptr;
+    bool grey_ = false;
+};
+
 // The texture being drawn, as the resample cache knows it.
 struct ResampleSource {
     ResampleCache* cache = nullptr;
@@ -26,7 +53,7 @@ struct ResampleSource {
 // `texture` null draws the vertex colour alone. Only pixels inside `clip` and the target change.
 // Axis-aligned triangles read an unscaled texture directly; scaled ones keep their resampled
 // texels in `cached` when it is given, so the same draw again is a copy.
-void RasterizeTriangles(Image& target, PixelRect clip, const Image* texture,
+void RasterizeTriangles(Image& target, PixelRect clip, const TexelSource* texture,
                         std::span<const Vertex> vertices, std::span<const int> indices,
                         BlendMode blend, const ResampleSource* cached = nullptr);
 

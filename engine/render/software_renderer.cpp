@@ -1,6 +1,7 @@
 #include "engine/render/software_renderer.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/rasterizer.h"
 
@@ -31,13 +32,36 @@ void SoftwareRenderer::Submit(Texture* target, const Texture* texture, bool grey
                               std::span<const Vertex> vertices, std::span<const int> indices,
                               BlendMode blend, PixelRect clip) {
     Image& into = target ? target->pixelsForDrawing() : screen_;
-    const Image* source = nullptr;
-    ResampleSource cached;
-    if (texture) {
-        source = grey ? &texture->greyPixels() : &texture->pixels();
-        cached = {&resampled_, texture->id(), texture->pixelsVersion(), grey};
+    if (texture == nullptr) {
+        RasterizeTriangles(into, clip, nullptr, vertices, indices, blend);
+        return;
     }
-    RasterizeTriangles(into, clip, source, vertices, indices, blend, &cached);
+    const TexelSource source(*texture, grey);
+    const ResampleSource cached{&resampled_, texture->id(), texture->pixelsVersion(), grey};
+    RasterizeTriangles(into, clip, &source, vertices, indices, blend, &cached);
+    if (source.read()) {
+        Sampled& sampled = sampled_[texture->id()];
+        if (sampled.texture.expired()) {
+            sampled.texture = texture->weak_from_this();
+        }
+        sampled.lastRead = frame_;
+    }
+}
+
+void SoftwareRenderer::NextFrame() {
+    resampled_.NextFrame();
+    frameDone_ = false;
+    ++frame_;
+    std::erase_if(sampled_, [this](const auto& entry) {
+        const Sampled& sampled = entry.second;
+        if (frame_ - sampled.lastRead < kUnreadFrames) {
+            return false;
+        }
+        if (const std::shared_ptr<const Texture> texture = sampled.texture.lock()) {
+            texture->DropDecodedPixels();
+        }
+        return true;
+    });
 }
 
 void SoftwareRenderer::PresentRegions(std::span<const PixelRect> regions) {
@@ -46,16 +70,14 @@ void SoftwareRenderer::PresentRegions(std::span<const PixelRect> regions) {
 }
 
 void SoftwareRenderer::ClearScreen(ColorF color) {
-    resampled_.NextFrame();
-    frameDone_ = false;
+    NextFrame();
     screen_.Fill({ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),
                   ChannelToByte(color.a)});
 }
 
 void SoftwareRenderer::ClearScreenRegion(const PixelRect& region, ColorF color) {
     if (frameDone_) {
-        resampled_.NextFrame();
-        frameDone_ = false;
+        NextFrame();
     }
     screen_.FillRect(region.x, region.y, region.width, region.height,
                      {ChannelToByte(color.r), ChannelToByte(color.g), ChannelToByte(color.b),

@@ -47,11 +47,12 @@ Image Draw(const Image& texture, const RectF& rect, ColorF tint, PixelRect clip,
     AppendQuad(mesh, {CornersOf(rect), {0, 0, 1, 1}, tint, 1});
     Image target = Backdrop(48);
     const ResampleSource source{cache, 7, 1, false};
+    const TexelSource texels(texture);
     for (int i = 0; i < times; ++i) {
         if (cache != nullptr) {
             cache->NextFrame();
         }
-        RasterizeTriangles(target, clip, &texture, mesh.vertices, mesh.indices, BlendMode::Over,
+        RasterizeTriangles(target, clip, &texels, mesh.vertices, mesh.indices, BlendMode::Over,
                            cache != nullptr ? &source : nullptr);
     }
     return target;

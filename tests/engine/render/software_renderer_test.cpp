@@ -16,6 +16,7 @@ using testing::kBlue;
 using testing::kGreen;
 using testing::kRed;
 using testing::LogCatcher;
+using testing::PngBytesOf;
 
 constexpr ColorF kOpaqueRed{1, 0, 0, 1};
 constexpr ColorF kOpaqueBlack{0, 0, 0, 1};
@@ -419,6 +420,39 @@ TEST_F(SoftwareRendererTest, SavedPngReadsBackPixelForPixel) {
             ASSERT_EQ(loaded->Pixel(x, y), At(x, y)) << x << "," << y;
         }
     }
+}
+
+// A texture drawn scaled, frame after frame, is copied from the resample cache: its decoded
+// pixels are dropped once no draw has read them for a while, and decoded again, unchanged, when a
+// draw needs them. A texture made from pixels cannot be decoded again and keeps them.
+TEST_F(SoftwareRendererTest, PicturesNoDrawReadsLetTheirDecodedPixelsGo) {
+    const auto png = Texture::FromPng(PngBytesOf(Image(4, 4, kRed)), "scaled");
+    const auto made = SolidTexture(4, 4, kBlue);
+    ASSERT_TRUE(png);
+    const auto frame = [&](const RectF& where) {
+        renderer_.BeginFrame(kOpaqueBlack);
+        renderer_.DrawQuad(png.get(), {CornersOf(where), {0, 0, 1, 1}, {1, 1, 1, 1}});
+        renderer_.DrawQuad(made.get(), {CornersOf({30, 30, 8, 8}), {0, 0, 1, 1}, {1, 1, 1, 1}});
+        renderer_.Present();
+    };
+    const RectF large{2, 2, 24, 24};
+    // Sampled twice, then copied from the cache.
+    frame(large);
+    frame(large);
+    long long unread = 0;
+    while (png->pixelsInMemory() && unread < 10 * SoftwareRenderer::kUnreadFrames) {
+        frame(large);
+        ++unread;
+    }
+    EXPECT_EQ(unread, SoftwareRenderer::kUnreadFrames);
+    EXPECT_TRUE(made->pixelsInMemory());
+    EXPECT_EQ(CountPixels(renderer_.screen(), kRed), 24 * 24);
+    EXPECT_EQ(CountPixels(renderer_.screen(), kBlue), 8 * 8);
+
+    // Drawn at another size, it is sampled again.
+    frame({4, 4, 20, 20});
+    EXPECT_TRUE(png->pixelsInMemory());
+    EXPECT_EQ(CountPixels(renderer_.screen(), kRed), 20 * 20);
 }
 
 }  // namespace
