@@ -48,6 +48,43 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
     return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+// About the centre of `area` (inside the picture): the rows whose centre texel is opaque, narrowed
+// to the opaque run about the centre that every one of them has.
+PixelRect OpaqueRectAround(const Image& pixels, const PixelRect& area) {
+    const int cx = area.x + area.width / 2;
+    const int cy = area.y + area.height / 2;
+    const auto opaque = [&](int x, int y) {
+        return pixels.data()[static_cast<std::size_t>(y) * pixels.pitch() +
+                             static_cast<std::size_t>(x) * 4 + 3] == 255;
+    };
+    if (area.empty() || !opaque(cx, cy)) {
+        return {};
+    }
+    int top = cy;
+    while (top > area.y && opaque(cx, top - 1)) {
+        --top;
+    }
+    int bottom = cy + 1;
+    while (bottom < area.yMax() && opaque(cx, bottom)) {
+        ++bottom;
+    }
+    int left = area.x;
+    int right = area.xMax();
+    for (int y = top; y < bottom; ++y) {
+        int first = cx;
+        while (first > left && opaque(first - 1, y)) {
+            --first;
+        }
+        int last = cx + 1;
+        while (last < right && opaque(last, y)) {
+            ++last;
+        }
+        left = first;
+        right = last;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 Texture::Texture(Key, Image pixels, std::string name, bool target)
@@ -124,6 +161,30 @@ const Image& Texture::greyPixels() const {
         greyVersion_ = contentVersion_;
     }
     return grey_;
+}
+
+PixelRect Texture::OpaqueTexelsAround(const PixelRect& area) const {
+    const PixelRect inside = area.Intersect({0, 0, width_, height_});
+    if (opaqueVersion_ != pixelsVersion_) {
+        if (!pixelsMade_) {
+            return {};
+        }
+        opaqueAreas_.clear();
+        opaqueVersion_ = pixelsVersion_;
+    }
+    if (inside.empty() || inside.xMax() > 0xFFFF || inside.yMax() > 0xFFFF) {
+        return {};
+    }
+    const std::uint64_t key = std::uint64_t(inside.x) << 48 | std::uint64_t(inside.y) << 32 |
+                              std::uint64_t(inside.width) << 16 | std::uint64_t(inside.height);
+    const auto found = opaqueAreas_.find(key);
+    if (found != opaqueAreas_.end()) {
+        return found->second;
+    }
+    if (!pixelsMade_) {
+        return {};
+    }
+    return opaqueAreas_[key] = OpaqueRectAround(pixels_, inside);
 }
 
 void Texture::DropDecodedPixels() const {

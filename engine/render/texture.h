@@ -5,9 +5,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/render/types.h"
 
 namespace engine::render {
 
@@ -59,6 +61,10 @@ public:
     const Image& greyPixels() const;
     // False while the pixels are still to be decoded or made.
     bool pixelsInMemory() const { return pixelsMade_; }
+    // A rectangle of texels, all opaque, about the centre of `area` (a card's face inside its
+    // rounded corners, a picture packed in an atlas), or empty. Kept per area for each version of
+    // the pixels; empty while the pixels are not in memory (nothing is decoded for it).
+    PixelRect OpaqueTexelsAround(const PixelRect& area) const;
     // Forgets the decoded pixels and their grey copy when they can be decoded again from the PNG
     // bytes (the texture's pixels have not been changed since): for a back end that holds its own
     // copy. The content and its versions stay as they are.
@@ -91,6 +97,8 @@ private:
     std::uint64_t contentVersion_ = 0;
     mutable Image grey_;
     mutable std::uint64_t greyVersion_ = ~std::uint64_t{0};
+    mutable std::unordered_map<std::uint64_t, PixelRect> opaqueAreas_;
+    mutable std::uint64_t opaqueVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine::render

@@ -11,14 +11,6 @@ constexpr float kEdgeLimit = 1 << 24;
 
 }  // namespace
 
-PixelRect PixelRect::Intersect(const PixelRect& other) const {
-    const int left = std::max(x, other.x);
-    const int top = std::max(y, other.y);
-    const int right = std::min(xMax(), other.xMax());
-    const int bottom = std::min(yMax(), other.yMax());
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 PixelRect PixelRect::Covering(const RectF& rect) {
     auto edge = [](float v) {
         if (std::isnan(v)) {

@@ -41,7 +41,18 @@ struct PixelRect {
     constexpr bool empty() const { return width <= 0 || height <= 0; }
     constexpr int xMax() const { return x + width; }
     constexpr int yMax() const { return y + height; }
-    PixelRect Intersect(const PixelRect& other) const;
+    // Asked many times a frame by the changed regions: kept in the header.
+    constexpr PixelRect Intersect(const PixelRect& other) const {
+        const int left = x > other.x ? x : other.x;
+        const int top = y > other.y ? y : other.y;
+        const int right = xMax() < other.xMax() ? xMax() : other.xMax();
+        const int bottom = yMax() < other.yMax() ? yMax() : other.yMax();
+        return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
+    }
+    // Whether every pixel of `other`, which is not empty, is inside.
+    constexpr bool Contains(const PixelRect& other) const {
+        return other.x >= x && other.y >= y && other.xMax() <= xMax() && other.yMax() <= yMax();
+    }
     // The pixels whose centres lie inside the rectangle (each edge rounded to the nearest pixel
     // boundary).
     static PixelRect Covering(const RectF& rect);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
+
+#include "engine/render/rasterizer.h"
 
 namespace engine {
 namespace {
@@ -64,6 +67,58 @@ void AddRegion(std::vector<render::PixelRect>& regions, render::PixelRect box) {
         }
     }
     regions.push_back(box);
+}
+
+// Four opaque corners of an axis-aligned rectangle, u following x alone and v following y alone,
+// and two triangles over them that share a diagonal: together, the whole rectangle.
+bool IsOpaqueRectangle(const render::Vertex* quad, const int* triangles) {
+    int inFirst[4] = {};
+    int inSecond[4] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (triangles[i] < 0 || triangles[i] > 3 || triangles[i + 3] < 0 || triangles[i + 3] > 3) {
+            return false;
+        }
+        ++inFirst[triangles[i]];
+        ++inSecond[triangles[i + 3]];
+    }
+    int shared[2] = {};
+    int sharedCount = 0;
+    for (int v = 0; v < 4; ++v) {
+        if (inFirst[v] > 1 || inSecond[v] > 1 || inFirst[v] + inSecond[v] == 0 ||
+            render::ChannelToByte(quad[v].color.a) != 255) {
+            return false;
+        }
+        if (inFirst[v] == 1 && inSecond[v] == 1) {
+            if (sharedCount == 2) {
+                return false;
+            }
+            shared[sharedCount++] = v;
+        }
+    }
+    if (sharedCount != 2) {
+        return false;
+    }
+    int sameX = 0;
+    int sameY = 0;
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) {
+            const render::Vertex& p = quad[a];
+            const render::Vertex& q = quad[b];
+            const bool alongX = p.position.x == q.position.x;
+            const bool alongY = p.position.y == q.position.y;
+            if ((alongX && alongY) || (alongX && p.uv.x != q.uv.x) ||
+                (alongY && p.uv.y != q.uv.y)) {
+                return false;
+            }
+            sameX += alongX ? 1 : 0;
+            sameY += alongY ? 1 : 0;
+        }
+    }
+    // Four distinct corners: two pairs share an x, two share a y; the diagonal shares neither.
+    const render::Vertex& d0 = quad[shared[0]];
+    const render::Vertex& d1 = quad[shared[1]];
+    return sameX == 2 && sameY == 2 && d0.position.x != d1.position.x &&
+           d0.position.y != d1.position.y;
 }
 
 }  // namespace
@@ -223,15 +278,111 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
     }
 }
 
-void UiDrawList::AddDamage(const Command& command, std::vector<render::PixelRect>& regions) const {
+render::PixelRect UiDrawList::OpaqueCover(const Command& command) const {
+    if (command.vertexCount != 4 || command.indexCount != 6) {
+        return {};
+    }
+    const render::Vertex* quad = vertices_.data() + command.firstVertex;
+    if (!IsOpaqueRectangle(quad, indices_.data() + command.firstIndex)) {
+        return {};
+    }
+    float x0 = quad[0].position.x;
+    float x1 = x0;
+    float y0 = quad[0].position.y;
+    float y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, quad[i].position.x);
+        x1 = std::max(x1, quad[i].position.x);
+        y0 = std::min(y0, quad[i].position.y);
+        y1 = std::max(y1, quad[i].position.y);
+    }
+    // Screen coordinates of the part drawn opaque, then the pixels whose centres lie inside it,
+    // one pixel in from each side to stay clear of rounding.
+    float left0 = x0;
+    float left1 = x1;
+    float top0 = y0;
+    float top1 = y1;
+    if (command.texture != nullptr) {
+        const float width = static_cast<float>(command.texture->width());
+        const float height = static_cast<float>(command.texture->height());
+        float u0 = 0;
+        float u1 = 0;
+        float v0 = 0;
+        float v1 = 0;
+        for (int i = 0; i < 4; ++i) {
+            (quad[i].position.x == x0 ? u0 : u1) = quad[i].uv.x;
+            (quad[i].position.y == y0 ? v0 : v1) = quad[i].uv.y;
+        }
+        // The texels the quad shows (its part of an atlas), and the opaque ones among them.
+        const auto texel = [](float s, float size) {
+            return std::clamp(s * size, -kCoordinateLimit, kCoordinateLimit);
+        };
+        const int areaX = static_cast<int>(std::floor(texel(std::min(u0, u1), width)));
+        const int areaY = static_cast<int>(std::floor(texel(std::min(v0, v1), height)));
+        const render::PixelRect texels = command.texture->OpaqueTexelsAround(
+            {areaX, areaY, static_cast<int>(std::ceil(texel(std::max(u0, u1), width))) - areaX,
+             static_cast<int>(std::ceil(texel(std::max(v0, v1), height))) - areaY});
+        if (texels.empty()) {
+            return {};
+        }
+        // Bilinear samples read the texel below and the one past it: both must be opaque.
+        const auto span = [](float from, float to, float s0, float s1, float size, int first,
+                             int end, float& low, float& high) {
+            const float t0 = s0 * size - 0.5f;
+            const float t1 = s1 * size - 0.5f;
+            if (t0 == t1) {
+                return false;
+            }
+            const float a = from + (static_cast<float>(first) - t0) / (t1 - t0) * (to - from);
+            const float b = from + (static_cast<float>(end - 1) - t0) / (t1 - t0) * (to - from);
+            low = std::max(low, std::min(a, b));
+            high = std::min(high, std::max(a, b));
+            return true;
+        };
+        if (!span(x0, x1, u0, u1, width, texels.x, texels.xMax(), left0, left1) ||
+            !span(y0, y1, v0, v1, height, texels.y, texels.yMax(), top0, top1)) {
+            return {};
+        }
+    }
+    const auto first = [](float v) {
+        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) + 1;
+    };
+    const auto end = [](float v) {
+        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) - 1;
+    };
+    render::PixelRect cover{first(left0), first(top0), 0, 0};
+    cover.width = end(left1) - cover.x;
+    cover.height = end(top1) - cover.y;
+    if (cover.empty()) {
+        return {};
+    }
+    cover = cover.Intersect({0, 0, width_, height_});
+    return command.clipped ? cover.Intersect(render::PixelRect::Covering(command.clip)) : cover;
+}
+
+void UiDrawList::AddDamage(const Command& command, std::size_t index, const Covers& covers,
+                           std::vector<render::PixelRect>& regions) const {
+    const auto add = [&](const render::PixelRect& box) {
+        if (box.empty()) {
+            return;
+        }
+        if (covers.bounds.Contains(box)) {
+            for (const Cover& cover : covers.list) {
+                if (cover.command > index && cover.pixels.Contains(box)) {
+                    return;
+                }
+            }
+        }
+        AddRegion(regions, box);
+    };
     const bool quads =
         command.vertexCount % 4 == 0 && command.indexCount == command.vertexCount / 4 * 6;
     if (!quads) {
-        AddRegion(regions, command.bounds);
+        add(command.bounds);
         return;
     }
     for (std::size_t q = 0; q < command.vertexCount; q += 4) {
-        AddRegion(regions, BoundsOf(command, command.firstVertex + q, 4));
+        add(BoundsOf(command, command.firstVertex + q, 4));
     }
 }
 
@@ -242,16 +393,29 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
         commands_.size() != shown.commands_.size()) {
         return false;
     }
+    changed_.assign(commands_.size(), 0);
+    covers_.list.clear();
+    covers_.bounds = {};
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& now = commands_[i];
         const Command& before = shown.commands_[i];
-        if (!now.SameAs(before) ||
+        changed_[i] =
+            !now.SameAs(before) ||
             !SameBytes(vertices_, now.firstVertex, shown.vertices_, before.firstVertex,
                        now.vertexCount) ||
-            !SameBytes(indices_, now.firstIndex, shown.indices_, before.firstIndex,
-                       now.indexCount)) {
-            shown.AddDamage(before, regions);
-            AddDamage(now, regions);
+            !SameBytes(indices_, now.firstIndex, shown.indices_, before.firstIndex, now.indexCount);
+        if (!changed_[i]) {
+            const render::PixelRect cover = OpaqueCover(now);
+            if (!cover.empty()) {
+                covers_.bounds = covers_.list.empty() ? cover : Union(covers_.bounds, cover);
+                covers_.list.push_back({i, cover});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (changed_[i]) {
+            shown.AddDamage(shown.commands_[i], i, covers_, regions);
+            AddDamage(commands_[i], i, covers_, regions);
         }
     }
     return true;

@@ -25,8 +25,10 @@ public:
 
     // The screen regions whose pixels differ between this list and `shown` (drawn last): for
     // each mesh that differs, the boxes of its old and new quads (of the whole mesh when it is
-    // not made of quads), merged. False when the lists differ in screen size, clear colour or
-    // the sequence of meshes: then the whole screen is to be drawn.
+    // not made of quads), merged; a box that an unchanged mesh drawn later covers with opaque
+    // pixels (dots falling behind a card) shows no change and is left out. False when the lists
+    // differ in screen size, clear colour or the sequence of meshes: then the whole screen is to
+    // be drawn.
     bool Damage(const UiDrawList& shown, std::vector<render::PixelRect>& regions) const;
 
     const render::ColorF& clearColor() const { return clear_; }
@@ -59,10 +61,29 @@ private:
     std::vector<Command> commands_;
     // The pixels the vertices [first, first + count) can touch, within the command's clip.
     render::PixelRect BoundsOf(const Command& command, std::size_t first, std::size_t count) const;
-    void AddDamage(const Command& command, std::vector<render::PixelRect>& regions) const;
+    // Screen pixels drawn opaque by unchanged commands: each command's index and its cover, and
+    // the box around them all.
+    struct Cover {
+        std::size_t command = 0;
+        render::PixelRect pixels;
+    };
+    struct Covers {
+        std::vector<Cover> list;
+        render::PixelRect bounds;
+    };
+    // The screen pixels the command alone certainly draws opaque: a single axis-aligned quad of
+    // an opaque colour, or of texels inside its texture's opaque rectangle; else empty.
+    render::PixelRect OpaqueCover(const Command& command) const;
+    // Adds the boxes of the command's quads to `regions`, but those a cover drawn after the
+    // command at `index` holds whole.
+    void AddDamage(const Command& command, std::size_t index, const Covers& covers,
+                   std::vector<render::PixelRect>& regions) const;
 
     std::vector<render::Vertex> vertices_;
     std::vector<int> indices_;
+    // Scratch of Damage: which commands differ from the shown list, and the covers of the rest.
+    mutable std::vector<char> changed_;
+    mutable Covers covers_;
     // Indices of the triangles that touch the region being drawn.
     std::vector<int> regionIndices_;
     // The boxes of a large mesh's triangles, made when a region first needs them: for each

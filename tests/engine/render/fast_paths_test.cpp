@@ -72,21 +72,24 @@ int LargestDifference(const Image& a, const Image& b) {
 }
 
 TEST(FastPathsTest, CachedDrawsMatchSamplingEveryPixel) {
-    const Image texture = Pattern(10, 8);
+    const Image texture = Pattern(40, 32);
     const PixelRect whole{0, 0, 48, 48};
     struct Case {
         std::string what;
         RectF rect;
         ColorF tint;
         PixelRect clip;
+        bool kept = true;
     };
     const Case cases[] = {
-        {"scaled up", {3, 4, 25, 20}, {1, 1, 1, 1}, whole},
-        {"scaled down", {5.3f, 2.7f, 7, 5}, {1, 1, 1, 1}, whole},
-        {"unscaled between pixels", {4.5f, 6.25f, 10, 8}, {1, 1, 1, 1}, whole},
-        {"tinted and unscaled", {4, 6, 10, 8}, {1, 0.5f, 0.25f, 0.8f}, whole},
-        {"clipped", {3, 4, 25, 20}, {1, 1, 1, 1}, {10, 9, 9, 7}},
-        {"past the screen's edge", {-9, 40, 30, 24}, {0.9f, 1, 1, 1}, whole},
+        {"scaled up", {3, 4, 44, 40}, {1, 1, 1, 1}, whole},
+        {"scaled down", {5.3f, 2.7f, 23, 19}, {1, 1, 1, 1}, whole},
+        {"unscaled between pixels", {4.5f, 6.25f, 40, 32}, {1, 1, 1, 1}, whole},
+        {"tinted and unscaled", {4, 6, 40, 32}, {1, 0.5f, 0.25f, 0.8f}, whole},
+        {"clipped", {3, 4, 44, 40}, {1, 1, 1, 1}, {10, 9, 9, 7}},
+        {"past the screen's edge", {-9, 30, 30, 24}, {0.9f, 1, 1, 1}, whole},
+        // Sampled sooner than looked up, as a falling dot.
+        {"small", {10.3f, 12.6f, 11, 9}, {1, 1, 1, 0.7f}, whole, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +97,10 @@ TEST(FastPathsTest, CachedDrawsMatchSamplingEveryPixel) {
         const Image sampled = Draw(texture, c.rect, c.tint, c.clip, nullptr, 2);
         ResampleCache cache;
         const Image cached = Draw(texture, c.rect, c.tint, c.clip, &cache, 2);
-        EXPECT_EQ(cache.size(), 1u);
-        EXPECT_LE(LargestDifference(cached, sampled), 1);
+        EXPECT_EQ(cache.size(), c.kept ? 1u : 0u);
+        // Over a long span the cache's fixed-point steps and the sampled plane can part by two
+        // levels.
+        EXPECT_LE(LargestDifference(cached, sampled), 2);
         EXPECT_NE(LargestDifference(sampled, Backdrop(48)), 0) << "the case draws something";
     }
 }

@@ -109,5 +109,37 @@ TEST(TextureTest, IdsAreNeverShared) {
     EXPECT_EQ(b->pixels().Pixel(0, 0), (Rgba8{0, 0, 0, 0}));
 }
 
+// Two pictures packed side by side, as in an atlas: a card with clear corners, and a glass pane.
+TEST(TextureTest, OpaqueTexelsAroundAnAreaKeepInsideItsOpaquePart) {
+    Image atlas(20, 10, kRed);
+    for (const auto& [x, y] : {std::pair{0, 0}, {9, 0}, {0, 9}, {9, 9}}) {
+        atlas.SetPixel(x, y, {});
+    }
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 10; x < 20; ++x) {
+            atlas.SetPixel(x, y, {0, 0, 255, 200});
+        }
+    }
+    const auto made = Texture::FromPixels(atlas, "atlas");
+    EXPECT_EQ(made->OpaqueTexelsAround({0, 0, 10, 10}), (PixelRect{1, 0, 8, 10}));
+    EXPECT_EQ(made->OpaqueTexelsAround({10, 0, 10, 10}), PixelRect{});
+    EXPECT_EQ(made->OpaqueTexelsAround({-5, -5, 10, 10}), (PixelRect{1, 0, 4, 5}));
+
+    // Not decoded yet: nothing is decoded for it. Once decoded, the answer outlives a drop.
+    const auto png = Texture::FromPng(PngBytesOf(atlas), "packed");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->OpaqueTexelsAround({0, 0, 10, 10}), PixelRect{});
+    EXPECT_FALSE(png->pixelsInMemory());
+    png->pixels();
+    EXPECT_EQ(png->OpaqueTexelsAround({0, 0, 10, 10}), (PixelRect{1, 0, 8, 10}));
+    png->DropDecodedPixels();
+    EXPECT_EQ(png->OpaqueTexelsAround({0, 0, 10, 10}), (PixelRect{1, 0, 8, 10}));
+    EXPECT_FALSE(png->pixelsInMemory());
+
+    // New pixels give a new answer.
+    made->SetPixels(Image(20, 10, {0, 0, 0, 128}));
+    EXPECT_EQ(made->OpaqueTexelsAround({0, 0, 10, 10}), PixelRect{});
+}
+
 }  // namespace
 }  // namespace engine::render

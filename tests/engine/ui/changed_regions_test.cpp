@@ -206,5 +206,63 @@ TEST_F(ChangedRegionsTest, UnchangedFrameDrawsNothingAndTakesNoLargeBlock) {
     EXPECT_NE(shown.Pixel(120, 160), render::Rgba8{});
 }
 
+// A card drawn over the falling dots, as the table lays them: opaque inside its rounded corners.
+class DotsBehindACardTest : public ChangedRegionsTest {
+protected:
+    DotsBehindACardTest() {
+        render::Image face(32, 48, {235, 235, 225, 255});
+        for (const auto& [x, y] : {std::pair{0, 0},
+                                   {1, 0},
+                                   {0, 1},
+                                   {31, 0},
+                                   {30, 0},
+                                   {31, 1},
+                                   {0, 47},
+                                   {1, 47},
+                                   {0, 46},
+                                   {31, 47},
+                                   {30, 47},
+                                   {31, 46}}) {
+            face.SetPixel(x, y, {});
+        }
+        cardTexture_ = render::Texture::FromPixels(std::move(face), "card");
+        cardSprite_ = Sprite::Create(cardTexture_, {}, {0.5f, 0.5f}, {});
+        card_ = Make<Image>("Card", mover_->transform()->parent(), {0, 0}, {150, 220});
+        card_->SetSprite(cardSprite_.get());
+        host_.Step();
+    }
+
+    // Regions redrawn over the next frames that lie well inside the card.
+    int RegionsInsideTheCard(int frames) {
+        // Screen pixels of the card (240x320 screen, the card 150x220 at its centre), less its
+        // corners and a margin.
+        const render::PixelRect inside{45 + 12, 50 + 4, 150 - 24, 220 - 8};
+        int count = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            host_.Step();
+            EXPECT_EQ(PixelsUnlikeAWholeFrame(), 0) << "frame " << frame;
+            for (const render::PixelRect& region : ui_.redrawnRegions()) {
+                count += region.Intersect(inside) == region ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    std::shared_ptr<render::Texture> cardTexture_;
+    std::unique_ptr<Sprite> cardSprite_;
+    Image* card_ = nullptr;
+};
+
+TEST_F(DotsBehindACardTest, DotsHiddenByAnOpaqueCardRedrawNothingThere) {
+    mover_->gameObject()->SetActive(false);
+    inner_->gameObject()->SetActive(false);
+    host_.Step();
+    EXPECT_EQ(RegionsInsideTheCard(30), 0);
+    // Seen through a card that is not quite opaque, the same dots are redrawn.
+    card_->SetColor({1, 1, 1, 0.9f});
+    host_.Step();
+    EXPECT_GT(RegionsInsideTheCard(30), 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
