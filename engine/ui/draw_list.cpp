@@ -42,6 +42,21 @@ render::PixelRect Union(const render::PixelRect& a, const render::PixelRect& b) 
 // Screen coordinates beyond this are off any screen.
 constexpr float kCoordinateLimit = 1 << 20;
 
+// The whole pixels around a box in screen coordinates, grown by `margin` on each side.
+render::PixelRect PixelBox(float x0, float y0, float x1, float y1, int margin) {
+    const auto low = [margin](float v) {
+        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) -
+               margin;
+    };
+    const auto high = [margin](float v) {
+        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) +
+               margin;
+    };
+    const int left = low(x0);
+    const int top = low(y0);
+    return {left, top, high(x1) - left, high(y1) - top};
+}
+
 long long Area(const render::PixelRect& r) {
     return static_cast<long long>(r.width) * r.height;
 }
@@ -78,6 +93,9 @@ void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) 
     boxesStart_.clear();
     boxesCount_.clear();
     triangleBoxes_.clear();
+    commandGridBuilt_ = false;
+    triangleGridOf_.clear();
+    triangleGridsUsed_ = 0;
 }
 
 void UiDrawList::Add(const render::Texture* texture, render::Material material, bool clipped,
@@ -119,16 +137,7 @@ render::PixelRect UiDrawList::BoundsOf(const Command& command, std::size_t first
         y1 = std::max(y1, p.y);
     }
     // A pixel is drawn when its centre is inside: one pixel of margin covers the rounding.
-    const auto low = [](float v) {
-        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) - 1;
-    };
-    const auto high = [](float v) {
-        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) + 1;
-    };
-    render::PixelRect box{low(x0), low(y0), 0, 0};
-    box.width = high(x1) - box.x;
-    box.height = high(y1) - box.y;
-    box = box.Intersect({0, 0, width_, height_});
+    const render::PixelRect box = PixelBox(x0, y0, x1, y1, 1).Intersect({0, 0, width_, height_});
     return command.clipped ? box.Intersect(render::PixelRect::Covering(command.clip)) : box;
 }
 
@@ -180,10 +189,41 @@ const UiDrawList::TriangleBox* UiDrawList::TriangleBoxes(std::size_t index, std:
     return triangleBoxes_.data() + (boxesStart_[index] - 1);
 }
 
+const BoxGrid& UiDrawList::TriangleGrid(std::size_t command, const TriangleBox* boxes,
+                                        std::size_t count) {
+    triangleGridOf_.resize(commands_.size(), -1);
+    if (triangleGridOf_[command] < 0) {
+        if (triangleGridsUsed_ == triangleGrids_.size()) {
+            triangleGrids_.emplace_back();
+        }
+        // Two pixels of margin: the region test below allows one, and the box its rounding.
+        scratchBoxes_.clear();
+        for (std::size_t t = 0; t < count; ++t) {
+            const TriangleBox& box = boxes[t];
+            scratchBoxes_.push_back(PixelBox(box.x0, box.y0, box.x1, box.y1, 2));
+        }
+        triangleGrids_[triangleGridsUsed_].Build(width_, height_, scratchBoxes_);
+        triangleGridOf_[command] = static_cast<int>(triangleGridsUsed_++);
+    }
+    return triangleGrids_[static_cast<std::size_t>(triangleGridOf_[command])];
+}
+
 void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region) {
-    for (std::size_t c = 0; c < commands_.size(); ++c) {
+    if (!commandGridBuilt_) {
+        scratchBoxes_.clear();
+        for (const Command& command : commands_) {
+            scratchBoxes_.push_back(command.bounds);
+        }
+        commandGrid_.Build(width_, height_, scratchBoxes_);
+        commandGridBuilt_ = true;
+    }
+    commandGrid_.Find(region, foundCommands_);
+    for (const int found : foundCommands_) {
+        const auto c = static_cast<std::size_t>(found);
         const Command& command = commands_[c];
-        if (!Touches(command.bounds, region) || command.bounds.Intersect(region).empty()) {
+        const render::PixelRect& bounds = command.bounds;
+        if (bounds.empty() || bounds.x >= region.xMax() || region.x >= bounds.xMax() ||
+            bounds.y >= region.yMax() || region.y >= bounds.yMax()) {
             continue;
         }
         if (command.clipped) {
@@ -193,18 +233,21 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
             std::span(vertices_).subspan(command.firstVertex, command.vertexCount);
         const std::span<const int> indices =
             std::span(indices_).subspan(command.firstIndex, command.indexCount);
-        if (command.bounds.Intersect(region) == command.bounds || indices.size() < 24) {
+        const bool inside = bounds.x >= region.x && bounds.y >= region.y &&
+                            bounds.xMax() <= region.xMax() && bounds.yMax() <= region.yMax();
+        if (inside || indices.size() < 24) {
             renderer.DrawTriangles(command.texture, vertices, indices, command.material);
         } else {
             // A large mesh (the particles of a whole table) mostly misses the region.
             regionIndices_.clear();
             std::size_t count = 0;
             const TriangleBox* boxes = TriangleBoxes(c, count);
+            TriangleGrid(c, boxes, count).Find(region, foundTriangles_);
             const float left = static_cast<float>(region.x) - 1;
             const float right = static_cast<float>(region.xMax()) + 1;
             const float top = static_cast<float>(region.y) - 1;
             const float bottom = static_cast<float>(region.yMax()) + 1;
-            for (std::size_t t = 0; t < count; ++t) {
+            for (const int t : foundTriangles_) {
                 const TriangleBox& box = boxes[t];
                 if (box.x1 >= left && box.x0 <= right && box.y1 >= top && box.y0 <= bottom) {
                     regionIndices_.insert(

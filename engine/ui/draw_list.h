@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/box_grid.h"
 
 namespace engine {
 
@@ -78,6 +79,19 @@ private:
     std::vector<std::size_t> boxesStart_;
     std::vector<std::size_t> boxesCount_;
     std::vector<TriangleBox> triangleBoxes_;
+
+    // The commands by the screen cells they cover, made when a region is first drawn.
+    BoxGrid commandGrid_;
+    bool commandGridBuilt_ = false;
+    // A large mesh's triangles by cell, made with its triangle boxes: the index into
+    // triangleGrids_ for each command (-1 while not made). Grids are kept from frame to frame.
+    const BoxGrid& TriangleGrid(std::size_t command, const TriangleBox* boxes, std::size_t count);
+    std::vector<int> triangleGridOf_;
+    std::vector<BoxGrid> triangleGrids_;
+    std::size_t triangleGridsUsed_ = 0;
+    std::vector<render::PixelRect> scratchBoxes_;
+    std::vector<int> foundCommands_;
+    std::vector<int> foundTriangles_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/replace.h"
 #include "engine/render/types.h"
 
 namespace engine {
@@ -98,8 +99,7 @@ protected:
     // Sets a value the mesh is made from, marking the mesh when it changes.
     template <class T>
     void SetMeshInput(T& value, const T& to) {
-        if (!(value == to)) {
-            value = to;
+        if (Replace(value, to)) {
             SetVerticesDirty();
         }
     }
@@ -128,6 +128,10 @@ private:
     std::vector<GraphicBatch> batches_;
     bool meshDirty_ = true;
     Rect meshRect_;
+
+    // canvas(), kept while the hierarchy stays as it was.
+    mutable Canvas* canvas_ = nullptr;
+    mutable std::uint64_t canvasFoundAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine
