@@ -19,12 +19,6 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-template <class T>
-bool SameBytes(const std::vector<T>& a, std::size_t aFirst, const std::vector<T>& b,
-               std::size_t bFirst, std::size_t count) {
-    return count == 0 || std::memcmp(a.data() + aFirst, b.data() + bFirst, count * sizeof(T)) == 0;
-}
-
 bool SameRect(const render::RectF& a, const render::RectF& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -81,15 +75,36 @@ void AddRegion(std::vector<render::PixelRect>& regions, render::PixelRect box) {
     regions.push_back(box);
 }
 
+// The pixels vertices can touch: a pixel is drawn when its centre is inside, and one pixel of
+// margin covers the rounding.
+render::PixelRect Reach(std::span<const render::Vertex> vertices) {
+    if (vertices.empty()) {
+        return {};
+    }
+    float x0 = vertices[0].position.x;
+    float x1 = x0;
+    float y0 = vertices[0].position.y;
+    float y1 = y0;
+    for (const render::Vertex& v : vertices.subspan(1)) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    return PixelBox(x0, y0, x1, y1, 1);
+}
+
 }  // namespace
+
+void ScreenMesh::Measure() {
+    reach = Reach(mesh.vertices);
+}
 
 void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) {
     width_ = screenWidth;
     height_ = screenHeight;
     clear_ = clear;
     commands_.clear();
-    vertices_.clear();
-    indices_.clear();
     boxesStart_.clear();
     boxesCount_.clear();
     triangleBoxes_.clear();
@@ -99,8 +114,7 @@ void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) 
 }
 
 void UiDrawList::Add(const render::Texture* texture, render::Material material, bool clipped,
-                     const render::RectF& clip, const std::vector<render::Vertex>& vertices,
-                     const std::vector<int>& indices) {
+                     const render::RectF& clip, std::shared_ptr<const ScreenMesh> mesh) {
     Command command;
     command.texture = texture;
     if (texture != nullptr) {
@@ -110,34 +124,17 @@ void UiDrawList::Add(const render::Texture* texture, render::Material material, 
     command.material = material;
     command.clipped = clipped;
     command.clip = clipped ? clip : render::RectF{};
-    command.firstVertex = vertices_.size();
-    command.vertexCount = vertices.size();
-    command.firstIndex = indices_.size();
-    command.indexCount = indices.size();
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    indices_.insert(indices_.end(), indices.begin(), indices.end());
-    command.bounds = BoundsOf(command, command.firstVertex, command.vertexCount);
-    commands_.push_back(command);
+    command.mesh = std::move(mesh);
+    command.bounds = Bounded(command, command.mesh->reach);
+    commands_.push_back(std::move(command));
 }
 
-render::PixelRect UiDrawList::BoundsOf(const Command& command, std::size_t first,
-                                       std::size_t count) const {
-    if (count == 0) {
+render::PixelRect UiDrawList::Bounded(const Command& command,
+                                      const render::PixelRect& reach) const {
+    if (reach.empty()) {
         return {};
     }
-    float x0 = vertices_[first].position.x;
-    float x1 = x0;
-    float y0 = vertices_[first].position.y;
-    float y1 = y0;
-    for (std::size_t i = first + 1; i < first + count; ++i) {
-        const render::PointF p = vertices_[i].position;
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    // A pixel is drawn when its centre is inside: one pixel of margin covers the rounding.
-    const render::PixelRect box = PixelBox(x0, y0, x1, y1, 1).Intersect({0, 0, width_, height_});
+    const render::PixelRect box = reach.Intersect({0, 0, width_, height_});
     return command.clipped ? box.Intersect(render::PixelRect::Covering(command.clip)) : box;
 }
 
@@ -146,9 +143,8 @@ void UiDrawList::Draw(render::Renderer& renderer) const {
         if (command.clipped) {
             renderer.PushClip(command.clip);
         }
-        renderer.DrawTriangles(
-            command.texture, std::span(vertices_).subspan(command.firstVertex, command.vertexCount),
-            std::span(indices_).subspan(command.firstIndex, command.indexCount), command.material);
+        renderer.DrawTriangles(command.texture, command.vertices(), command.indices(),
+                               command.material);
         if (command.clipped) {
             renderer.PopClip();
         }
@@ -160,19 +156,21 @@ const UiDrawList::TriangleBox* UiDrawList::TriangleBoxes(std::size_t index, std:
     boxesCount_.resize(commands_.size(), 0);
     if (boxesStart_[index] == 0) {
         const Command& command = commands_[index];
+        const std::span<const render::Vertex> vertices = command.vertices();
+        const std::span<const int> indices = command.indices();
         const std::size_t start = triangleBoxes_.size();
-        const int vertexCount = static_cast<int>(command.vertexCount);
-        for (std::size_t i = 0; i + 2 < command.indexCount; i += 3) {
+        const int vertexCount = static_cast<int>(vertices.size());
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             TriangleBox box;
             box.firstIndex = i;
             bool valid = true;
             for (std::size_t k = 0; k < 3; ++k) {
-                const int at = indices_[command.firstIndex + i + k];
+                const int at = indices[i + k];
                 if (at < 0 || at >= vertexCount) {
                     valid = false;
                     break;
                 }
-                const render::PointF p = vertices_[command.firstVertex + at].position;
+                const render::PointF p = vertices[static_cast<std::size_t>(at)].position;
                 box.x0 = k == 0 ? p.x : std::min(box.x0, p.x);
                 box.x1 = k == 0 ? p.x : std::max(box.x1, p.x);
                 box.y0 = k == 0 ? p.y : std::min(box.y0, p.y);
@@ -229,10 +227,8 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
         if (command.clipped) {
             renderer.PushClip(command.clip);
         }
-        const std::span<const render::Vertex> vertices =
-            std::span(vertices_).subspan(command.firstVertex, command.vertexCount);
-        const std::span<const int> indices =
-            std::span(indices_).subspan(command.firstIndex, command.indexCount);
+        const std::span<const render::Vertex> vertices = command.vertices();
+        const std::span<const int> indices = command.indices();
         const bool inside = bounds.x >= region.x && bounds.y >= region.y &&
                             bounds.xMax() <= region.xMax() && bounds.yMax() <= region.yMax();
         if (inside || indices.size() < 24) {
@@ -267,14 +263,15 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
 }
 
 void UiDrawList::AddDamage(const Command& command, std::vector<render::PixelRect>& regions) const {
+    const std::span<const render::Vertex> vertices = command.vertices();
     const bool quads =
-        command.vertexCount % 4 == 0 && command.indexCount == command.vertexCount / 4 * 6;
+        vertices.size() % 4 == 0 && command.indices().size() == vertices.size() / 4 * 6;
     if (!quads) {
         AddRegion(regions, command.bounds);
         return;
     }
-    for (std::size_t q = 0; q < command.vertexCount; q += 4) {
-        AddRegion(regions, BoundsOf(command, command.firstVertex + q, 4));
+    for (std::size_t q = 0; q < vertices.size(); q += 4) {
+        AddRegion(regions, Bounded(command, Reach(vertices.subspan(q, 4))));
     }
 }
 
@@ -288,11 +285,7 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& now = commands_[i];
         const Command& before = shown.commands_[i];
-        if (!now.SameAs(before) ||
-            !SameBytes(vertices_, now.firstVertex, shown.vertices_, before.firstVertex,
-                       now.vertexCount) ||
-            !SameBytes(indices_, now.firstIndex, shown.indices_, before.firstIndex,
-                       now.indexCount)) {
+        if (!now.DrawsAs(before)) {
             shown.AddDamage(before, regions);
             AddDamage(now, regions);
         }
@@ -302,8 +295,16 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
 
 bool UiDrawList::Command::SameAs(const Command& other) const {
     return textureId == other.textureId && textureVersion == other.textureVersion &&
-           material == other.material && clipped == other.clipped && SameRect(clip, other.clip) &&
-           vertexCount == other.vertexCount && indexCount == other.indexCount;
+           material == other.material && clipped == other.clipped && SameRect(clip, other.clip);
+}
+
+bool UiDrawList::Command::DrawsAs(const Command& other) const {
+    if (!SameAs(other)) {
+        return false;
+    }
+    // A shared mesh is not written while a list holds it.
+    return mesh == other.mesh || (SameBytes(mesh->mesh.vertices, other.mesh->mesh.vertices) &&
+                                  SameBytes(mesh->mesh.indices, other.mesh->mesh.indices));
 }
 
 bool UiDrawList::operator==(const UiDrawList& other) const {
@@ -313,11 +314,11 @@ bool UiDrawList::operator==(const UiDrawList& other) const {
         return false;
     }
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (!commands_[i].SameAs(other.commands_[i])) {
+        if (!commands_[i].DrawsAs(other.commands_[i])) {
             return false;
         }
     }
-    return SameBytes(vertices_, other.vertices_) && SameBytes(indices_, other.indices_);
+    return true;
 }
 
 }  // namespace engine

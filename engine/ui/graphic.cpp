@@ -132,7 +132,7 @@ const std::vector<GraphicBatch>& Graphic::BuildMesh() {
     meshDirty_ = false;
     const RectTransform* rect = rectTransform();
     meshRect_ = rect != nullptr ? rect->rect() : Rect{};
-    ++g_meshesBuilt;
+    meshBuild_ = ++g_meshesBuilt;
     batches_.clear();
     OnPopulateMesh(batches_);
     std::erase_if(batches_, [](const GraphicBatch& batch) { return batch.mesh.empty(); });

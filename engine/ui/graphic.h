@@ -86,6 +86,8 @@ public:
     std::uint64_t meshVersion() const { return meshVersion_; }
     // Meshes built so far by all graphics.
     static std::uint64_t meshesBuilt();
+    // Which build made the kept mesh: unique among all graphics' builds (0 before the first).
+    std::uint64_t meshBuild() const { return meshBuild_; }
 
     void FieldsVisited() override { SetVerticesDirty(); }
 
@@ -126,6 +128,7 @@ private:
     bool fadeUnscaled_ = true;
 
     std::vector<GraphicBatch> batches_;
+    std::uint64_t meshBuild_ = 0;
     bool meshDirty_ = true;
     Rect meshRect_;
 
