@@ -54,6 +54,7 @@ void Component::SetName(std::string name) {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ != enabled) {
         enabled_ = enabled;
+        GameObject::NoteHierarchyChange();
         RefreshLive();
     }
 }

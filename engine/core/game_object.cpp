@@ -178,6 +178,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
     Ref<Component> added(component.get());
     components_.push_back(std::move(component));
     added->Attach(*this, type);
+    NoteHierarchyChange();
     if (activeInHierarchy_) {
         added->RunAwake();
         if (added) {

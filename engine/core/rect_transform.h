@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <typeinfo>
 
 #include "engine/core/transform.h"
 
@@ -18,6 +17,8 @@ enum class RectAxis { Horizontal, Vertical };
 // The local x and y position follow from these; setting them sets anchoredPosition.
 class RectTransform final : public Transform {
 public:
+    RectTransform() { isRect_ = true; }
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 value) { Assign(anchorMin_, value); }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -69,7 +70,7 @@ private:
 // The transform as a RectTransform, or null. The class is final, so an exact type check does
 // what a dynamic cast would at a fraction of its cost (layout asks this for every parent).
 inline const RectTransform* AsRectTransform(const Transform* transform) {
-    return transform != nullptr && typeid(*transform) == typeid(RectTransform)
+    return transform != nullptr && transform->isRectTransform()
                ? static_cast<const RectTransform*>(transform)
                : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/replace.h"
 
 namespace engine {
 
@@ -41,6 +42,9 @@ public:
     Vector3 InverseTransformVector(Vector3 world) const;
     void Translate(Vector3 delta) { SetLocalPosition(localPosition() + delta); }
 
+    // Whether this is a RectTransform (read every frame, so a flag rather than a type check).
+    bool isRectTransform() const { return isRect_; }
+
     // Hierarchy.
     Transform* parent() const;
     Transform* root() const;
@@ -71,8 +75,7 @@ protected:
     // Sets a local value, noting a change when it differs.
     template <class T>
     static void Assign(T& value, const T& to) {
-        if (!(value == to)) {
-            value = to;
+        if (Replace(value, to)) {
             NoteChange();
         }
     }
@@ -84,6 +87,7 @@ protected:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    bool isRect_ = false;
 
 private:
     mutable std::uint64_t worldKeptAt_ = ~std::uint64_t{0};

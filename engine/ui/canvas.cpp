@@ -4,7 +4,9 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/type_info.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/sorting_layer.h"
 
@@ -67,29 +69,42 @@ const std::vector<Canvas*>& Canvas::all() {
     return Registry();
 }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::FindRoot() const {
+    const std::uint64_t now = GameObject::hierarchyVersion();
+    if (rootFoundAt_ == now) {
+        return;
+    }
     const GameObject* parent = gameObject()->parent();
-    return parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
-}
-
-Canvas* Canvas::rootCanvas() const {
+    isRoot_ = parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
     const Canvas* root = this;
-    for (const GameObject* object = gameObject()->parent(); object != nullptr;
-         object = object->parent()) {
+    for (const GameObject* object = parent; object != nullptr; object = object->parent()) {
         if (const Canvas* canvas = object->GetComponent<Canvas>();
             canvas != nullptr && canvas->enabled()) {
             root = canvas;
         }
     }
-    return const_cast<Canvas*>(root);
+    root_ = const_cast<Canvas*>(root);
+    ownScaler_ = GetComponent<CanvasScaler>();
+    rootFoundAt_ = now;
+}
+
+bool Canvas::isRootCanvas() const {
+    FindRoot();
+    return isRoot_;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    FindRoot();
+    return root_;
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    if (root->renderMode_ == RenderMode::WorldSpace) {
+    FindRoot();
+    if (root_->renderMode_ == RenderMode::WorldSpace) {
         return 1;
     }
-    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    root_->FindRoot();
+    const CanvasScaler* scaler = root_->ownScaler_;
     return scaler != nullptr ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1;
 }
 
@@ -101,8 +116,7 @@ void Canvas::FitScreen(int width, int height) {
     if (rect == nullptr) {
         return;
     }
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    const float scale = scaler != nullptr ? scaler->ScaleFor(width, height) : 1;
+    const float scale = ownScaler_ != nullptr ? ownScaler_->ScaleFor(width, height) : 1;
     rect->SetAnchorMin({0.5f, 0.5f});
     rect->SetAnchorMax({0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
@@ -149,8 +163,21 @@ void CanvasGroup::Describe(TypeBuilder& type) {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
 }
 
+namespace {
+std::uint64_t g_groupChanges = 0;
+}  // namespace
+
+void CanvasGroup::NoteChange() {
+    ++g_groupChanges;
+}
+
+std::uint64_t CanvasGroup::changeCount() {
+    // Each count only grows, so their sum moves whenever one does.
+    return g_groupChanges + GameObject::hierarchyVersion() + FieldVisitCount();
+}
+
 void CanvasGroup::SetAlpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    Set(alpha_, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {

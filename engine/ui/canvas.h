@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/replace.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // divided by the scale factor, and its scale maps canvas units to screen pixels, so world
 // coordinates under it are screen pixels (origin bottom left). Canvases are drawn by sorting
 // layer, then sorting order; a nested canvas draws with its parent unless it overrides sorting.
+class CanvasScaler;
+
 class Canvas final : public Component {
 public:
     RenderMode renderMode() const { return renderMode_; }
@@ -53,11 +56,19 @@ protected:
     void OnDisable() override;
 
 private:
+    // Finds the root canvas and this canvas's scaler again when the hierarchy has changed.
+    void FindRoot() const;
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     std::string sortingLayerName_ = "Default";
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float planeDistance_ = 100;
+
+    mutable std::uint64_t rootFoundAt_ = ~std::uint64_t{0};
+    mutable bool isRoot_ = true;
+    mutable Canvas* root_ = nullptr;
+    mutable const CanvasScaler* ownScaler_ = nullptr;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -94,19 +105,31 @@ public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool value) { interactable_ = value; }
+    void SetInteractable(bool value) { Set(interactable_, value); }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    void SetBlocksRaycasts(bool value) { Set(blocksRaycasts_, value); }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void SetIgnoreParentGroups(bool value) { Set(ignoreParentGroups_, value); }
 
     // The groups' verdicts for `object` and its parents.
     static bool AllowsInteraction(const GameObject& object);
     static float AlphaFor(const GameObject& object);
+    // Moves on with every change that can change a verdict: a group's values (set or written by
+    // name) and the hierarchy (parenting, activation, enabling): a verdict kept at one count
+    // holds while it stays.
+    static std::uint64_t changeCount();
 
     static void Describe(TypeBuilder& type);
 
 private:
+    template <class T>
+    static void Set(T& value, const T& to) {
+        if (Replace(value, to)) {
+            NoteChange();
+        }
+    }
+    static void NoteChange();
+
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -22,12 +22,6 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-template <class T>
-bool SameBytes(const std::vector<T>& a, std::size_t aFirst, const std::vector<T>& b,
-               std::size_t bFirst, std::size_t count) {
-    return count == 0 || std::memcmp(a.data() + aFirst, b.data() + bFirst, count * sizeof(T)) == 0;
-}
-
 bool SameRect(const render::RectF& a, const render::RectF& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -44,6 +38,21 @@ render::PixelRect Union(const render::PixelRect& a, const render::PixelRect& b) 
 
 // Screen coordinates beyond this are off any screen.
 constexpr float kCoordinateLimit = 1 << 20;
+
+// The whole pixels around a box in screen coordinates, grown by `margin` on each side.
+render::PixelRect PixelBox(float x0, float y0, float x1, float y1, int margin) {
+    const auto low = [margin](float v) {
+        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) -
+               margin;
+    };
+    const auto high = [margin](float v) {
+        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) +
+               margin;
+    };
+    const int left = low(x0);
+    const int top = low(y0);
+    return {left, top, high(x1) - left, high(y1) - top};
+}
 
 long long Area(const render::PixelRect& r) {
     return static_cast<long long>(r.width) * r.height;
@@ -121,23 +130,46 @@ bool IsOpaqueRectangle(const render::Vertex* quad, const int* triangles) {
            d0.position.y != d1.position.y;
 }
 
+// The pixels vertices can touch: a pixel is drawn when its centre is inside, and one pixel of
+// margin covers the rounding.
+render::PixelRect Reach(std::span<const render::Vertex> vertices) {
+    if (vertices.empty()) {
+        return {};
+    }
+    float x0 = vertices[0].position.x;
+    float x1 = x0;
+    float y0 = vertices[0].position.y;
+    float y1 = y0;
+    for (const render::Vertex& v : vertices.subspan(1)) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    return PixelBox(x0, y0, x1, y1, 1);
+}
+
 }  // namespace
+
+void ScreenMesh::Measure() {
+    reach = Reach(mesh.vertices);
+}
 
 void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) {
     width_ = screenWidth;
     height_ = screenHeight;
     clear_ = clear;
     commands_.clear();
-    vertices_.clear();
-    indices_.clear();
     boxesStart_.clear();
     boxesCount_.clear();
     triangleBoxes_.clear();
+    commandGridBuilt_ = false;
+    triangleGridOf_.clear();
+    triangleGridsUsed_ = 0;
 }
 
 void UiDrawList::Add(const render::Texture* texture, render::Material material, bool clipped,
-                     const render::RectF& clip, const std::vector<render::Vertex>& vertices,
-                     const std::vector<int>& indices) {
+                     const render::RectF& clip, std::shared_ptr<const ScreenMesh> mesh) {
     Command command;
     command.texture = texture;
     if (texture != nullptr) {
@@ -147,43 +179,17 @@ void UiDrawList::Add(const render::Texture* texture, render::Material material, 
     command.material = material;
     command.clipped = clipped;
     command.clip = clipped ? clip : render::RectF{};
-    command.firstVertex = vertices_.size();
-    command.vertexCount = vertices.size();
-    command.firstIndex = indices_.size();
-    command.indexCount = indices.size();
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    indices_.insert(indices_.end(), indices.begin(), indices.end());
-    command.bounds = BoundsOf(command, command.firstVertex, command.vertexCount);
-    commands_.push_back(command);
+    command.mesh = std::move(mesh);
+    command.bounds = Bounded(command, command.mesh->reach);
+    commands_.push_back(std::move(command));
 }
 
-render::PixelRect UiDrawList::BoundsOf(const Command& command, std::size_t first,
-                                       std::size_t count) const {
-    if (count == 0) {
+render::PixelRect UiDrawList::Bounded(const Command& command,
+                                      const render::PixelRect& reach) const {
+    if (reach.empty()) {
         return {};
     }
-    float x0 = vertices_[first].position.x;
-    float x1 = x0;
-    float y0 = vertices_[first].position.y;
-    float y1 = y0;
-    for (std::size_t i = first + 1; i < first + count; ++i) {
-        const render::PointF p = vertices_[i].position;
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    // A pixel is drawn when its centre is inside: one pixel of margin covers the rounding.
-    const auto low = [](float v) {
-        return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) - 1;
-    };
-    const auto high = [](float v) {
-        return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))) + 1;
-    };
-    render::PixelRect box{low(x0), low(y0), 0, 0};
-    box.width = high(x1) - box.x;
-    box.height = high(y1) - box.y;
-    box = box.Intersect({0, 0, width_, height_});
+    const render::PixelRect box = reach.Intersect({0, 0, width_, height_});
     return command.clipped ? box.Intersect(render::PixelRect::Covering(command.clip)) : box;
 }
 
@@ -192,9 +198,8 @@ void UiDrawList::Draw(render::Renderer& renderer) const {
         if (command.clipped) {
             renderer.PushClip(command.clip);
         }
-        renderer.DrawTriangles(
-            command.texture, std::span(vertices_).subspan(command.firstVertex, command.vertexCount),
-            std::span(indices_).subspan(command.firstIndex, command.indexCount), command.material);
+        renderer.DrawTriangles(command.texture, command.vertices(), command.indices(),
+                               command.material);
         if (command.clipped) {
             renderer.PopClip();
         }
@@ -206,19 +211,21 @@ const UiDrawList::TriangleBox* UiDrawList::TriangleBoxes(std::size_t index, std:
     boxesCount_.resize(commands_.size(), 0);
     if (boxesStart_[index] == 0) {
         const Command& command = commands_[index];
+        const std::span<const render::Vertex> vertices = command.vertices();
+        const std::span<const int> indices = command.indices();
         const std::size_t start = triangleBoxes_.size();
-        const int vertexCount = static_cast<int>(command.vertexCount);
-        for (std::size_t i = 0; i + 2 < command.indexCount; i += 3) {
+        const int vertexCount = static_cast<int>(vertices.size());
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             TriangleBox box;
             box.firstIndex = i;
             bool valid = true;
             for (std::size_t k = 0; k < 3; ++k) {
-                const int at = indices_[command.firstIndex + i + k];
+                const int at = indices[i + k];
                 if (at < 0 || at >= vertexCount) {
                     valid = false;
                     break;
                 }
-                const render::PointF p = vertices_[command.firstVertex + at].position;
+                const render::PointF p = vertices[static_cast<std::size_t>(at)].position;
                 box.x0 = k == 0 ? p.x : std::min(box.x0, p.x);
                 box.x1 = k == 0 ? p.x : std::max(box.x1, p.x);
                 box.y0 = k == 0 ? p.y : std::min(box.y0, p.y);
@@ -235,31 +242,63 @@ const UiDrawList::TriangleBox* UiDrawList::TriangleBoxes(std::size_t index, std:
     return triangleBoxes_.data() + (boxesStart_[index] - 1);
 }
 
+const BoxGrid& UiDrawList::TriangleGrid(std::size_t command, const TriangleBox* boxes,
+                                        std::size_t count) {
+    triangleGridOf_.resize(commands_.size(), -1);
+    if (triangleGridOf_[command] < 0) {
+        if (triangleGridsUsed_ == triangleGrids_.size()) {
+            triangleGrids_.emplace_back();
+        }
+        // Two pixels of margin: the region test below allows one, and the box its rounding.
+        scratchBoxes_.clear();
+        for (std::size_t t = 0; t < count; ++t) {
+            const TriangleBox& box = boxes[t];
+            scratchBoxes_.push_back(PixelBox(box.x0, box.y0, box.x1, box.y1, 2));
+        }
+        triangleGrids_[triangleGridsUsed_].Build(width_, height_, scratchBoxes_);
+        triangleGridOf_[command] = static_cast<int>(triangleGridsUsed_++);
+    }
+    return triangleGrids_[static_cast<std::size_t>(triangleGridOf_[command])];
+}
+
 void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region) {
-    for (std::size_t c = 0; c < commands_.size(); ++c) {
+    if (!commandGridBuilt_) {
+        scratchBoxes_.clear();
+        for (const Command& command : commands_) {
+            scratchBoxes_.push_back(command.bounds);
+        }
+        commandGrid_.Build(width_, height_, scratchBoxes_);
+        commandGridBuilt_ = true;
+    }
+    commandGrid_.Find(region, foundCommands_);
+    for (const int found : foundCommands_) {
+        const auto c = static_cast<std::size_t>(found);
         const Command& command = commands_[c];
-        if (!Touches(command.bounds, region) || command.bounds.Intersect(region).empty()) {
+        const render::PixelRect& bounds = command.bounds;
+        if (bounds.empty() || bounds.x >= region.xMax() || region.x >= bounds.xMax() ||
+            bounds.y >= region.yMax() || region.y >= bounds.yMax()) {
             continue;
         }
         if (command.clipped) {
             renderer.PushClip(command.clip);
         }
-        const std::span<const render::Vertex> vertices =
-            std::span(vertices_).subspan(command.firstVertex, command.vertexCount);
-        const std::span<const int> indices =
-            std::span(indices_).subspan(command.firstIndex, command.indexCount);
-        if (command.bounds.Intersect(region) == command.bounds || indices.size() < 24) {
+        const std::span<const render::Vertex> vertices = command.vertices();
+        const std::span<const int> indices = command.indices();
+        const bool inside = bounds.x >= region.x && bounds.y >= region.y &&
+                            bounds.xMax() <= region.xMax() && bounds.yMax() <= region.yMax();
+        if (inside || indices.size() < 24) {
             renderer.DrawTriangles(command.texture, vertices, indices, command.material);
         } else {
             // A large mesh (the particles of a whole table) mostly misses the region.
             regionIndices_.clear();
             std::size_t count = 0;
             const TriangleBox* boxes = TriangleBoxes(c, count);
+            TriangleGrid(c, boxes, count).Find(region, foundTriangles_);
             const float left = static_cast<float>(region.x) - 1;
             const float right = static_cast<float>(region.xMax()) + 1;
             const float top = static_cast<float>(region.y) - 1;
             const float bottom = static_cast<float>(region.yMax()) + 1;
-            for (std::size_t t = 0; t < count; ++t) {
+            for (const int t : foundTriangles_) {
                 const TriangleBox& box = boxes[t];
                 if (box.x1 >= left && box.x0 <= right && box.y1 >= top && box.y0 <= bottom) {
                     regionIndices_.insert(
@@ -279,11 +318,13 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
 }
 
 render::PixelRect UiDrawList::OpaqueCover(const Command& command) const {
-    if (command.vertexCount != 4 || command.indexCount != 6) {
+    const std::span<const render::Vertex> vertices = command.vertices();
+    const std::span<const int> indices = command.indices();
+    if (vertices.size() != 4 || indices.size() != 6) {
         return {};
     }
-    const render::Vertex* quad = vertices_.data() + command.firstVertex;
-    if (!IsOpaqueRectangle(quad, indices_.data() + command.firstIndex)) {
+    const render::Vertex* quad = vertices.data();
+    if (!IsOpaqueRectangle(quad, indices.data())) {
         return {};
     }
     float x0 = quad[0].position.x;
@@ -362,6 +403,7 @@ render::PixelRect UiDrawList::OpaqueCover(const Command& command) const {
 
 void UiDrawList::AddDamage(const Command& command, std::size_t index, const Covers& covers,
                            std::vector<render::PixelRect>& regions) const {
+    const std::span<const render::Vertex> vertices = command.vertices();
     const auto add = [&](const render::PixelRect& box) {
         if (box.empty()) {
             return;
@@ -376,13 +418,13 @@ void UiDrawList::AddDamage(const Command& command, std::size_t index, const Cove
         AddRegion(regions, box);
     };
     const bool quads =
-        command.vertexCount % 4 == 0 && command.indexCount == command.vertexCount / 4 * 6;
+        vertices.size() % 4 == 0 && command.indices().size() == vertices.size() / 4 * 6;
     if (!quads) {
         add(command.bounds);
         return;
     }
-    for (std::size_t q = 0; q < command.vertexCount; q += 4) {
-        add(BoundsOf(command, command.firstVertex + q, 4));
+    for (std::size_t q = 0; q < vertices.size(); q += 4) {
+        add(Bounded(command, Reach(vertices.subspan(q, 4))));
     }
 }
 
@@ -399,11 +441,7 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& now = commands_[i];
         const Command& before = shown.commands_[i];
-        changed_[i] =
-            !now.SameAs(before) ||
-            !SameBytes(vertices_, now.firstVertex, shown.vertices_, before.firstVertex,
-                       now.vertexCount) ||
-            !SameBytes(indices_, now.firstIndex, shown.indices_, before.firstIndex, now.indexCount);
+        changed_[i] = !now.DrawsAs(before);
         if (!changed_[i]) {
             const render::PixelRect cover = OpaqueCover(now);
             if (!cover.empty()) {
@@ -423,8 +461,16 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
 
 bool UiDrawList::Command::SameAs(const Command& other) const {
     return textureId == other.textureId && textureVersion == other.textureVersion &&
-           material == other.material && clipped == other.clipped && SameRect(clip, other.clip) &&
-           vertexCount == other.vertexCount && indexCount == other.indexCount;
+           material == other.material && clipped == other.clipped && SameRect(clip, other.clip);
+}
+
+bool UiDrawList::Command::DrawsAs(const Command& other) const {
+    if (!SameAs(other)) {
+        return false;
+    }
+    // A shared mesh is not written while a list holds it.
+    return mesh == other.mesh || (SameBytes(mesh->mesh.vertices, other.mesh->mesh.vertices) &&
+                                  SameBytes(mesh->mesh.indices, other.mesh->mesh.indices));
 }
 
 bool UiDrawList::operator==(const UiDrawList& other) const {
@@ -434,11 +480,11 @@ bool UiDrawList::operator==(const UiDrawList& other) const {
         return false;
     }
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (!commands_[i].SameAs(other.commands_[i])) {
+        if (!commands_[i].DrawsAs(other.commands_[i])) {
             return false;
         }
     }
-    return SameBytes(vertices_, other.vertices_) && SameBytes(indices_, other.indices_);
+    return true;
 }
 
 }  // namespace engine

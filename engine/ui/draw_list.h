@@ -2,11 +2,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/box_grid.h"
 
 namespace engine {
+
+// A mesh as the screen shows it: vertices in screen pixels with their tint, and the pixels they
+// can touch before any clip. Lists share it while it stays unchanged; it is written only while
+// no list holds it.
+struct ScreenMesh {
+    render::Mesh mesh;
+    render::PixelRect reach;
+
+    // Sets the reach from the vertices.
+    void Measure();
+};
 
 // One frame of the canvases as the renderer is asked to draw it: meshes in screen pixels, each
 // with its texture, material and clip. Two lists compare equal when they would draw the same
@@ -16,8 +30,7 @@ public:
     void Clear(int screenWidth, int screenHeight, render::ColorF clear);
     // Adds a mesh already in screen pixels; `clip` is used when `clipped`.
     void Add(const render::Texture* texture, render::Material material, bool clipped,
-             const render::RectF& clip, const std::vector<render::Vertex>& vertices,
-             const std::vector<int>& indices);
+             const render::RectF& clip, std::shared_ptr<const ScreenMesh> mesh);
     // Draws every mesh, in order, into the renderer's current target.
     void Draw(render::Renderer& renderer) const;
     // Draws, in order, the triangles that can touch `region` (the renderer's clip holds it).
@@ -45,22 +58,23 @@ private:
         render::Material material = render::Material::Normal;
         bool clipped = false;
         render::RectF clip;
-        std::size_t firstVertex = 0;
-        std::size_t vertexCount = 0;
-        std::size_t firstIndex = 0;
-        std::size_t indexCount = 0;
+        std::shared_ptr<const ScreenMesh> mesh;
         // Screen pixels the mesh can touch.
         render::PixelRect bounds;
 
+        std::span<const render::Vertex> vertices() const { return mesh->mesh.vertices; }
+        std::span<const int> indices() const { return mesh->mesh.indices; }
         bool SameAs(const Command& other) const;
+        // The same meshes drawn the same way.
+        bool DrawsAs(const Command& other) const;
     };
 
     int width_ = 0;
     int height_ = 0;
     render::ColorF clear_;
     std::vector<Command> commands_;
-    // The pixels the vertices [first, first + count) can touch, within the command's clip.
-    render::PixelRect BoundsOf(const Command& command, std::size_t first, std::size_t count) const;
+    // `reach` within the screen and the command's clip.
+    render::PixelRect Bounded(const Command& command, const render::PixelRect& reach) const;
     // Screen pixels drawn opaque by unchanged commands: each command's index and its cover, and
     // the box around them all.
     struct Cover {
@@ -79,11 +93,10 @@ private:
     void AddDamage(const Command& command, std::size_t index, const Covers& covers,
                    std::vector<render::PixelRect>& regions) const;
 
-    std::vector<render::Vertex> vertices_;
-    std::vector<int> indices_;
     // Scratch of Damage: which commands differ from the shown list, and the covers of the rest.
     mutable std::vector<char> changed_;
     mutable Covers covers_;
+
     // Indices of the triangles that touch the region being drawn.
     std::vector<int> regionIndices_;
     // The boxes of a large mesh's triangles, made when a region first needs them: for each
@@ -99,6 +112,19 @@ private:
     std::vector<std::size_t> boxesStart_;
     std::vector<std::size_t> boxesCount_;
     std::vector<TriangleBox> triangleBoxes_;
+
+    // The commands by the screen cells they cover, made when a region is first drawn.
+    BoxGrid commandGrid_;
+    bool commandGridBuilt_ = false;
+    // A large mesh's triangles by cell, made with its triangle boxes: the index into
+    // triangleGrids_ for each command (-1 while not made). Grids are kept from frame to frame.
+    const BoxGrid& TriangleGrid(std::size_t command, const TriangleBox* boxes, std::size_t count);
+    std::vector<int> triangleGridOf_;
+    std::vector<BoxGrid> triangleGrids_;
+    std::size_t triangleGridsUsed_ = 0;
+    std::vector<render::PixelRect> scratchBoxes_;
+    std::vector<int> foundCommands_;
+    std::vector<int> foundTriangles_;
 };
 
 }  // namespace engine

@@ -60,13 +60,20 @@ void Graphic::SetLayoutDirty() {
 }
 
 Canvas* Graphic::canvas() const {
-    for (const GameObject* object = gameObject(); object != nullptr; object = object->parent()) {
-        if (Canvas* canvas = object->GetComponent<Canvas>();
-            canvas != nullptr && canvas->enabled()) {
-            return canvas;
+    const std::uint64_t now = GameObject::hierarchyVersion();
+    if (canvasFoundAt_ != now) {
+        canvas_ = nullptr;
+        for (const GameObject* object = gameObject(); object != nullptr;
+             object = object->parent()) {
+            if (Canvas* canvas = object->GetComponent<Canvas>();
+                canvas != nullptr && canvas->enabled()) {
+                canvas_ = canvas;
+                break;
+            }
         }
+        canvasFoundAt_ = now;
     }
-    return nullptr;
+    return canvas_;
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
@@ -125,7 +132,7 @@ const std::vector<GraphicBatch>& Graphic::BuildMesh() {
     meshDirty_ = false;
     const RectTransform* rect = rectTransform();
     meshRect_ = rect != nullptr ? rect->rect() : Rect{};
-    ++g_meshesBuilt;
+    meshBuild_ = ++g_meshesBuilt;
     batches_.clear();
     OnPopulateMesh(batches_);
     std::erase_if(batches_, [](const GraphicBatch& batch) { return batch.mesh.empty(); });

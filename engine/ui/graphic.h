@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/replace.h"
 #include "engine/render/types.h"
 
 namespace engine {
@@ -85,6 +86,8 @@ public:
     std::uint64_t meshVersion() const { return meshVersion_; }
     // Meshes built so far by all graphics.
     static std::uint64_t meshesBuilt();
+    // Which build made the kept mesh: unique among all graphics' builds (0 before the first).
+    std::uint64_t meshBuild() const { return meshBuild_; }
 
     void FieldsVisited() override { SetVerticesDirty(); }
 
@@ -98,8 +101,7 @@ protected:
     // Sets a value the mesh is made from, marking the mesh when it changes.
     template <class T>
     void SetMeshInput(T& value, const T& to) {
-        if (!(value == to)) {
-            value = to;
+        if (Replace(value, to)) {
             SetVerticesDirty();
         }
     }
@@ -126,8 +128,13 @@ private:
     bool fadeUnscaled_ = true;
 
     std::vector<GraphicBatch> batches_;
+    std::uint64_t meshBuild_ = 0;
     bool meshDirty_ = true;
     Rect meshRect_;
+
+    // canvas(), kept while the hierarchy stays as it was.
+    mutable Canvas* canvas_ = nullptr;
+    mutable std::uint64_t canvasFoundAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

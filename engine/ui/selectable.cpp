@@ -43,7 +43,15 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::AllowsInteraction(*gameObject());
+    if (!interactable_) {
+        return false;
+    }
+    const std::uint64_t now = CanvasGroup::changeCount();
+    if (groupsAskedAt_ != now) {
+        groupsAllow_ = CanvasGroup::AllowsInteraction(*gameObject());
+        groupsAskedAt_ = now;
+    }
+    return groupsAllow_;
 }
 
 SelectionState Selectable::currentSelectionState() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/input/pointer_events.h"
 #include "engine/ui/graphic.h"
@@ -72,6 +74,9 @@ private:
     bool pointerDown_ = false;
     bool applied_ = false;
     SelectionState appliedState_ = SelectionState::Normal;
+    // The canvas groups' verdict, kept while CanvasGroup::changeCount() stays.
+    mutable std::uint64_t groupsAskedAt_ = ~std::uint64_t{0};
+    mutable bool groupsAllow_ = true;
 };
 
 // Calls its click listeners when clicked while interactable.

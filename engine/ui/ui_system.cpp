@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
@@ -193,10 +194,23 @@ void UiSystem::RebuildDrawOrder() {
                          return a.canvas.key < b.canvas.key;
                      });
     sortedCanvases_.clear();
+    // Screen meshes follow their graphics into the new order.
+    std::unordered_map<const Graphic*, KeptScreenMeshes> kept;
+    for (std::size_t i = 0; i < ordered_.size() && i < keptMeshes_.size(); ++i) {
+        kept.emplace(ordered_[i].graphic, std::move(keptMeshes_[i]));
+    }
     ordered_.clear();
     for (const DrawOrderWalker::Batch& batch : batches) {
         sortedCanvases_.push_back(batch.canvas);
         ordered_.insert(ordered_.end(), batch.graphics.begin(), batch.graphics.end());
+    }
+    keptMeshes_.clear();
+    keptMeshes_.resize(ordered_.size());
+    for (std::size_t i = 0; i < ordered_.size(); ++i) {
+        if (const auto found = kept.find(ordered_[i].graphic); found != kept.end()) {
+            keptMeshes_[i] = std::move(found->second);
+            kept.erase(found);
+        }
     }
     drawOrderVersion_ = GameObject::hierarchyVersion();
     sortingVersion_ = Canvas::sortingVersion();
@@ -304,7 +318,9 @@ void UiSystem::BuildDrawList(const render::Renderer& renderer, UiDrawList& list)
     if (Screen::width() <= 0 || Screen::height() <= 0) {
         return;
     }
-    for (const UiDrawItem& item : Collect()) {
+    const std::vector<UiDrawItem>& items = Collect();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
         Graphic& graphic = *item.graphic;
         if (!item.drawn || !graphic.isActiveAndEnabled()) {
             continue;
@@ -314,33 +330,66 @@ void UiSystem::BuildDrawList(const render::Renderer& renderer, UiDrawList& list)
         if (tint.a <= 0 || (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0))) {
             continue;
         }
-        const Matrix4x4 toWorld = graphic.transform()->localToWorldMatrix();
         const render::Material material = graphic.material() == UiMaterial::Grey
                                               ? render::Material::Grey
                                               : render::Material::Normal;
-        const bool snap = graphic.snapsToPixels();
-        for (const GraphicBatch& batch : graphic.BuildMesh()) {
-            screenVertices_ = batch.mesh.vertices;
-            for (render::Vertex& v : screenVertices_) {
-                const Vector3 world = toWorld.MultiplyPoint({v.position.x, v.position.y, 0});
-                v.position = {world.x, screenHeight - world.y};
-                v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
-                           v.color.a * tint.a};
+        const std::vector<GraphicBatch>& batches = graphic.BuildMesh();
+        KeptScreenMeshes& kept = keptMeshes_[i];
+        KeepScreenMeshes(kept, graphic, batches, graphic.transform()->localToWorldMatrix(), tint,
+                         screenHeight);
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            list.Add(batches[b].texture, material, item.clipped, item.clip, kept.meshes[b]);
+        }
+    }
+}
+
+void UiSystem::KeepScreenMeshes(KeptScreenMeshes& kept, const Graphic& graphic,
+                                const std::vector<GraphicBatch>& batches, const Matrix4x4& toWorld,
+                                Color tint, float screenHeight) {
+    const bool snap = graphic.snapsToPixels();
+    if (kept.meshBuild == graphic.meshBuild() && kept.meshes.size() == batches.size() &&
+        kept.toWorld.m == toWorld.m && kept.tint == tint && kept.screenHeight == screenHeight &&
+        kept.snap == snap) {
+        return;
+    }
+    kept.meshBuild = graphic.meshBuild();
+    kept.toWorld = toWorld;
+    kept.tint = tint;
+    kept.screenHeight = screenHeight;
+    kept.snap = snap;
+    kept.meshes.resize(batches.size());
+    kept.spares.resize(batches.size());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        std::shared_ptr<ScreenMesh>& mesh = kept.meshes[b];
+        if (mesh == nullptr || mesh.use_count() > 1) {
+            // A list still holds it: write the spare, or a new one.
+            std::shared_ptr<ScreenMesh>& spare = kept.spares[b];
+            if (spare == nullptr || spare.use_count() > 1) {
+                spare = std::make_shared<ScreenMesh>();
             }
-            if (snap) {
-                for (size_t q = 0; q + 3 < screenVertices_.size(); q += 4) {
-                    const render::PointF first = screenVertices_[q].position;
-                    const float dx = std::round(first.x) - first.x;
-                    const float dy = std::round(first.y) - first.y;
-                    for (size_t k = q; k < q + 4; ++k) {
-                        screenVertices_[k].position.x += dx;
-                        screenVertices_[k].position.y += dy;
-                    }
+            std::swap(mesh, spare);
+        }
+        render::Mesh& screen = mesh->mesh;
+        screen.vertices = batches[b].mesh.vertices;
+        screen.indices = batches[b].mesh.indices;
+        for (render::Vertex& v : screen.vertices) {
+            const Vector3 world = toWorld.MultiplyPoint({v.position.x, v.position.y, 0});
+            v.position = {world.x, screenHeight - world.y};
+            v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
+                       v.color.a * tint.a};
+        }
+        if (snap) {
+            for (size_t q = 0; q + 3 < screen.vertices.size(); q += 4) {
+                const render::PointF first = screen.vertices[q].position;
+                const float dx = std::round(first.x) - first.x;
+                const float dy = std::round(first.y) - first.y;
+                for (size_t k = q; k < q + 4; ++k) {
+                    screen.vertices[k].position.x += dx;
+                    screen.vertices[k].position.y += dy;
                 }
             }
-            list.Add(batch.texture, material, item.clipped, item.clip, screenVertices_,
-                     batch.mesh.indices);
         }
+        mesh->Measure();
     }
 }
 

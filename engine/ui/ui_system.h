@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -90,6 +91,17 @@ private:
         const RectTransform* rect = nullptr;
         int parent = -1;
     };
+    // A graphic's batches as last put on the screen, with what they were made from.
+    struct KeptScreenMeshes {
+        std::uint64_t meshBuild = 0;
+        Matrix4x4 toWorld;
+        Color tint;
+        float screenHeight = 0;
+        bool snap = false;
+        std::vector<std::shared_ptr<ScreenMesh>> meshes;
+        // Meshes given up by the last change, written again once no list holds them.
+        std::vector<std::shared_ptr<ScreenMesh>> spares;
+    };
     struct SortedCanvas {
         const Canvas* canvas = nullptr;
         const Canvas* root = nullptr;
@@ -98,6 +110,11 @@ private:
     friend class DrawOrderWalker;
 
     void BuildDrawList(const render::Renderer& renderer, UiDrawList& list);
+    // Makes `kept` show the graphic's batches through `toWorld` with `tint`, writing its meshes
+    // again only when one of those has changed.
+    static void KeepScreenMeshes(KeptScreenMeshes& kept, const Graphic& graphic,
+                                 const std::vector<GraphicBatch>& batches, const Matrix4x4& toWorld,
+                                 Color tint, float screenHeight);
     // Draws the regions of the shown frame that differ from frame_; false when the whole frame
     // is to be drawn instead.
     bool RedrawChangedRegions(render::Renderer& renderer);
@@ -126,6 +143,8 @@ private:
     std::uint64_t sortingVersion_ = 0;
     std::vector<SortedCanvas> sortedCanvases_;
     std::vector<OrderedGraphic> ordered_;
+    // For each of ordered_, its screen meshes.
+    std::vector<KeptScreenMeshes> keptMeshes_;
     std::vector<GroupNode> groups_;
     std::vector<ClipNode> clips_;
 
@@ -133,7 +152,6 @@ private:
     std::vector<float> groupAlpha_;
     std::vector<char> groupBlocks_;
     std::vector<render::RectF> clipRects_;
-    std::vector<render::Vertex> screenVertices_;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
@@ -148,6 +151,69 @@ TEST_F(ControlsTest, NonInteractableGroupStopsClicksButStillBlocks) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(button->currentSelectionState(), SelectionState::Disabled);
     EXPECT_TRUE(input_.IsPointerOverGameObject());
+}
+
+// The groups' verdict is kept between frames: every change above the button must reach it.
+TEST_F(ControlsTest, EachChangeOfTheGroupsAboveAButtonReachesItsVerdict) {
+    auto* panel = MakeRect("Panel", canvas_->transform(), {0, 0}, {200, 200});
+    auto* outer = panel->gameObject()->AddComponent<CanvasGroup>();
+    Button* button = MakeButton("Button", panel, {0, 0}, {100, 100});
+    auto* inner = button->gameObject()->AddComponent<CanvasGroup>();
+    int clicks = 0;
+    button->onClick().AddListener([&] { ++clicks; });
+    struct Case {
+        std::string what;
+        std::function<void()> change;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"the group above made not interactable", [&] { outer->SetInteractable(false); }, false},
+        {"made interactable again", [&] { outer->SetInteractable(true); }, true},
+        {"not interactable, then disabled",
+         [&] {
+             outer->SetInteractable(false);
+             outer->SetEnabled(false);
+         },
+         true},
+        {"enabled again", [&] { outer->SetEnabled(true); }, false},
+        {"the button's own group ignores its parents", [&] { inner->SetIgnoreParentGroups(true); },
+         true},
+        {"and stops ignoring them", [&] { inner->SetIgnoreParentGroups(false); }, false},
+        {"the button moved out from under the group",
+         [&] { button->transform()->SetParent(canvas_->transform(), false); }, true},
+        {"and back", [&] { button->transform()->SetParent(panel, false); }, false},
+        {"the group changed while its object was inactive",
+         [&] {
+             panel->gameObject()->SetActive(false);
+             outer->SetInteractable(true);
+             panel->gameObject()->SetActive(true);
+         },
+         true},
+        {"the group added anew and not interactable",
+         [&] {
+             Object::DestroyImmediate(outer);
+             outer = panel->gameObject()->AddComponent<CanvasGroup>();
+             outer->SetInteractable(false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Past the tint's cross-fade.
+        host_.Step(12);
+        const int before = clicks;
+        ASSERT_EQ(host_.TapObject(*button->gameObject()), "");
+        host_.Step();
+        EXPECT_EQ(clicks - before, c.answers ? 1 : 0);
+        // A white image: near white when it answers (normal or highlighted), the disabled
+        // tint's grey when not.
+        if (c.answers) {
+            EXPECT_GT(PixelAt(100, 100).r, 230);
+        } else {
+            EXPECT_EQ(PixelAt(100, 100).r, 100);
+        }
+    }
 }
 
 TEST_F(ControlsTest, ClickListenersAreAddedAndRemoved) {

@@ -14,6 +14,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -145,6 +146,61 @@ TEST_F(KeptMeshTest, MovingDotsBuildOnlyTheirOwnMesh) {
     const std::uint64_t settled = Graphic::meshesBuilt();
     host_.Step(3);
     EXPECT_EQ(Graphic::meshesBuilt(), settled);
+}
+
+// What places a kept mesh on the screen changes its screen vertices, not its mesh.
+TEST_F(KeptMeshTest, EachChangeOfWhereAKeptMeshShowsShows) {
+    struct Case {
+        std::string what;
+        std::function<void()> change;
+        // The stretched image's rectangle follows the panel's size.
+        bool buildsMesh = false;
+    };
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    const Case cases[] = {
+        {"the parent moved",
+         [&] {
+             panel_->SetAnchoredPosition({40, 40});
+         }},
+        {"the parent turned",
+         [&] {
+             panel_->SetLocalEulerAngles({0, 0, 20});
+         }},
+        {"a graphic moved under another parent",
+         [&] { text_->transform()->SetParent(panel_, false); }},
+        {"a group's alpha above",
+         [&] {
+             group = panel_->gameObject()->AddComponent<CanvasGroup>();
+             host_.Step();
+             group->SetAlpha(0.4f);
+         }},
+        {"the group disabled", [&] { group->SetEnabled(false); }},
+        {"a tint faded in code",
+         [&] {
+             image_->CrossFadeColor({1, 0.2f, 0.2f, 1}, 0, true, true);
+         }},
+        {"a clip added", [&] { mask = panel_->gameObject()->AddComponent<RectMask2D>(); }},
+        {"the clip resized",
+         [&] {
+             panel_->SetSizeDelta({30, 30});
+         },
+         true},
+        {"the clip taken away", [&] { Object::DestroyImmediate(mask); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_.Step();
+        const render::Image before = renderer_.screen();
+        c.change();
+        const std::uint64_t built = Graphic::meshesBuilt();
+        host_.Step();
+        EXPECT_GT(PixelsUnlike(renderer_.screen(), before), 0);
+        if (!c.buildsMesh) {
+            EXPECT_EQ(Graphic::meshesBuilt(), built) << "only the screen vertices change";
+        }
+        ASSERT_EQ(PixelsUnlikeFreshMeshes(), 0);
+    }
 }
 
 TEST_F(KeptMeshTest, EachChangeOfWhatFeedsAMeshShows) {
