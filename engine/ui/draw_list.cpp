@@ -261,7 +261,20 @@ const BoxGrid& UiDrawList::TriangleGrid(std::size_t command, const TriangleBox* 
     return triangleGrids_[static_cast<std::size_t>(triangleGridOf_[command])];
 }
 
-void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region) {
+std::size_t UiDrawList::CoveredFrom(const render::PixelRect& region) const {
+    if (!covers_.bounds.Contains(region)) {
+        return commands_.size();
+    }
+    for (auto cover = covers_.list.rbegin(); cover != covers_.list.rend(); ++cover) {
+        if (cover->pixels.Contains(region)) {
+            return cover->command;
+        }
+    }
+    return commands_.size();
+}
+
+void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect& region,
+                            std::size_t first) {
     if (!commandGridBuilt_) {
         scratchBoxes_.clear();
         for (const Command& command : commands_) {
@@ -273,6 +286,9 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
     commandGrid_.Find(region, foundCommands_);
     for (const int found : foundCommands_) {
         const auto c = static_cast<std::size_t>(found);
+        if (c < first) {
+            continue;
+        }
         const Command& command = commands_[c];
         const render::PixelRect& bounds = command.bounds;
         if (bounds.empty() || bounds.x >= region.xMax() || region.x >= bounds.xMax() ||
@@ -410,7 +426,7 @@ void UiDrawList::AddDamage(const Command& command, std::size_t index, const Cove
         }
         if (covers.bounds.Contains(box)) {
             for (const Cover& cover : covers.list) {
-                if (cover.command > index && cover.pixels.Contains(box)) {
+                if (cover.command > index && !cover.changed && cover.pixels.Contains(box)) {
                     return;
                 }
             }
@@ -442,12 +458,10 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
         const Command& now = commands_[i];
         const Command& before = shown.commands_[i];
         changed_[i] = !now.DrawsAs(before);
-        if (!changed_[i]) {
-            const render::PixelRect cover = OpaqueCover(now);
-            if (!cover.empty()) {
-                covers_.bounds = covers_.list.empty() ? cover : Union(covers_.bounds, cover);
-                covers_.list.push_back({i, cover});
-            }
+        const render::PixelRect cover = OpaqueCover(now);
+        if (!cover.empty()) {
+            covers_.bounds = covers_.list.empty() ? cover : Union(covers_.bounds, cover);
+            covers_.list.push_back({i, cover, changed_[i] != 0});
         }
     }
     for (std::size_t i = 0; i < commands_.size(); ++i) {

@@ -33,8 +33,13 @@ public:
              const render::RectF& clip, std::shared_ptr<const ScreenMesh> mesh);
     // Draws every mesh, in order, into the renderer's current target.
     void Draw(render::Renderer& renderer) const;
-    // Draws, in order, the triangles that can touch `region` (the renderer's clip holds it).
-    void DrawRegion(render::Renderer& renderer, const render::PixelRect& region);
+    // Draws, in order from the command at `first`, the triangles that can touch `region` (the
+    // renderer's clip holds it).
+    void DrawRegion(render::Renderer& renderer, const render::PixelRect& region,
+                    std::size_t first = 0);
+    // After Damage: the last command that draws every pixel of `region` opaque, so that what
+    // lies below it there need not be drawn; size() when there is none.
+    std::size_t CoveredFrom(const render::PixelRect& region) const;
 
     // The screen regions whose pixels differ between this list and `shown` (drawn last): for
     // each mesh that differs, the boxes of its old and new quads (of the whole mesh when it is
@@ -75,11 +80,12 @@ private:
     std::vector<Command> commands_;
     // `reach` within the screen and the command's clip.
     render::PixelRect Bounded(const Command& command, const render::PixelRect& reach) const;
-    // Screen pixels drawn opaque by unchanged commands: each command's index and its cover, and
-    // the box around them all.
+    // Screen pixels drawn opaque by commands: each command's index, its cover and whether it
+    // changed since the shown list, and the box around them all.
     struct Cover {
         std::size_t command = 0;
         render::PixelRect pixels;
+        bool changed = false;
     };
     struct Covers {
         std::vector<Cover> list;
@@ -88,12 +94,12 @@ private:
     // The screen pixels the command alone certainly draws opaque: a single axis-aligned quad of
     // an opaque colour, or of texels inside its texture's opaque rectangle; else empty.
     render::PixelRect OpaqueCover(const Command& command) const;
-    // Adds the boxes of the command's quads to `regions`, but those a cover drawn after the
-    // command at `index` holds whole.
+    // Adds the boxes of the command's quads to `regions`, but those the cover of an unchanged
+    // command drawn after the command at `index` holds whole.
     void AddDamage(const Command& command, std::size_t index, const Covers& covers,
                    std::vector<render::PixelRect>& regions) const;
 
-    // Scratch of Damage: which commands differ from the shown list, and the covers of the rest.
+    // Scratch of Damage: which commands differ from the shown list, and the covers.
     mutable std::vector<char> changed_;
     mutable Covers covers_;
 

@@ -301,7 +301,9 @@ bool UiSystem::RedrawChangedRegions(render::Renderer& renderer) {
     }
     for (const render::PixelRect& region : damage_) {
         renderer.BeginRegion(region, frame_.clearColor());
-        frame_.DrawRegion(renderer, region);
+        // What lies under a picture that covers the region whole is not drawn.
+        const std::size_t covered = frame_.CoveredFrom(region);
+        frame_.DrawRegion(renderer, region, covered == frame_.size() ? 0 : covered);
         renderer.PopClip();
     }
     return true;

@@ -253,6 +253,19 @@ protected:
     Image* card_ = nullptr;
 };
 
+TEST_F(DotsBehindACardTest, ABadgeMovingOverTheCardIsRedrawnFromTheCardUp) {
+    auto* badge = Make<Image>("Badge", mover_->transform()->parent(), {-30, 40}, {12, 12});
+    badge->SetSprite(sprite_.get());
+    badge->SetColor({1, 0.3f, 0.3f, 0.8f});
+    host_.Step();
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        badge->rectTransform()->SetAnchoredPosition({-30.0f + frame * 2.5f, 40.0f - frame});
+        host_.Step();
+        ASSERT_EQ(PixelsUnlikeAWholeFrame(), 0);
+    }
+}
+
 TEST_F(DotsBehindACardTest, DotsHiddenByAnOpaqueCardRedrawNothingThere) {
     mover_->gameObject()->SetActive(false);
     inner_->gameObject()->SetActive(false);
