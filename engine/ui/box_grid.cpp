@@ -25,38 +25,45 @@ bool BoxGrid::CellsOf(const render::PixelRect& box, int& x0, int& y0, int& x1, i
     return true;
 }
 
+bool BoxGrid::CellsOfPart(const render::PixelRect& box, int& x0, int& y0, int& x1, int& y1) const {
+    return CellsOf(box, x0, y0, x1, y1) &&
+           (x0 > 0 || y0 > 0 || x1 < columns_ - 1 || y1 < rows_ - 1);
+}
+
 void BoxGrid::Build(int width, int height, std::span<const render::PixelRect> boxes) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     columns_ = (width_ + kCell - 1) / kCell;
     rows_ = (height_ + kCell - 1) / kCell;
     cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
+    everywhere_.clear();
     int x0 = 0;
     int y0 = 0;
     int x1 = 0;
     int y1 = 0;
     // Counts each cell's items one place ahead, so that the running sum gives the starts.
-    for (const render::PixelRect& box : boxes) {
-        if (CellsOf(box, x0, y0, x1, y1)) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (CellsOfPart(boxes[i], x0, y0, x1, y1)) {
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
                     ++cellStart_[static_cast<std::size_t>(y * columns_ + x) + 1];
                 }
             }
+        } else if (CellsOf(boxes[i], x0, y0, x1, y1)) {
+            everywhere_.push_back(static_cast<int>(i));
         }
     }
     for (std::size_t k = 1; k < cellStart_.size(); ++k) {
         cellStart_[k] += cellStart_[k - 1];
     }
     items_.resize(static_cast<std::size_t>(cellStart_.back()));
-    std::vector<int>& next = fill_;
-    next.assign(cellStart_.begin(), cellStart_.end() - 1);
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (CellsOf(boxes[i], x0, y0, x1, y1)) {
+        if (CellsOfPart(boxes[i], x0, y0, x1, y1)) {
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
-                    items_[static_cast<std::size_t>(
-                        next[static_cast<std::size_t>(y * columns_ + x)]++)] = static_cast<int>(i);
+                    int& next = fill_[static_cast<std::size_t>(y * columns_ + x)];
+                    items_[static_cast<std::size_t>(next++)] = static_cast<int>(i);
                 }
             }
         }
@@ -72,6 +79,7 @@ void BoxGrid::Find(const render::PixelRect& area, std::vector<int>& found) const
     if (!CellsOf(area, x0, y0, x1, y1)) {
         return;
     }
+    found = everywhere_;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const std::size_t cell = static_cast<std::size_t>(y * columns_ + x);
@@ -79,7 +87,7 @@ void BoxGrid::Find(const render::PixelRect& area, std::vector<int>& found) const
                          items_.begin() + cellStart_[cell + 1]);
         }
     }
-    if (x0 != x1 || y0 != y1) {
+    if (x0 != x1 || y0 != y1 || !everywhere_.empty()) {
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
     }

@@ -19,14 +19,18 @@ public:
 private:
     // The cells a box covers, false when it covers none.
     bool CellsOf(const render::PixelRect& box, int& x0, int& y0, int& x1, int& y1) const;
+    // As CellsOf, false too when the box covers every cell.
+    bool CellsOfPart(const render::PixelRect& box, int& x0, int& y0, int& x1, int& y1) const;
 
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
     int rows_ = 0;
-    // Cell k lists items_[cellStart_[k], cellStart_[k + 1]).
+    // Cell k lists items_[cellStart_[k], cellStart_[k + 1]); boxes that cover every cell (a
+    // background) are listed once, in everywhere_.
     std::vector<int> cellStart_;
     std::vector<int> items_;
+    std::vector<int> everywhere_;
     // While building: where each cell's next item goes.
     std::vector<int> fill_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <span>
 #include <type_traits>
 
@@ -54,6 +55,10 @@ render::PixelRect PixelBox(float x0, float y0, float x1, float y1, int margin) {
     return {left, top, high(x1) - left, high(y1) - top};
 }
 
+// Meshes of this many triangles or more (the dots of a table, not a sliced card or a label) are
+// searched through a grid of their triangles.
+constexpr std::size_t kGridTriangles = 64;
+
 long long Area(const render::PixelRect& r) {
     return static_cast<long long>(r.width) * r.height;
 }
@@ -64,9 +69,12 @@ void AddRegion(std::vector<render::PixelRect>& regions, render::PixelRect box) {
         return;
     }
     for (std::size_t i = 0; i < regions.size();) {
+        if (!Touches(regions[i], box)) {
+            ++i;
+            continue;
+        }
         const render::PixelRect merged = Union(regions[i], box);
-        if (Touches(regions[i], box) &&
-            Area(merged) <= (Area(regions[i]) + Area(box)) * 5 / 4 + 64) {
+        if (Area(merged) <= (Area(regions[i]) + Area(box)) * 5 / 4 + 64) {
             box = merged;
             regions[i] = regions.back();
             regions.pop_back();
@@ -309,7 +317,12 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
             regionIndices_.clear();
             std::size_t count = 0;
             const TriangleBox* boxes = TriangleBoxes(c, count);
-            TriangleGrid(c, boxes, count).Find(region, foundTriangles_);
+            if (count >= kGridTriangles) {
+                TriangleGrid(c, boxes, count).Find(region, foundTriangles_);
+            } else {
+                foundTriangles_.resize(count);
+                std::iota(foundTriangles_.begin(), foundTriangles_.end(), 0);
+            }
             const float left = static_cast<float>(region.x) - 1;
             const float right = static_cast<float>(region.xMax()) + 1;
             const float top = static_cast<float>(region.y) - 1;
