@@ -174,6 +174,7 @@ void UiDrawList::Clear(int screenWidth, int screenHeight, render::ColorF clear) 
     commandGridBuilt_ = false;
     triangleGridOf_.clear();
     triangleGridsUsed_ = 0;
+    covers_.clear();
 }
 
 void UiDrawList::Add(const render::Texture* texture, render::Material material, bool clipped,
@@ -270,12 +271,13 @@ const BoxGrid& UiDrawList::TriangleGrid(std::size_t command, const TriangleBox* 
 }
 
 std::size_t UiDrawList::CoveredFrom(const render::PixelRect& region) const {
-    if (!covers_.bounds.Contains(region)) {
+    if (covers_.size() != commands_.size()) {
         return commands_.size();
     }
-    for (auto cover = covers_.list.rbegin(); cover != covers_.list.rend(); ++cover) {
-        if (cover->pixels.Contains(region)) {
-            return cover->command;
+    coverGrid_.Find(region, foundCovers_);
+    for (auto found = foundCovers_.rbegin(); found != foundCovers_.rend(); ++found) {
+        if (covers_[static_cast<std::size_t>(*found)].Contains(region)) {
+            return static_cast<std::size_t>(*found);
         }
     }
     return commands_.size();
@@ -430,18 +432,18 @@ render::PixelRect UiDrawList::OpaqueCover(const Command& command) const {
     return command.clipped ? cover.Intersect(render::PixelRect::Covering(command.clip)) : cover;
 }
 
-void UiDrawList::AddDamage(const Command& command, std::size_t index, const Covers& covers,
+void UiDrawList::AddDamage(const Command& command, std::size_t index, const UiDrawList& now,
                            std::vector<render::PixelRect>& regions) const {
     const std::span<const render::Vertex> vertices = command.vertices();
     const auto add = [&](const render::PixelRect& box) {
         if (box.empty()) {
             return;
         }
-        if (covers.bounds.Contains(box)) {
-            for (const Cover& cover : covers.list) {
-                if (cover.command > index && !cover.changed && cover.pixels.Contains(box)) {
-                    return;
-                }
+        now.coverGrid_.Find(box, now.foundCovers_);
+        for (const int found : now.foundCovers_) {
+            const auto c = static_cast<std::size_t>(found);
+            if (c > index && !now.changed_[c] && now.covers_[c].Contains(box)) {
+                return;
             }
         }
         AddRegion(regions, box);
@@ -465,22 +467,17 @@ bool UiDrawList::Damage(const UiDrawList& shown, std::vector<render::PixelRect>&
         return false;
     }
     changed_.assign(commands_.size(), 0);
-    covers_.list.clear();
-    covers_.bounds = {};
+    covers_.resize(commands_.size());
+    const bool shownCovers = shown.covers_.size() == commands_.size();
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const Command& now = commands_[i];
-        const Command& before = shown.commands_[i];
-        changed_[i] = !now.DrawsAs(before);
-        const render::PixelRect cover = OpaqueCover(now);
-        if (!cover.empty()) {
-            covers_.bounds = covers_.list.empty() ? cover : Union(covers_.bounds, cover);
-            covers_.list.push_back({i, cover, changed_[i] != 0});
-        }
+        changed_[i] = !commands_[i].DrawsAs(shown.commands_[i]);
+        covers_[i] = changed_[i] || !shownCovers ? OpaqueCover(commands_[i]) : shown.covers_[i];
     }
+    coverGrid_.Build(width_, height_, covers_);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         if (changed_[i]) {
-            shown.AddDamage(shown.commands_[i], i, covers_, regions);
-            AddDamage(commands_[i], i, covers_, regions);
+            shown.AddDamage(shown.commands_[i], i, *this, regions);
+            AddDamage(commands_[i], i, *this, regions);
         }
     }
     return true;

@@ -80,28 +80,20 @@ private:
     std::vector<Command> commands_;
     // `reach` within the screen and the command's clip.
     render::PixelRect Bounded(const Command& command, const render::PixelRect& reach) const;
-    // Screen pixels drawn opaque by commands: each command's index, its cover and whether it
-    // changed since the shown list, and the box around them all.
-    struct Cover {
-        std::size_t command = 0;
-        render::PixelRect pixels;
-        bool changed = false;
-    };
-    struct Covers {
-        std::vector<Cover> list;
-        render::PixelRect bounds;
-    };
     // The screen pixels the command alone certainly draws opaque: a single axis-aligned quad of
     // an opaque colour, or of texels inside its texture's opaque rectangle; else empty.
     render::PixelRect OpaqueCover(const Command& command) const;
     // Adds the boxes of the command's quads to `regions`, but those the cover of an unchanged
-    // command drawn after the command at `index` holds whole.
-    void AddDamage(const Command& command, std::size_t index, const Covers& covers,
+    // command of `now` drawn after the command at `index` holds whole.
+    void AddDamage(const Command& command, std::size_t index, const UiDrawList& now,
                    std::vector<render::PixelRect>& regions) const;
 
-    // Scratch of Damage: which commands differ from the shown list, and the covers.
+    // Made by Damage: which commands differ from the shown list, each command's cover (taken
+    // from the shown list for an unchanged one) and a grid of them.
     mutable std::vector<char> changed_;
-    mutable Covers covers_;
+    mutable std::vector<render::PixelRect> covers_;
+    mutable BoxGrid coverGrid_;
+    mutable std::vector<int> foundCovers_;
 
     // Indices of the triangles that touch the region being drawn.
     std::vector<int> regionIndices_;
