@@ -343,10 +343,7 @@ BoxTexels AxisAlignedTexels(PixelRect box, const TexelSource& texture, const Tri
         const Image& texels = texture.texels();
         return {texels.data() + (v >> 16) * texels.pitch() + (u >> 16) * 4, texels.pitch()};
     };
-    // A small draw (a falling dot) is sampled sooner than looked up and noted.
-    constexpr int kLeastCachedPixels = 256;
-    if (cached == nullptr || cached->cache == nullptr ||
-        box.width * box.height < kLeastCachedPixels) {
+    if (cached == nullptr || cached->cache == nullptr) {
         return direct();
     }
     ResampleCache::Key key;

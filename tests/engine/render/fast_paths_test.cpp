@@ -79,7 +79,6 @@ TEST(FastPathsTest, CachedDrawsMatchSamplingEveryPixel) {
         RectF rect;
         ColorF tint;
         PixelRect clip;
-        bool kept = true;
     };
     const Case cases[] = {
         {"scaled up", {3, 4, 44, 40}, {1, 1, 1, 1}, whole},
@@ -88,8 +87,7 @@ TEST(FastPathsTest, CachedDrawsMatchSamplingEveryPixel) {
         {"tinted and unscaled", {4, 6, 40, 32}, {1, 0.5f, 0.25f, 0.8f}, whole},
         {"clipped", {3, 4, 44, 40}, {1, 1, 1, 1}, {10, 9, 9, 7}},
         {"past the screen's edge", {-9, 30, 30, 24}, {0.9f, 1, 1, 1}, whole},
-        // Sampled sooner than looked up, as a falling dot.
-        {"small", {10.3f, 12.6f, 11, 9}, {1, 1, 1, 0.7f}, whole, false},
+        {"small and fading", {10.3f, 12.6f, 11, 9}, {1, 1, 1, 0.7f}, whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +95,7 @@ TEST(FastPathsTest, CachedDrawsMatchSamplingEveryPixel) {
         const Image sampled = Draw(texture, c.rect, c.tint, c.clip, nullptr, 2);
         ResampleCache cache;
         const Image cached = Draw(texture, c.rect, c.tint, c.clip, &cache, 2);
-        EXPECT_EQ(cache.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(cache.size(), 1u);
         // Over a long span the cache's fixed-point steps and the sampled plane can part by two
         // levels.
         EXPECT_LE(LargestDifference(cached, sampled), 2);
