@@ -138,23 +138,34 @@ bool IsOpaqueRectangle(const render::Vertex* quad, const int* triangles) {
            d0.position.y != d1.position.y;
 }
 
+// The smallest box around vertices (at least one) in screen coordinates.
+struct Extent {
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+};
+
+Extent ExtentOf(std::span<const render::Vertex> vertices) {
+    Extent extent{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x,
+                  vertices[0].position.y};
+    for (const render::Vertex& v : vertices.subspan(1)) {
+        extent.x0 = std::min(extent.x0, v.position.x);
+        extent.x1 = std::max(extent.x1, v.position.x);
+        extent.y0 = std::min(extent.y0, v.position.y);
+        extent.y1 = std::max(extent.y1, v.position.y);
+    }
+    return extent;
+}
+
 // The pixels vertices can touch: a pixel is drawn when its centre is inside, and one pixel of
 // margin covers the rounding.
 render::PixelRect Reach(std::span<const render::Vertex> vertices) {
     if (vertices.empty()) {
         return {};
     }
-    float x0 = vertices[0].position.x;
-    float x1 = x0;
-    float y0 = vertices[0].position.y;
-    float y1 = y0;
-    for (const render::Vertex& v : vertices.subspan(1)) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
-    }
-    return PixelBox(x0, y0, x1, y1, 1);
+    const Extent extent = ExtentOf(vertices);
+    return PixelBox(extent.x0, extent.y0, extent.x1, extent.y1, 1);
 }
 
 }  // namespace
@@ -310,9 +321,7 @@ void UiDrawList::DrawRegion(render::Renderer& renderer, const render::PixelRect&
         }
         const std::span<const render::Vertex> vertices = command.vertices();
         const std::span<const int> indices = command.indices();
-        const bool inside = bounds.x >= region.x && bounds.y >= region.y &&
-                            bounds.xMax() <= region.xMax() && bounds.yMax() <= region.yMax();
-        if (inside || indices.size() < 24) {
+        if (region.Contains(bounds) || indices.size() < 24) {
             renderer.DrawTriangles(command.texture, vertices, indices, command.material);
         } else {
             // A large mesh (the particles of a whole table) mostly misses the region.
@@ -358,16 +367,7 @@ render::PixelRect UiDrawList::OpaqueCover(const Command& command) const {
     if (!IsOpaqueRectangle(quad, indices.data())) {
         return {};
     }
-    float x0 = quad[0].position.x;
-    float x1 = x0;
-    float y0 = quad[0].position.y;
-    float y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, quad[i].position.x);
-        x1 = std::max(x1, quad[i].position.x);
-        y0 = std::min(y0, quad[i].position.y);
-        y1 = std::max(y1, quad[i].position.y);
-    }
+    const auto [x0, y0, x1, y1] = ExtentOf(vertices);
     // Screen coordinates of the part drawn opaque, then the pixels whose centres lie inside it,
     // one pixel in from each side to stay clear of rounding.
     float left0 = x0;
