@@ -76,6 +76,8 @@ int ChangedPixels(const Image& a, const Image& b, int left, int top, int right, 
 
 // Fewer changed pixels than this down the columns' middles are the snow, not a card.
 constexpr int kSnow = 30;
+// The bottom of the status bar's moves and score, in window pixels.
+constexpr int kStatusBottom = 36;
 
 // Nearly white pixels in a box of `width` by `height` window pixels around a spot.
 int WhiteIn(const Image& shot, Spot centre, int width, int height) {
@@ -180,6 +182,25 @@ protected:
             last = std::move(now);
         }
         return Shot(name);
+    }
+    // The window's top strip with the snow taken out: the darkest of a second of looks, pixel by
+    // pixel (the dots only ever lighten what they pass over).
+    Image StatusWithoutSnow() const {
+        Image darkest = m_x->Capture();
+        for (int look = 0; look < 10; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Image shot = m_x->Capture();
+            for (int y = 0; y < kStatusBottom && y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const Rgba8 a = darkest.Pixel(x, y);
+                    const Rgba8 b = shot.Pixel(x, y);
+                    darkest.SetPixel(x, y,
+                                     {std::min(a.r, b.r), std::min(a.g, b.g), std::min(a.b, b.b),
+                                      std::max(a.a, b.a)});
+                }
+            }
+        }
+        return darkest;
     }
     void Tap(Spot spot) const { m_x->Tap(spot.px(), spot.py()); }
 
@@ -317,6 +338,7 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
     });
     EXPECT_TRUE(closed.has_value()) << "the table again";
     const Image last = Settled("last");
+    const Image lastStatus = StatusWithoutSnow();
 
     // The window manager's close request ends the game, which keeps the round.
     m_x->RequestClose();
@@ -330,11 +352,16 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
         "resumed", 40, [&](const Image& shot) { return ColumnsChanged(shot, last) < kSnow; });
     EXPECT_TRUE(resumed.has_value()) << "the columns as they were left";
     ASSERT_TRUE(resumed.has_value());
-    // The status bar's moves and score, left of its clock; snow drifts over it too, so a few
-    // looks.
-    EXPECT_TRUE(WaitToSee("resumed_status", 5, [&](const Image& shot) {
-        return ChangedPixels(shot, last, 0, 4, kWidth / 2, 32) < 20;
-    })) << "the same moves and score in the status bar";
+    // The status bar's moves and score, left of its clock, with the snow that drifts over it
+    // taken out of both pictures.
+    int statusChanged = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        statusChanged = ChangedPixels(StatusWithoutSnow(), lastStatus, 0, 4, kWidth / 2, 32);
+        if (statusChanged < 20) {
+            break;
+        }
+    }
+    EXPECT_LT(statusChanged, 20) << "the same moves and score in the status bar";
     m_x->RequestClose();
     ASSERT_EQ(WaitForExit(20), 0);
     const auto again = Save();
