@@ -183,14 +183,14 @@ protected:
         }
         return Shot(name);
     }
-    // The window's top strip with the snow taken out: the darkest of a second of looks, pixel by
-    // pixel (the dots only ever lighten what they pass over).
-    Image StatusWithoutSnow() const {
+    // The window's rows above `bottom` with the snow taken out: the darkest of a second of looks,
+    // pixel by pixel (the dots only ever lighten what they pass over).
+    Image WithoutSnow(int bottom) const {
         Image darkest = m_x->Capture();
         for (int look = 0; look < 10; ++look) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const Image shot = m_x->Capture();
-            for (int y = 0; y < kStatusBottom && y < shot.height(); ++y) {
+            for (int y = 0; y < bottom && y < shot.height(); ++y) {
                 for (int x = 0; x < shot.width(); ++x) {
                     const Rgba8 a = darkest.Pixel(x, y);
                     const Rgba8 b = shot.Pixel(x, y);
@@ -324,7 +324,8 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
                           drawn.Pixel(kHintBoxLeft.px() + 4, kHintBoxLeft.py())) < 30 &&
                ColumnsChanged(shot, drawn) < kSnow;
     }));
-    const Image hintOver = Settled("hint_over");
+    Settled("hint_over");
+    const Image hintOver = WithoutSnow(kHeight);
 
     // Settings open over the table and close again.
     Tap(kSettingsButton);
@@ -333,12 +334,14 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
         return paper.r > 220 && paper.g > 210 && paper.b > 190;
     })) << "the settings' paper";
     Tap(kSettingsClose);
-    const auto closed = WaitToSee("settings_closed", 3, [&](const Image& shot) {
-        return ColumnsChanged(shot, hintOver) < kSnow;
-    });
-    EXPECT_TRUE(closed.has_value()) << "the table again";
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        closed = ColumnsChanged(WithoutSnow(kHeight), hintOver) < kSnow;
+    }
+    Shot("settings_closed");
+    EXPECT_TRUE(closed) << "the table again";
     const Image last = Settled("last");
-    const Image lastStatus = StatusWithoutSnow();
+    const Image lastStatus = WithoutSnow(kStatusBottom);
 
     // The window manager's close request ends the game, which keeps the round.
     m_x->RequestClose();
@@ -356,7 +359,7 @@ TEST_F(SpiderWindowTest, ANewPlayerPlaysClosesTheWindowAndComesBackToTheSameRoun
     // taken out of both pictures.
     int statusChanged = 0;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        statusChanged = ChangedPixels(StatusWithoutSnow(), lastStatus, 0, 4, kWidth / 2, 32);
+        statusChanged = ChangedPixels(WithoutSnow(kStatusBottom), lastStatus, 0, 4, kWidth / 2, 32);
         if (statusChanged < 20) {
             break;
         }
